@@ -1,0 +1,23 @@
+// Counts heap allocations so benchmarks can report allocations per frame.
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "bench/alloc_counter.hpp"
+
+namespace {
+std::atomic<unsigned long long> allocations{0};
+}
+
+unsigned long long AllocationCount() { return allocations.load(std::memory_order_relaxed); }
+
+void* operator new(std::size_t n) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }

@@ -1,0 +1,10 @@
+#include "content/scenes/scenes.hpp"
+
+#include "engine/scene_manager.hpp"
+
+void RegisterScenes() {
+  // The game's opening scene until the menus exist: an empty stage.
+  engine::SceneManager::Register("Boot", [] {});
+}
+
+std::string FirstSceneName() { return "Boot"; }

@@ -1,0 +1,541 @@
+#include "engine/engine.hpp"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/log.hpp"
+#include "engine/scene_manager.hpp"
+
+namespace engine {
+
+Engine* Engine::current_ = nullptr;
+
+namespace {
+// Execution order first, then creation order.
+bool RunsBefore(const Component* a, const Component* b) {
+  if (a->ExecutionOrder() != b->ExecutionOrder()) return a->ExecutionOrder() < b->ExecutionOrder();
+  return a->CreationSequence() < b->CreationSequence();
+}
+}  // namespace
+
+// Scratch lists for wake batches, reused so that activating a pooled object allocates nothing.
+// Moments can activate other objects, so batches nest.
+class Engine::Scratch {
+ public:
+  explicit Scratch(Engine& e) : engine_(e) {
+    if (e.scratchDepth_ == e.scratch_.size()) e.scratch_.emplace_back();
+    list_ = &e.scratch_[e.scratchDepth_++];
+    list_->clear();
+  }
+  ~Scratch() {
+    list_->clear();
+    --engine_.scratchDepth_;
+  }
+  std::vector<Component*>& List() { return *list_; }
+
+ private:
+  Engine& engine_;
+  std::vector<Component*>* list_;
+};
+
+Engine::Engine() {
+  current_ = this;
+  objects_.reserve(1024);
+  components_.reserve(2048);
+}
+
+Engine::~Engine() {
+  // Everything still alive is destroyed, persistent objects included.
+  unloading_ = true;
+  for (EngineSystem* s : systemOrder_) s->SceneUnloadBegin();
+  for (auto& o : objects_) {
+    if (!o->IsDestroyed() && o->GetTransform().Parent() == nullptr) DestroyTree(*o);
+  }
+  for (Sequence& s : sequences_) {
+    if (s.handle) s.handle.destroy();
+  }
+  sequences_.clear();
+  delayedCalls_.clear();
+  components_.clear();
+  newComponents_.clear();
+  pendingStarts_.clear();
+  objects_.clear();
+  for (EngineSystem* s : systemOrder_) s->SceneUnloadEnd();
+  systems_.clear();
+  systemOrder_.clear();
+  if (current_ == this) current_ = nullptr;
+}
+
+Engine& Engine::Current() { return *current_; }
+bool Engine::Exists() { return current_ != nullptr; }
+
+template <class F>
+void Engine::Call(Component& c, const char* moment, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    ReportException(c, moment, e.what());
+  } catch (...) {
+    ReportException(c, moment, "unknown exception");
+  }
+}
+
+void Engine::ReportException(const Component& c, const char* moment, const char* what) {
+  Log::Error("Exception in " + c.TypeName() + "." + moment + " on object '" + c.GetObject().Name() + "': " + what);
+}
+
+// ---------------------------------------------------------------- frame
+
+void Engine::Frame(double realSeconds) {
+  ++frame_;
+  realTime_ += realSeconds;
+  const double capped = std::min(std::max(realSeconds, 0.0), kMaxFrameSeconds);
+  unscaledDeltaTime_ = static_cast<float>(capped);
+  const double scaled = capped * timeScale_;
+  deltaTime_ = static_cast<float>(scaled);
+  gameTime_ += scaled;
+
+  MergeNewComponents();
+  RunPendingStarts();
+
+  stepsThisFrame_ = 0;
+  if (timeScale_ > 0) {
+    accumulator_ += scaled;
+    while (accumulator_ + 1e-9 >= kFixedStep) {
+      accumulator_ -= kFixedStep;
+      RunFixedStep();
+    }
+  }
+
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->live_ && c->started_ && !c->destroyed_) Call(*c, "Update", [c] { c->Update(); });
+  }
+
+  ResumeSequences();
+  RunDelayedCalls();
+  for (EngineSystem* s : systemOrder_) s->LateFrame(deltaTime_, realSeconds);
+
+  input_.pressedThisFrame = false;
+  input_.releasedThisFrame = false;
+  input_.backPressed = false;
+
+  EndOfFrame();
+}
+
+void Engine::MergeNewComponents() {
+  if (newComponents_.empty()) return;
+  for (Component* c : newComponents_) {
+    if (!c->destroyed_) components_.push_back(c);
+  }
+  newComponents_.clear();
+  std::sort(components_.begin(), components_.end(), RunsBefore);
+}
+
+void Engine::RunPendingStarts() {
+  while (!pendingStarts_.empty()) {
+    Scratch scratch(*this);
+    std::vector<Component*>& starting = scratch.List();
+    starting.swap(pendingStarts_);
+    std::sort(starting.begin(), starting.end(), RunsBefore);
+    for (Component* c : starting) {
+      c->pendingStart_ = false;
+      if (c->destroyed_ || c->started_ || !c->live_) continue;
+      c->started_ = true;
+      Call(*c, "Start", [c] { c->Start(); });
+    }
+  }
+}
+
+void Engine::RunFixedStep() {
+  inFixedStep_ = true;
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->live_ && c->started_ && !c->destroyed_) Call(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
+  }
+  for (EngineSystem* s : systemOrder_) s->FixedStep(kFixedStep);
+  inFixedStep_ = false;
+  ++stepsThisFrame_;
+  ++stepCount_;
+}
+
+// ---------------------------------------------------------------- waking
+
+void Engine::OnComponentAttached(Component& c) {
+  newComponents_.push_back(&c);
+  if (deferDepth_ == 0) RefreshComponent(c);
+}
+
+void Engine::CollectTree(Object& o, std::vector<Component*>& out) {
+  if (o.destroyed_) return;
+  for (auto& c : o.components_) {
+    if (!c->destroyed_) out.push_back(c.get());
+  }
+  for (Transform* child : o.transform_.Children()) CollectTree(child->GetObject(), out);
+}
+
+void Engine::RefreshTree(Object& root) {
+  if (deferDepth_ > 0) return;
+  Scratch scratch(*this);
+  CollectTree(root, scratch.List());
+  if (!scratch.List().empty()) WakeAll(scratch.List());
+}
+
+void Engine::RefreshComponent(Component& c) {
+  if (deferDepth_ > 0) return;
+  Scratch scratch(*this);
+  scratch.List().push_back(&c);
+  WakeAll(scratch.List());
+}
+
+void Engine::WakeAll(std::vector<Component*>& batch) {
+  std::sort(batch.begin(), batch.end(), RunsBefore);
+  for (Component* c : batch) {
+    if (c->destroyed_ || c->awoken_ || !c->object_->ActiveInHierarchy()) continue;
+    c->awoken_ = true;
+    Call(*c, "Awake", [c] { c->Awake(); });
+  }
+  for (Component* c : batch) {
+    if (c->destroyed_) continue;
+    const bool objectActive = c->object_->ActiveInHierarchy();
+    const bool shouldLive = c->awoken_ && c->enabled_ && objectActive;
+    if (shouldLive && !c->live_) {
+      c->live_ = true;
+      if (!c->started_ && !c->pendingStart_) {
+        c->pendingStart_ = true;
+        pendingStarts_.push_back(c);
+      }
+      Call(*c, "OnEnable", [c] { c->OnEnable(); });
+    } else if (!shouldLive && c->live_) {
+      c->live_ = false;
+      Call(*c, "OnDisable", [c] { c->OnDisable(); });
+    }
+    if (!objectActive) StopSequences(*c);
+  }
+}
+
+void Engine::BuildBatch(const std::function<void()>& build) {
+  const size_t mark = newComponents_.size();
+  ++deferDepth_;
+  try {
+    build();
+  } catch (...) {
+    --deferDepth_;
+    throw;
+  }
+  --deferDepth_;
+  if (deferDepth_ > 0) return;
+  Scratch scratch(*this);
+  scratch.List().assign(newComponents_.begin() + static_cast<std::ptrdiff_t>(mark), newComponents_.end());
+  if (!scratch.List().empty()) WakeAll(scratch.List());
+}
+
+// ---------------------------------------------------------------- objects
+
+Object& Engine::CreateObject(std::string name, Transform* parent) {
+  objects_.push_back(std::make_unique<Object>(*this, std::move(name)));
+  Object& o = *objects_.back();
+  if (parent != nullptr) {
+    o.transform_.parent_ = parent;
+    parent->children_.push_back(&o.transform_);
+  }
+  return o;
+}
+
+void Engine::DestroyObject(Object& object) {
+  if (object.destroyed_) return;
+  DestroyTree(object);
+}
+
+void Engine::DestroyTree(Object& root) {
+  Scratch scratch(*this);
+  std::vector<Component*>& batch = scratch.List();
+  CollectTree(root, batch);
+  std::sort(batch.begin(), batch.end(), RunsBefore);
+  for (Component* c : batch) {
+    if (c->live_) {
+      c->live_ = false;
+      Call(*c, "OnDisable", [c] { c->OnDisable(); });
+    }
+  }
+  for (Component* c : batch) {
+    if (c->destroyed_) continue;
+    c->destroyed_ = true;
+    StopSequences(*c);
+    CancelDelayedCalls(*c);
+    if (c->awoken_) Call(*c, "OnDestroy", [c] { c->OnDestroy(); });
+  }
+  // Mark the whole tree, then detach it from a parent that lives on.
+  std::vector<Object*> stack{&root};
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    o->destroyed_ = true;
+    o->life_.reset();
+    for (Transform* child : o->transform_.Children()) stack.push_back(&child->GetObject());
+  }
+  if (Transform* p = root.transform_.Parent(); p != nullptr && !p->GetObject().destroyed_) {
+    root.transform_.DetachFromParentList();
+  }
+  anyDestroyed_ = true;
+}
+
+void Engine::DestroyComponent(Component& c) {
+  if (c.destroyed_) return;
+  if (c.live_) {
+    c.live_ = false;
+    Call(c, "OnDisable", [&c] { c.OnDisable(); });
+  }
+  c.destroyed_ = true;
+  StopSequences(c);
+  CancelDelayedCalls(c);
+  if (c.awoken_) Call(c, "OnDestroy", [&c] { c.OnDestroy(); });
+  anyDestroyed_ = true;
+}
+
+void Engine::FreeDestroyed() {
+  if (!anyDestroyed_) return;
+  anyDestroyed_ = false;
+  auto gone = [](Component* c) { return c->destroyed_; };
+  std::erase_if(components_, gone);
+  std::erase_if(newComponents_, gone);
+  std::erase_if(pendingStarts_, gone);
+  for (auto& o : objects_) {
+    if (o->destroyed_) continue;
+    std::erase_if(o->components_, [](const std::unique_ptr<Component>& c) { return c->destroyed_; });
+  }
+  // Free children before parents would not matter: destroyed trees go together.
+  std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return o->destroyed_; });
+}
+
+Object* Engine::FindObject(std::string_view name) const {
+  for (const auto& o : objects_) {
+    if (o->name_ == name && o->ActiveInHierarchy()) return o.get();
+  }
+  return nullptr;
+}
+
+Object* Engine::FindWithTag(std::string_view tag) const {
+  for (const auto& o : objects_) {
+    if (o->tag_ == tag && o->ActiveInHierarchy()) return o.get();
+  }
+  return nullptr;
+}
+
+std::vector<Object*> Engine::FindAllWithTag(std::string_view tag) const {
+  std::vector<Object*> out;
+  for (const auto& o : objects_) {
+    if (o->tag_ == tag && o->ActiveInHierarchy()) out.push_back(o.get());
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- sequences
+
+SequenceId Engine::StartSequence(Component& owner, Coroutine sequence) {
+  Coroutine::Handle h = sequence.Release();
+  if (!h) return {};
+  if (owner.destroyed_ || !owner.object_->ActiveInHierarchy()) {
+    Log::Warning("Sequence of " + owner.TypeName() + " on '" + owner.GetObject().Name() +
+                 "' could not start: its object is inactive");
+    h.destroy();
+    return {};
+  }
+  const std::uint64_t id = ++nextSequenceId_;
+  sequences_.push_back({id, h, &owner, false});
+  Resume(h, id);
+  return SequenceId{id};
+}
+
+namespace {
+template <class Vec>
+auto FindById(Vec& sequences, std::uint64_t id) {
+  auto it = std::lower_bound(sequences.begin(), sequences.end(), id,
+                             [](const auto& s, std::uint64_t v) { return s.id < v; });
+  return (it != sequences.end() && it->id == id) ? it : sequences.end();
+}
+}  // namespace
+
+void Engine::Resume(Coroutine::Handle h, std::uint64_t id) {
+  const std::uint64_t previous = runningSequence_;
+  runningSequence_ = id;
+  h.promise().waitKind = WaitKind::None;
+  h.resume();
+  runningSequence_ = previous;
+  if (!h.done()) return;
+  auto it = FindById(sequences_, id);
+  if (it == sequences_.end()) return;
+  it->dead = true;
+  if (auto ex = h.promise().exception) {
+    try {
+      std::rethrow_exception(ex);
+    } catch (const std::exception& e) {
+      ReportException(*it->owner, "sequence", e.what());
+    } catch (...) {
+      ReportException(*it->owner, "sequence", "unknown exception");
+    }
+  }
+}
+
+bool Engine::SequenceAlive(std::uint64_t id) const {
+  auto it = FindById(sequences_, id);
+  return it != sequences_.end() && !it->dead;
+}
+
+Component* Engine::SequenceOwner(std::uint64_t id) const {
+  auto it = FindById(sequences_, id);
+  return it == sequences_.end() ? nullptr : it->owner;
+}
+
+void Engine::StopSequence(SequenceId id) {
+  auto it = FindById(sequences_, id.value);
+  if (it != sequences_.end()) it->dead = true;
+}
+
+void Engine::StopSequences(const Component& owner) {
+  for (Sequence& s : sequences_) {
+    if (s.owner == &owner) s.dead = true;
+  }
+}
+
+int Engine::RunningSequences() const {
+  return static_cast<int>(std::count_if(sequences_.begin(), sequences_.end(), [](const Sequence& s) { return !s.dead; }));
+}
+
+void Engine::ResumeSequences() {
+  const size_t n = sequences_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (sequences_[i].dead) continue;
+    Coroutine::Handle h = sequences_[i].handle;
+    const std::uint64_t id = sequences_[i].id;
+    auto& p = h.promise();
+    if (p.suspendedFrame >= frame_) continue;
+    bool ready = false;
+    switch (p.waitKind) {
+      case WaitKind::Seconds: ready = gameTime_ + 1e-6 >= p.deadline; break;
+      case WaitKind::NextFrame: ready = true; break;
+      case WaitKind::Until:
+        try {
+          ready = p.until == nullptr || (*p.until)();
+        } catch (...) {
+          ready = true;
+        }
+        break;
+      case WaitKind::Sequence: ready = !SequenceAlive(p.awaitedSequence); break;
+      case WaitKind::None: ready = true; break;
+    }
+    if (ready) Resume(h, id);
+  }
+  // Drop finished and stopped sequences (never while one of them runs).
+  auto dead = std::remove_if(sequences_.begin(), sequences_.end(), [](Sequence& s) {
+    if (!s.dead) return false;
+    s.handle.destroy();
+    return true;
+  });
+  sequences_.erase(dead, sequences_.end());
+}
+
+void Engine::AddDelayedCall(Component& owner, std::function<void()> fn, float seconds) {
+  delayedCalls_.push_back({&owner, gameTime_ + std::max(0.0f, seconds), std::move(fn), false});
+}
+
+void Engine::CancelDelayedCalls(const Component& owner) {
+  for (DelayedCall& d : delayedCalls_) {
+    if (d.owner == &owner) d.dead = true;
+  }
+}
+
+void Engine::RunDelayedCalls() {
+  for (size_t i = 0; i < delayedCalls_.size(); ++i) {
+    if (delayedCalls_[i].dead || gameTime_ + 1e-6 < delayedCalls_[i].due) continue;
+    delayedCalls_[i].dead = true;
+    std::function<void()> fn = std::move(delayedCalls_[i].fn);
+    Component* owner = delayedCalls_[i].owner;
+    Call(*owner, "Invoke", fn);
+  }
+  std::erase_if(delayedCalls_, [](const DelayedCall& d) { return d.dead; });
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Engine::LoadScene(const std::string& name) {
+  if (!SceneManager::IsRegistered(name)) {
+    Log::Error("Scene '" + name + "' couldn't be loaded because it is not part of the game");
+    return;
+  }
+  pendingScene_ = name;
+  pendingAsync_.reset();
+  hasPendingLoad_ = true;
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) {
+  auto op = std::make_shared<AsyncOperation>();
+  op->scene_ = name;
+  if (!SceneManager::IsRegistered(name)) {
+    Log::Error("Scene '" + name + "' couldn't be loaded because it is not part of the game");
+    return op;
+  }
+  pendingScene_ = name;
+  pendingAsync_ = op;
+  hasPendingLoad_ = true;
+  return op;
+}
+
+bool Engine::LoadSceneNow(const std::string& name) {
+  if (!SceneManager::IsRegistered(name)) {
+    Log::Error("Scene '" + name + "' couldn't be loaded because it is not part of the game");
+    return false;
+  }
+  PerformSceneLoad(name);
+  return true;
+}
+
+void Engine::EndOfFrame() {
+  if (hasPendingLoad_) {
+    if (pendingAsync_ && pendingAsync_->framesLeft_ > 0) {
+      // A background load spends one frame "loading" before it replaces the scene.
+      --pendingAsync_->framesLeft_;
+      pendingAsync_->progress_ = 0.9f;
+    } else {
+      hasPendingLoad_ = false;
+      const std::string name = pendingScene_;
+      auto op = std::move(pendingAsync_);
+      PerformSceneLoad(name);
+      if (op) op->done_ = true;
+      return;
+    }
+  }
+  FreeDestroyed();
+}
+
+void Engine::UnloadSceneObjects() {
+  unloading_ = true;
+  for (EngineSystem* s : systemOrder_) s->SceneUnloadBegin();
+  const size_t n = objects_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Object& o = *objects_[i];
+    if (!o.destroyed_ && !o.persistent_ && o.transform_.Parent() == nullptr) DestroyTree(o);
+  }
+  // Objects created by OnDisable/OnDestroy of the old scene go too.
+  for (size_t i = n; i < objects_.size(); ++i) {
+    Object& o = *objects_[i];
+    if (!o.destroyed_ && !o.persistent_ && o.transform_.Parent() == nullptr) DestroyTree(o);
+  }
+  for (EngineSystem* s : systemOrder_) s->SceneUnloadEnd();
+  unloading_ = false;
+}
+
+void Engine::PerformSceneLoad(const std::string& name) {
+  const SceneManager::Builder* builder = SceneManager::FindBuilder(name);
+  if (builder == nullptr) return;
+  UnloadSceneObjects();
+  FreeDestroyed();
+  activeScene_ = name;
+  Log::Info("Scene loaded: " + name);
+  const SceneManager::Builder build = *builder;  // a builder may register scenes
+  BuildBatch(build);
+}
+
+}  // namespace engine

@@ -1,0 +1,226 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/component.hpp"
+#include "engine/coroutine.hpp"
+#include "engine/input.hpp"
+#include "engine/object.hpp"
+
+namespace engine {
+
+class AsyncOperation;
+
+// A part of the engine with its own per-frame work (physics, animation, audio, UI). Systems are
+// created on first use and live as long as the engine.
+class EngineSystem {
+ public:
+  virtual ~EngineSystem() = default;
+  // After the FixedUpdates of each physics step.
+  virtual void FixedStep(float /*stepSeconds*/) {}
+  // After the frame's Updates and sequences; `realSeconds` is the uncapped, unscaled frame time.
+  virtual void LateFrame(float /*frameSeconds*/, double /*realSeconds*/) {}
+  // Around the unload of a scene's objects (contacts ending now are not reported).
+  virtual void SceneUnloadBegin() {}
+  virtual void SceneUnloadEnd() {}
+};
+
+// The world: objects, scenes, time, timed sequences and the systems. One exists at a time;
+// the static facades (Time, SceneManager, Find, Input) reach it through Current().
+class Engine {
+ public:
+  Engine();
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine& Current();
+  static bool Exists();
+
+  // One frame: pending Starts, physics steps, Updates, sequences, systems, then the end of the
+  // frame (destroyed objects freed, a requested scene load carried out).
+  void Frame(double realSeconds);
+
+  // --- time
+  static constexpr float kFixedStep = 0.02f;
+  static constexpr double kMaxFrameSeconds = 0.1;
+  float DeltaTime() const { return inFixedStep_ ? kFixedStep : deltaTime_; }
+  double GameTime() const { return gameTime_; }
+  float TimeScale() const { return timeScale_; }
+  void SetTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
+  double RealTime() const { return realTime_; }
+  float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
+  std::uint64_t FrameCount() const { return frame_; }
+  int PhysicsStepsThisFrame() const { return stepsThisFrame_; }
+  std::uint64_t PhysicsStepCount() const { return stepCount_; }
+
+  // --- scenes
+  // Carried out at the end of the current frame; an unknown name is logged and changes nothing.
+  void LoadScene(const std::string& name);
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+  // Builds and wakes a scene now, replacing the current one (the programs' first scene, tests).
+  bool LoadSceneNow(const std::string& name);
+  const std::string& ActiveSceneName() const { return activeScene_; }
+  bool IsUnloadingScene() const { return unloading_; }
+  // Runs `build` as a scene builder would: objects wake together when it returns.
+  void BuildBatch(const std::function<void()>& build);
+
+  // --- objects
+  Object& CreateObject(std::string name, Transform* parent = nullptr);
+  void DestroyObject(Object& object);
+  void DestroyComponent(Component& component);
+  const std::vector<std::unique_ptr<Object>>& Objects() const { return objects_; }
+  Object* FindObject(std::string_view name) const;
+  Object* FindWithTag(std::string_view tag) const;
+  std::vector<Object*> FindAllWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindObjectOfType() const {
+    for (const auto& o : objects_) {
+      if (o->IsDestroyed() || !o->ActiveInHierarchy()) continue;
+      for (const auto& c : o->Components()) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && c->IsActiveAndEnabled()) return t;
+      }
+    }
+    return nullptr;
+  }
+  template <class T>
+  std::vector<T*> FindObjectsOfType() const {
+    std::vector<T*> out;
+    for (const auto& o : objects_) {
+      if (o->IsDestroyed() || !o->ActiveInHierarchy()) continue;
+      for (const auto& c : o->Components()) {
+        if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && c->IsActiveAndEnabled()) out.push_back(t);
+      }
+    }
+    return out;
+  }
+
+  // --- sequences
+  SequenceId StartSequence(Component& owner, Coroutine sequence);
+  void StopSequence(SequenceId id);
+  void StopSequences(const Component& owner);
+  int RunningSequences() const;
+  void AddDelayedCall(Component& owner, std::function<void()> fn, float seconds);
+  void CancelDelayedCalls(const Component& owner);
+
+  // --- systems
+  template <class S>
+  S& System() {
+    auto it = systems_.find(std::type_index(typeid(S)));
+    if (it != systems_.end()) return static_cast<S&>(*it->second);
+    auto s = std::make_unique<S>(*this);
+    S& ref = *s;
+    systemOrder_.push_back(s.get());
+    systems_.emplace(std::type_index(typeid(S)), std::move(s));
+    return ref;
+  }
+  template <class S>
+  S* FindSystem() const {
+    auto it = systems_.find(std::type_index(typeid(S)));
+    return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
+  }
+
+  InputState& Input() { return input_; }
+
+  // Internal, called by objects and components.
+  void RefreshTree(Object& root);
+  void RefreshComponent(Component& c);
+  void OnComponentAttached(Component& c);
+  std::uint64_t NextSequenceNumber() { return ++sequenceCounter_; }
+  bool WakesDeferred() const { return deferDepth_ > 0; }
+  void Resume(Coroutine::Handle h, std::uint64_t id);
+  std::uint64_t CurrentSequenceId() const { return runningSequence_; }
+  bool SequenceAlive(std::uint64_t id) const;
+  Component* SequenceOwner(std::uint64_t id) const;
+  void ReportException(const Component& c, const char* moment, const char* what);
+
+ private:
+  class Scratch;
+  struct Sequence {
+    std::uint64_t id;
+    Coroutine::Handle handle;
+    Component* owner;
+    bool dead;
+  };
+  struct DelayedCall {
+    Component* owner;
+    double due;
+    std::function<void()> fn;
+    bool dead;
+  };
+
+  template <class F>
+  void Call(Component& c, const char* moment, F&& f);
+  void RunPendingStarts();
+  void MergeNewComponents();
+  void RunFixedStep();
+  void ResumeSequences();
+  void RunDelayedCalls();
+  void EndOfFrame();
+  void PerformSceneLoad(const std::string& name);
+  void UnloadSceneObjects();
+  void WakeAll(std::vector<Component*>& batch);
+  void CollectTree(Object& o, std::vector<Component*>& out);
+  void DestroyTree(Object& o);
+  void FreeDestroyed();
+
+  static Engine* current_;
+
+  std::vector<std::unique_ptr<Object>> objects_;
+  std::vector<Component*> components_;     // sorted by (execution order, creation)
+  std::vector<Component*> newComponents_;  // attached since the last merge
+  std::vector<Component*> pendingStarts_;
+  std::deque<std::vector<Component*>> scratch_;  // deque: nested batches keep their lists
+  size_t scratchDepth_ = 0;
+  std::vector<Sequence> sequences_;
+  std::vector<DelayedCall> delayedCalls_;
+  std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
+  std::vector<EngineSystem*> systemOrder_;
+  InputState input_;
+
+  std::string activeScene_;
+  std::string pendingScene_;
+  std::shared_ptr<AsyncOperation> pendingAsync_;
+  bool hasPendingLoad_ = false;
+  bool unloading_ = false;
+  bool anyDestroyed_ = false;
+  int deferDepth_ = 0;
+
+  float timeScale_ = 1;
+  float deltaTime_ = 0;
+  float unscaledDeltaTime_ = 0;
+  double gameTime_ = 0;
+  double realTime_ = 0;
+  double accumulator_ = 0;
+  bool inFixedStep_ = false;
+  int stepsThisFrame_ = 0;
+  std::uint64_t stepCount_ = 0;
+  std::uint64_t frame_ = 0;
+  std::uint64_t sequenceCounter_ = 0;
+  std::uint64_t nextSequenceId_ = 0;
+  std::uint64_t runningSequence_ = 0;
+};
+
+// A background scene load: polled once per frame, done once the new scene has replaced the old.
+class AsyncOperation {
+ public:
+  bool IsDone() const { return done_; }
+  float Progress() const { return done_ ? 1.0f : progress_; }
+  const std::string& SceneName() const { return scene_; }
+
+ private:
+  friend class Engine;
+  std::string scene_;
+  float progress_ = 0;
+  bool done_ = false;
+  int framesLeft_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,177 @@
+#include "engine/files.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+fs::path& ChosenFolder() {
+  static fs::path folder;
+  return folder;
+}
+fs::path& ResolvedFolder() {
+  static fs::path folder;
+  return folder;
+}
+fs::path& ChosenContent() {
+  static fs::path folder;
+  return folder;
+}
+std::string& FailStep() {
+  static std::string step;
+  return step;
+}
+
+bool ShouldFail(const char* step) {
+  if (FailStep() == step) {
+    FailStep().clear();
+    return true;
+  }
+  return false;
+}
+
+std::string Errno(const char* what) { return std::string(what) + ": " + std::strerror(errno); }
+
+bool WriteFully(int fd, std::string_view data) {
+  const char* p = data.data();
+  size_t left = data.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+void SyncFolder(const fs::path& folder) {
+  const int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+  if (dfd >= 0) {
+    ::fsync(dfd);
+    ::close(dfd);
+  }
+}
+}  // namespace
+
+const fs::path& Files::DataFolder() {
+  fs::path& resolved = ResolvedFolder();
+  if (!resolved.empty()) return resolved;
+  if (!ChosenFolder().empty()) {
+    resolved = ChosenFolder();
+  } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && xdg[0] == '/') {
+    resolved = fs::path(xdg) / "ombrel";
+  } else if (const char* home = std::getenv("HOME"); home != nullptr && home[0] != '\0') {
+    resolved = fs::path(home) / ".local" / "share" / "ombrel";
+  } else {
+    resolved = fs::current_path() / "ombrel-data";
+  }
+  std::error_code ec;
+  if (!fs::exists(resolved, ec)) {
+    fs::create_directories(resolved, ec);
+    fs::permissions(resolved, fs::perms::owner_all, fs::perm_options::replace, ec);
+  }
+  return resolved;
+}
+
+void Files::SetDataFolder(const fs::path& folder) {
+  ChosenFolder() = folder;
+  ResolvedFolder().clear();
+}
+
+void Files::ResetDataFolder() {
+  ChosenFolder().clear();
+  ResolvedFolder().clear();
+}
+
+std::optional<std::string> Files::ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return std::move(ss).str();
+}
+
+void Files::FailNextWriteAt(std::string step) { FailStep() = std::move(step); }
+
+std::optional<std::string> Files::WriteAtomic(const fs::path& path, std::string_view data, WriteOptions options) {
+  const fs::path folder = path.parent_path();
+  fs::path temp = path;
+  temp += ".tmp";
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return Errno("cannot create the temporary file");
+  auto fail = [&](std::string reason) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(temp.c_str());
+    return std::optional<std::string>(std::move(reason));
+  };
+  if (ShouldFail("write")) return fail("write failed (simulated)");
+  if (!WriteFully(fd, data)) return fail(Errno("cannot write the temporary file"));
+  if (ShouldFail("sync") || ::fsync(fd) != 0) return fail(Errno("cannot flush the temporary file"));
+  if (::close(fd) != 0) {
+    ::unlink(temp.c_str());
+    return Errno("cannot close the temporary file");
+  }
+
+  if (options.keepBackup && fs::exists(path)) {
+    fs::path backup = path;
+    backup += ".bak";
+    std::error_code ec;
+    if (ShouldFail("backup")) {
+      ::unlink(temp.c_str());
+      return std::string("cannot keep the previous content (simulated)");
+    }
+    fs::remove(backup, ec);
+    if (::link(path.c_str(), backup.c_str()) != 0) {
+      ec.clear();
+      fs::copy_file(path, backup, fs::copy_options::overwrite_existing, ec);
+      if (ec) {
+        ::unlink(temp.c_str());
+        return "cannot keep the previous content: " + ec.message();
+      }
+    }
+  }
+
+  if (ShouldFail("rename") || ::rename(temp.c_str(), path.c_str()) != 0) {
+    const std::string reason = Errno("cannot replace the file");
+    ::unlink(temp.c_str());
+    return reason;
+  }
+  SyncFolder(folder);
+  return std::nullopt;
+}
+
+fs::path Files::ContentFolder(std::vector<fs::path>* searched) {
+  std::vector<fs::path> candidates;
+  if (!ChosenContent().empty()) candidates.push_back(ChosenContent());
+  std::error_code ec;
+  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    candidates.push_back(exe.parent_path() / "content");
+    candidates.push_back(exe.parent_path().parent_path() / "share" / "ombrel" / "content");
+  }
+  candidates.emplace_back(OMBREL_INSTALLED_CONTENT_DIR);
+  candidates.emplace_back(OMBREL_SOURCE_CONTENT_DIR);
+  for (const fs::path& c : candidates) {
+    if (searched != nullptr) searched->push_back(c);
+    if (fs::is_directory(c / "lang", ec)) return c;
+  }
+  return {};
+}
+
+void Files::SetContentFolder(const fs::path& folder) { ChosenContent() = folder; }
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+
+namespace engine {
+
+// Services of the device the game runs on. Backends install the real ones; the defaults serve
+// headless runs and tests.
+class Platform {
+ public:
+  // The device's language as a name of the localization table ("English", "Spanish", ...).
+  static std::string DeviceLanguage();
+  static void SetDeviceLanguage(std::string language);
+  static std::string Version();
+
+  // Opens a web address in the system's browser. Only https addresses are opened; anything else
+  // is logged and refused. Returns whether it was handed on.
+  static bool OpenURL(const std::string& url);
+  static void SetUrlOpener(std::function<bool(const std::string&)> opener);
+  static const std::string& LastOpenedURL();
+
+  using AnalyticsParameters = std::map<std::string, std::string>;
+  // The analytics sink; without one installed, events are logged.
+  static void SendAnalytics(const std::string& event, const AnalyticsParameters& parameters);
+  static void SetAnalyticsSink(std::function<void(const std::string&, const AnalyticsParameters&)> sink);
+};
+
+}  // namespace engine

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class AsyncOperation;
+
+// Scenes are registered by name with a builder; the builder creates the scene's objects and
+// they wake together when it returns.
+class SceneManager {
+ public:
+  using Builder = std::function<void()>;
+
+  static void Register(const std::string& name, Builder builder);
+  static bool IsRegistered(const std::string& name);
+  static std::vector<std::string> RegisteredNames();
+  static const Builder* FindBuilder(const std::string& name);
+
+  // Replaces the current scene at the end of the frame.
+  static void LoadScene(const std::string& name);
+  static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+  static const std::string& ActiveSceneName();
+};
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#include "engine/trace.hpp"
+
+#include <cstdio>
+
+#include "engine/engine.hpp"
+#include "engine/log.hpp"
+
+namespace engine {
+
+namespace {
+struct TraceState {
+  std::FILE* file = nullptr;
+  bool keep = false;
+  std::vector<nlohmann::ordered_json> events;
+};
+
+TraceState& State() {
+  static TraceState s;
+  return s;
+}
+}  // namespace
+
+bool Trace::Open(const std::filesystem::path& file) {
+  Close();
+  State().file = std::fopen(file.c_str(), "w");
+  if (State().file == nullptr) {
+    Log::Error("Cannot write the trace file " + file.string());
+    return false;
+  }
+  return true;
+}
+
+void Trace::Close() {
+  if (State().file != nullptr) std::fclose(State().file);
+  State().file = nullptr;
+}
+
+bool Trace::Enabled() { return State().file != nullptr || State().keep; }
+
+void Trace::Event(std::string_view name, const nlohmann::ordered_json& fields) {
+  TraceState& s = State();
+  if (s.file == nullptr && !s.keep) return;
+  nlohmann::ordered_json line;
+  const bool engine = Engine::Exists();
+  line["t"] = engine ? Engine::Current().GameTime() : 0.0;
+  line["frame"] = engine ? Engine::Current().FrameCount() : 0;
+  line["event"] = name;
+  if (fields.is_object()) {
+    for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+  }
+  if (s.file != nullptr) {
+    const std::string text = line.dump();
+    std::fputs(text.c_str(), s.file);
+    std::fputc('\n', s.file);
+    std::fflush(s.file);
+  }
+  if (s.keep) s.events.push_back(std::move(line));
+}
+
+void Trace::KeepInMemory(bool keep) { State().keep = keep; }
+const std::vector<nlohmann::ordered_json>& Trace::Events() { return State().events; }
+void Trace::ClearEvents() { State().events.clear(); }
+
+}  // namespace engine

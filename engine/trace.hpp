@@ -1,0 +1,26 @@
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+// Game events as JSON lines, {"t": game seconds, "frame": n, "event": name, ...}, flushed as
+// they go. Players' bug reports and tests read them; keep the names stable.
+class Trace {
+ public:
+  static bool Open(const std::filesystem::path& file);
+  static void Close();
+  static bool Enabled();
+  // Extra fields come from `fields` (an object). Cheap when no trace is open.
+  static void Event(std::string_view name, const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
+
+  // In-memory copy of the events for tests, when turned on.
+  static void KeepInMemory(bool keep);
+  static const std::vector<nlohmann::ordered_json>& Events();
+  static void ClearEvents();
+};
+
+}  // namespace engine
