@@ -1,0 +1,276 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/engine.hpp"
+#include "engine/find.hpp"
+#include "engine/log.hpp"
+#include "engine/scene_manager.hpp"
+#include "engine/template.hpp"
+#include "engine/headless/headless_backend.hpp"
+#include "tests/engine/core/recorder.hpp"
+
+using engine::Engine;
+using engine::Object;
+
+namespace {
+
+int CountOf(const std::vector<std::string>& journal, const std::string& entry) {
+  return static_cast<int>(std::count(journal.begin(), journal.end(), entry));
+}
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  std::vector<std::string> journal;  // outlives the engine, which records into it as it closes
+  Engine world;
+  engine::HeadlessBackend backend{world};
+
+  // Registers and loads a scene built by `build`.
+  void Load(const std::string& name, std::function<void()> build) {
+    engine::SceneManager::Register(name, std::move(build));
+    ASSERT_TRUE(world.LoadSceneNow(name));
+  }
+};
+
+TEST_F(LifecycleTest, SceneBuildRunsAwakeEnableThenStartBeforeFirstStep) {
+  Load("Lifecycle.Order", [this] {
+    Object::Create("a").AddComponent<Recorder>(journal, "a");
+    Object::Create("b").AddComponent<Recorder>(journal, "b");
+    // Nothing wakes while the scene is still being built.
+    journal.push_back("built");
+  });
+  backend.Step(1);
+  const std::vector<std::string> expected{"built",         "a.Awake",       "b.Awake",   "a.OnEnable",
+                                          "b.OnEnable",    "a.Start",       "b.Start",   "a.FixedUpdate",
+                                          "b.FixedUpdate", "a.Update",      "b.Update"};
+  // One frame of 1/60 s holds no full physics step at time scale 1; run a second frame for it.
+  std::vector<std::string> firstFrame(journal.begin(), journal.begin() + 7);
+  EXPECT_EQ(firstFrame, std::vector<std::string>(expected.begin(), expected.begin() + 7));
+  journal.clear();
+  backend.Step(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update"}));
+}
+
+TEST_F(LifecycleTest, ExecutionOrderThenCreationOrder) {
+  Load("Lifecycle.ExecutionOrder", [this] {
+    Object::Create("late").AddComponent<Recorder>(journal, "late");
+    Object::Create("early").AddComponent<EarlyRecorder>(journal, "early");
+  });
+  ASSERT_GE(journal.size(), 2u);
+  EXPECT_EQ(journal[0], "early.Awake");
+  EXPECT_EQ(journal[1], "late.Awake");
+  journal.clear();
+  backend.Step(1);
+  EXPECT_EQ(journal.front(), "early.Start");
+}
+
+TEST_F(LifecycleTest, InactiveObjectAwakesAtFirstActivationAndStartsOnce) {
+  Object* sleeper = nullptr;
+  Load("Lifecycle.Inactive", [&] {
+    sleeper = &Object::Create("sleeper");
+    sleeper->AddComponent<Recorder>(journal, "s");
+    sleeper->SetActive(false);
+  });
+  backend.Step(3);
+  EXPECT_TRUE(journal.empty());
+  sleeper->SetActive(true);
+  EXPECT_EQ(journal, (std::vector<std::string>{"s.Awake", "s.OnEnable"}));
+  backend.Step(1);
+  sleeper->SetActive(false);
+  sleeper->SetActive(true);
+  sleeper->SetActive(true);  // already active: nothing runs
+  backend.Step(1);
+  EXPECT_EQ(CountOf(journal, "s.Awake"), 1);
+  EXPECT_EQ(CountOf(journal, "s.Start"), 1);
+  EXPECT_EQ(CountOf(journal, "s.OnEnable"), 2);
+  EXPECT_EQ(CountOf(journal, "s.OnDisable"), 1);
+}
+
+TEST_F(LifecycleTest, ComponentThatWasNeverEnabledNeverStarts) {
+  Recorder* r = nullptr;
+  Load("Lifecycle.Disabled", [&] {
+    r = &Object::Create("x").AddComponent<Recorder>(journal, "x");
+    r->SetEnabled(false);
+  });
+  backend.Step(5);
+  EXPECT_EQ(journal, (std::vector<std::string>{"x.Awake"}));
+  r->SetEnabled(true);
+  backend.Step(1);
+  EXPECT_EQ(CountOf(journal, "x.Start"), 1);
+}
+
+class SelfDestroyer : public engine::Component {
+ public:
+  explicit SelfDestroyer(std::vector<std::string>& j) : journal(j) {}
+  void Awake() override { Object::Destroy(GetObject()); }
+  void Start() override { journal.push_back("started"); }
+  void Update() override { journal.push_back("updated"); }
+  std::vector<std::string>& journal;
+};
+
+TEST_F(LifecycleTest, ObjectDestroyedInItsOwnAwakeGetsNoStart) {
+  Load("Lifecycle.SelfDestroy", [&] { Object::Create("doomed").AddComponent<SelfDestroyer>(journal); });
+  EXPECT_EQ(engine::Find::ByName("doomed"), nullptr);
+  backend.Step(3);
+  EXPECT_TRUE(journal.empty());
+  EXPECT_TRUE(std::none_of(world.Objects().begin(), world.Objects().end(),
+                           [](const auto& o) { return o->Name() == "doomed"; }));
+}
+
+TEST_F(LifecycleTest, ReparentingUnderInactiveParentDisables) {
+  Object* parent = nullptr;
+  Object* child = nullptr;
+  Load("Lifecycle.Reparent", [&] {
+    parent = &Object::Create("parent");
+    parent->SetActive(false);
+    child = &Object::Create("child");
+    child->AddComponent<Recorder>(journal, "c");
+  });
+  backend.Step(1);
+  journal.clear();
+  child->GetTransform().SetParent(&parent->GetTransform());
+  EXPECT_EQ(journal, (std::vector<std::string>{"c.OnDisable"}));
+  EXPECT_FALSE(child->ActiveInHierarchy());
+  child->GetTransform().SetParent(nullptr);
+  EXPECT_EQ(journal.back(), "c.OnEnable");
+}
+
+class Thrower : public engine::Component {
+ public:
+  void Update() override { throw std::runtime_error("boom"); }
+};
+
+TEST_F(LifecycleTest, ExceptionIsLoggedWithObjectAndTypeAndFrameGoesOn) {
+  engine::Log::Clear();
+  Load("Lifecycle.Throw", [&] {
+    Object::Create("faulty").AddComponent<Thrower>();
+    Object::Create("fine").AddComponent<Recorder>(journal, "fine");
+  });
+  backend.Step(2);
+  EXPECT_TRUE(engine::Log::Contains("Thrower.Update"));
+  EXPECT_TRUE(engine::Log::Contains("'faulty'"));
+  EXPECT_TRUE(engine::Log::Contains("boom"));
+  EXPECT_EQ(CountOf(journal, "fine.Update"), 2);
+}
+
+TEST_F(LifecycleTest, FindingSeesActiveObjectsOnly) {
+  Load("Lifecycle.Find", [&] {
+    auto& a = Object::Create("shown");
+    a.SetTag("Letter");
+    a.AddComponent<Recorder>(journal, "a");
+    auto& b = Object::Create("hidden");
+    b.SetTag("Letter");
+    b.AddComponent<Recorder>(journal, "b");
+    b.SetActive(false);
+    auto& c = Object::Create("disabled");
+    c.AddComponent<Recorder>(journal, "c").SetEnabled(false);
+  });
+  EXPECT_NE(engine::Find::ByName("shown"), nullptr);
+  EXPECT_EQ(engine::Find::ByName("hidden"), nullptr);
+  EXPECT_EQ(engine::Find::AllWithTag("Letter").size(), 1u);
+  EXPECT_EQ(engine::Find::WithTag("letter"), nullptr);  // tags compare exactly
+  EXPECT_EQ(engine::Find::ObjectsOfType<Recorder>().size(), 1u);
+}
+
+class Linker : public engine::Component {
+ public:
+  Object* partner = nullptr;
+  bool awoke = false;
+  void Awake() override { awoke = true; }
+};
+
+TEST_F(LifecycleTest, CloneIsAFreshTreeWithItsOwnReferencesWokenBeforeReturn) {
+  engine::Template tmpl("Pair", [] () -> Object& {
+    Object& root = Object::Create("pair");
+    Object& child = Object::Create("half", &root.GetTransform());
+    root.AddComponent<Linker>().partner = &child;
+    return root;
+  });
+  Load("Lifecycle.Clone", [] {});
+  Object& a = tmpl.Clone(engine::Vec3{1, 2, 0});
+  Object& b = tmpl.Clone(engine::Vec3{5, 0, 0});
+  Linker* la = a.GetComponent<Linker>();
+  Linker* lb = b.GetComponent<Linker>();
+  ASSERT_NE(la, nullptr);
+  EXPECT_TRUE(la->awoke);
+  EXPECT_NE(la->partner, lb->partner);
+  EXPECT_EQ(&la->partner->GetTransform().Parent()->GetObject(), &a);
+  EXPECT_EQ(a.GetTransform().Position(), (engine::Vec3{1, 2, 0}));
+  EXPECT_EQ(la->partner->GetTransform().Position(), (engine::Vec3{1, 2, 0}));
+  engine::Template other("Other", []() -> Object& { return Object::Create("other"); });
+  EXPECT_NE(tmpl.Id(), other.Id());
+}
+
+TEST_F(LifecycleTest, CloneOfInactiveTemplateWakesAtActivation) {
+  engine::Template tmpl("Sleeper", [this]() -> Object& {
+    Object& root = Object::Create("sleeper");
+    root.AddComponent<Recorder>(journal, "t");
+    root.SetActive(false);
+    return root;
+  });
+  Load("Lifecycle.InactiveClone", [] {});
+  Object& clone = tmpl.Clone();
+  EXPECT_TRUE(journal.empty());
+  clone.SetActive(true);
+  EXPECT_EQ(journal, (std::vector<std::string>{"t.Awake", "t.OnEnable"}));
+}
+
+TEST_F(LifecycleTest, SceneLoadDestroysOldObjectsButNotPersistentOnes) {
+  Load("Lifecycle.First", [&] {
+    Object::Create("old").AddComponent<Recorder>(journal, "old");
+    Object& keep = Object::Create("keeper");
+    keep.AddComponent<Recorder>(journal, "keep");
+    keep.MarkPersistent();
+  });
+  engine::SceneManager::Register("Lifecycle.Second", [] { Object::Create("new"); });
+  backend.Step(1);
+  journal.clear();
+  engine::SceneManager::LoadScene("Lifecycle.Second");
+  EXPECT_EQ(world.ActiveSceneName(), "Lifecycle.First");  // at the end of the frame
+  backend.Step(1);
+  EXPECT_EQ(world.ActiveSceneName(), "Lifecycle.Second");
+  EXPECT_EQ(CountOf(journal, "old.OnDestroy"), 1);
+  EXPECT_EQ(CountOf(journal, "keep.OnDestroy"), 0);
+  EXPECT_NE(engine::Find::ByName("keeper"), nullptr);
+  EXPECT_EQ(engine::Find::ByName("old"), nullptr);
+  EXPECT_NE(engine::Find::ByName("new"), nullptr);
+}
+
+TEST_F(LifecycleTest, UnknownSceneIsLoggedAndChangesNothing) {
+  Load("Lifecycle.Stay", [] { Object::Create("here"); });
+  engine::Log::Clear();
+  engine::SceneManager::LoadScene("NoSuchScene");
+  backend.Step(2);
+  EXPECT_EQ(world.ActiveSceneName(), "Lifecycle.Stay");
+  EXPECT_NE(engine::Find::ByName("here"), nullptr);
+  EXPECT_TRUE(engine::Log::Contains("NoSuchScene"));
+}
+
+TEST_F(LifecycleTest, BackgroundLoadReportsDoneAfterPolling) {
+  Load("Lifecycle.Before", [] {});
+  engine::SceneManager::Register("Lifecycle.After", [] { Object::Create("arrived"); });
+  auto op = engine::SceneManager::LoadSceneAsync("Lifecycle.After");
+  int polls = 0;
+  while (!op->IsDone() && polls < 10) {
+    ++polls;
+    backend.Step(1);
+  }
+  EXPECT_TRUE(op->IsDone());
+  EXPECT_GE(polls, 2);
+  EXPECT_EQ(world.ActiveSceneName(), "Lifecycle.After");
+  EXPECT_NE(engine::Find::ByName("arrived"), nullptr);
+}
+
+TEST_F(LifecycleTest, RefExpiresWithItsObject) {
+  Load("Lifecycle.Ref", [] {});
+  Object& o = Object::Create("temp");
+  engine::Ref<Object> ref(o);
+  EXPECT_TRUE(ref.Exists());
+  Object::Destroy(o);
+  EXPECT_FALSE(ref.Exists());
+  backend.Step(1);
+  EXPECT_FALSE(ref.Exists());
+}
+
+}  // namespace
