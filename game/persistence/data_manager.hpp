@@ -1,0 +1,60 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "game/core/singleton.hpp"
+#include "game/persistence/records.hpp"
+
+// The encrypted JSON store: one file per record in the data folder, each the record's JSON text
+// encrypted and written as decimal digits. Callers hand it JSON text and get JSON text back.
+class DataManager : public Singleton<DataManager> {
+ public:
+  // The data folder the engine reports.
+  DataManager();
+  // A store over another folder (the save tool, tests).
+  explicit DataManager(std::filesystem::path folder);
+
+  // The data folder without a trailing separator; file names start with "/".
+  std::string path;
+
+  // The JSON text of the file, or "" (logging "Not can load from <fileName>") when it is missing,
+  // empty or damaged. Never throws.
+  std::string LoadJSON(const std::string& fileName);
+  // Writes atomically, keeping the previous content as <file>.bak; on failure the old file stays
+  // whole, "Not found json where you are trying to save <digits>" is logged and false returned.
+  bool SaveJSON(const std::string& fileName, const std::string& json);
+  bool CheckIfJsonExists(const std::string& fileName);
+
+  // Loading a record that the game cannot do without. A file that exists but does not load or
+  // parse is kept aside as <file>.damaged and replaced by its .bak when that loads, else by
+  // `fallback`; a missing file is restored from its .bak, else `fallback` is written. Always
+  // yields a record.
+  template <class R>
+  R LoadRecord(const std::string& fileName, const R& fallback) {
+    R record = fallback;
+    const std::string text = LoadRecordText(
+        fileName, [](const std::string& t) { R probe{}; return FromJsonText(t, probe); }, ToJsonText(fallback));
+    R loaded{};
+    if (FromJsonText(text, loaded)) record = loaded;
+    return record;
+  }
+  template <class R>
+  bool SaveRecord(const std::string& fileName, const R& record) {
+    return SaveJSON(fileName, ToJsonText(record));
+  }
+
+  using JsonCheck = std::function<bool(const std::string&)>;
+  // The untyped core of LoadRecord: the JSON text that passes `parses`, after the same recovery.
+  std::string LoadRecordText(const std::string& fileName, const JsonCheck& parses, const std::string& fallbackJson);
+  // A missing file whose .bak loads and parses is put back from it. True when restored.
+  bool RestoreFromBackup(const std::string& fileName, const JsonCheck& parses);
+
+  std::filesystem::path FullPath(const std::string& fileName) const;
+
+ private:
+  std::string LoadDigitsFile(const std::filesystem::path& file);
+  bool WriteJson(const std::string& fileName, const std::string& json, bool keepBackup);
+  void SetAside(const std::string& fileName);
+};

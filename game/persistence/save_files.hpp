@@ -1,0 +1,27 @@
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+// The names of the five save files, as the store is given them (appended to the data folder).
+namespace SaveFiles {
+inline constexpr const char* PlayerSettings = "/PlayerSettings.json";
+inline constexpr const char* PlayerStats = "/PlayerStats.json";
+inline constexpr const char* PhrasesByChapters = "/PhrasesByChapters.json";
+inline constexpr const char* FishesInLevels = "/FishesInLevels.json";
+inline constexpr const char* Comics = "/Comics.json";
+
+inline constexpr std::array<const char*, 5> All = {PlayerSettings, PlayerStats, PhrasesByChapters, FishesInLevels,
+                                                    Comics};
+
+// Side files the store leaves next to a save: the previous content, a damaged file set aside,
+// and the temporary file of a write in progress.
+inline constexpr const char* BackupSuffix = ".bak";
+inline constexpr const char* DamagedSuffix = ".damaged";
+inline constexpr const char* TemporarySuffix = ".tmp";
+
+bool IsSaveFileName(std::string_view fileName);
+// True when `json` reads as the record (or array of records) that `fileName` holds.
+bool IsValidJsonFor(std::string_view fileName, const std::string& json);
+}  // namespace SaveFiles
