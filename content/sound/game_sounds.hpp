@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/audio/sound.hpp"
+
+// The game's clips, synthesised from the recipes in content/sound/ (README.md lists the names).
+
+// Reads the recipes and synthesises every clip into engine::AudioClips. Call once at start;
+// later calls do nothing. Clips asked for before it are made on first use.
+void RegisterGameSounds();
+
+// A Sound for the named clip with its recipe's volume, fades and looping. An unknown name gives
+// a Sound with no clip (logged), which the sound manager plays as silence.
+Sound MakeSound(const std::string& name);
+
+// Every clip name the recipes define, effects first, then music.
+std::vector<std::string> GameSoundNames();
+
+// The gameplay track of a chapter (0 Paris .. 4 Castle), e.g. "music_paris"; the menu theme for
+// any other number.
+std::string ChapterMusicName(int chapter);

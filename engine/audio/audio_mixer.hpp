@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstddef>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.hpp"
+
+namespace engine {
+
+class AudioSource;
+
+// The one mixer of the process. It outlives scenes and engines, governs every audio source
+// (persistent ones included) and applies a master gain set by named snapshots: "normal" (1)
+// and "muted" (0, exact silence) exist from the start; content may add others.
+//
+// Threads: a device backend calls Mix() from its audio callback thread; everything else runs on
+// the main thread. One mutex guards the sources' playback state and the snapshot; Mix holds it
+// for the length of one callback (tens of microseconds for a busy level), every other call only
+// for a few loads and stores. Clips are immutable and shared, so the audio thread never sees one
+// change under it.
+class AudioMixer {
+ public:
+  static constexpr int kSampleRate = AudioClip::kSampleRate;
+  static constexpr int kChannels = AudioClip::kChannels;
+
+  static AudioMixer& Global();
+
+  // --- snapshots
+  // Adds or redefines a snapshot (its master gain, clamped to 0..1).
+  void AddSnapshot(const std::string& name, float gain);
+  bool HasSnapshot(const std::string& name) const;
+  // Moves the master gain to the snapshot's over `seconds` of audio time (at once for 0 or
+  // less). An unknown name is logged and changes nothing; returns whether it was known.
+  bool TransitionTo(const std::string& name, float seconds);
+  // The snapshot last transitioned to (reached or still on the way).
+  std::string CurrentSnapshot() const;
+  float MasterGain() const;
+  bool IsTransitioning() const;
+
+  // --- the mix
+  // Writes `frames` stereo frames (interleaved) of every playing source, advancing them and
+  // any transition. The output never leaves -1..1.
+  void Mix(float* out, std::size_t frames);
+  // Advances playing sources and transitions by `seconds` without output: the headless clock.
+  void Advance(double seconds);
+  // While a device pulls Mix(), the engine's frames stop advancing sources themselves.
+  void SetDeviceAttached(bool attached);
+  bool DeviceAttached() const;
+
+  int PlayingSources() const;
+  // Back to "normal" at once (a test fixture, a fresh start); sources are left alone.
+  void Reset();
+
+  // --- internal, for AudioSource
+  std::mutex& Mutex() const { return mutex_; }
+  void Register(AudioSource* source);
+  void Unregister(AudioSource* source);
+
+ private:
+  AudioMixer();
+  struct Snapshot {
+    std::string name;
+    float gain;
+  };
+  const Snapshot* FindSnapshot(const std::string& name) const;
+  // Both need the mutex held.
+  void AdvanceTransition(std::size_t frames, float& startGain, float& endGain);
+  void AdvanceSources(double frames);
+
+  mutable std::mutex mutex_;
+  std::vector<AudioSource*> sources_;
+  std::vector<Snapshot> snapshots_;
+  std::string current_ = "normal";
+  float gain_ = 1;
+  float fromGain_ = 1;
+  float toGain_ = 1;
+  double transitionFrames_ = 0;
+  double transitionDone_ = 0;
+  bool deviceAttached_ = false;
+};
+
+}  // namespace engine
