@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "game/core/singleton.hpp"
@@ -54,7 +55,8 @@ class DataManager : public Singleton<DataManager> {
   std::filesystem::path FullPath(const std::string& fileName) const;
 
  private:
-  std::string LoadDigitsFile(const std::filesystem::path& file);
+  static std::string LoadDigitsFile(const std::filesystem::path& file);
+  std::optional<std::string> BackupText(const std::string& fileName, const JsonCheck& parses);
   bool WriteJson(const std::string& fileName, const std::string& json, bool keepBackup);
   void SetAside(const std::string& fileName);
 };

@@ -1,0 +1,149 @@
+#include "game/persistence/data_manager.hpp"
+
+#include <unistd.h>
+
+#include <exception>
+#include <system_error>
+#include <utility>
+
+#include "engine/files.hpp"
+#include "engine/log.hpp"
+#include "game/persistence/aes_encryption.hpp"
+#include "game/persistence/save_files.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string WithoutTrailingSeparator(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (folder == "/") folder.clear();
+  return folder;
+}
+
+fs::path WithSuffix(const fs::path& file, const char* suffix) {
+  fs::path out = file;
+  out += suffix;
+  return out;
+}
+}  // namespace
+
+DataManager::DataManager() : DataManager(engine::Files::DataFolder()) {}
+
+DataManager::DataManager(fs::path folder) : path(WithoutTrailingSeparator(folder.string())) {}
+
+fs::path DataManager::FullPath(const std::string& fileName) const { return fs::path(path + fileName); }
+
+std::string DataManager::LoadDigitsFile(const fs::path& file) {
+  const std::optional<std::string> digits = engine::Files::ReadAll(file);
+  if (!digits) throw std::runtime_error("cannot read the file");
+  AESEncryption aes;
+  return aes.DecryptString(*digits);
+}
+
+std::string DataManager::LoadJSON(const std::string& fileName) {
+  try {
+    return LoadDigitsFile(FullPath(fileName));
+  } catch (const std::exception&) {
+    engine::Log::Warning("Not can load from " + fileName);
+    return "";
+  }
+}
+
+bool DataManager::SaveJSON(const std::string& fileName, const std::string& json) {
+  return WriteJson(fileName, json, true);
+}
+
+bool DataManager::WriteJson(const std::string& fileName, const std::string& json, bool keepBackup) {
+  const fs::path file = FullPath(fileName);
+  std::string digits;
+  try {
+    AESEncryption aes;
+    digits = aes.EncryptToString(json);
+  } catch (const std::exception& e) {
+    engine::Log::Error("Cannot encrypt " + fileName + ": " + e.what());
+    return false;
+  }
+  if (keepBackup) {
+    // A damaged live file must not replace the last good backup.
+    try {
+      LoadDigitsFile(file);
+    } catch (const std::exception&) {
+      keepBackup = false;
+    }
+  }
+  const std::optional<std::string> failure = engine::Files::WriteAtomic(file, digits, {.keepBackup = keepBackup});
+  if (failure) {
+    engine::Log::Error("Not found json where you are trying to save " + digits);
+    engine::Log::Error("Saving " + fileName + " failed (" + *failure + "); the previous file is kept");
+    return false;
+  }
+  return true;
+}
+
+bool DataManager::CheckIfJsonExists(const std::string& fileName) {
+  std::error_code ec;
+  return fs::exists(FullPath(fileName), ec);
+}
+
+void DataManager::SetAside(const std::string& fileName) {
+  const fs::path file = FullPath(fileName);
+  const fs::path damaged = WithSuffix(file, SaveFiles::DamagedSuffix);
+  std::error_code ec;
+  fs::remove(damaged, ec);
+  if (::link(file.c_str(), damaged.c_str()) != 0) {
+    ec.clear();
+    fs::copy_file(file, damaged, fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+      engine::Log::Error("Could not keep the damaged save " + fileName + " aside: " + ec.message());
+      return;
+    }
+  }
+  engine::Log::Warning("Kept the damaged save " + fileName + " as " + fileName + SaveFiles::DamagedSuffix);
+}
+
+std::optional<std::string> DataManager::BackupText(const std::string& fileName, const JsonCheck& parses) {
+  const fs::path backup = WithSuffix(FullPath(fileName), SaveFiles::BackupSuffix);
+  std::error_code ec;
+  if (!fs::exists(backup, ec)) return std::nullopt;
+  try {
+    std::string text = LoadDigitsFile(backup);
+    if (!text.empty() && parses(text)) return text;
+  } catch (const std::exception&) {
+  }
+  engine::Log::Warning("The backup of " + fileName + " cannot be read either");
+  return std::nullopt;
+}
+
+bool DataManager::RestoreFromBackup(const std::string& fileName, const JsonCheck& parses) {
+  if (CheckIfJsonExists(fileName)) return false;
+  const std::optional<std::string> text = BackupText(fileName, parses);
+  if (!text) return false;
+  engine::Log::Warning("Restored the missing save " + fileName + " from its backup");
+  return WriteJson(fileName, *text, false);
+}
+
+std::string DataManager::LoadRecordText(const std::string& fileName, const JsonCheck& parses,
+                                        const std::string& fallbackJson) {
+  if (CheckIfJsonExists(fileName)) {
+    std::string text = LoadJSON(fileName);
+    if (!text.empty() && parses(text)) return text;
+    if (!text.empty()) engine::Log::Warning("The save " + fileName + " does not hold a valid record");
+    SetAside(fileName);
+    if (std::optional<std::string> backup = BackupText(fileName, parses)) {
+      engine::Log::Warning("Recovered the save " + fileName + " from its backup");
+      WriteJson(fileName, *backup, false);
+      return std::move(*backup);
+    }
+    engine::Log::Warning("Replaced the damaged save " + fileName + " with its default");
+    WriteJson(fileName, fallbackJson, false);
+    return fallbackJson;
+  }
+  if (std::optional<std::string> backup = BackupText(fileName, parses)) {
+    engine::Log::Warning("Restored the missing save " + fileName + " from its backup");
+    WriteJson(fileName, *backup, false);
+    return std::move(*backup);
+  }
+  engine::Log::Warning("The save " + fileName + " was missing; wrote its default");
+  WriteJson(fileName, fallbackJson, false);
+  return fallbackJson;
+}
