@@ -18,6 +18,7 @@
 #include "engine/scene_manager.hpp"
 #include "engine/time.hpp"
 #include "engine/trace.hpp"
+#include "game/persistence/prepare_saves.hpp"
 
 namespace {
 struct Options {
@@ -79,6 +80,7 @@ int RunOmbrel(int argc, char** argv) {
   }
 
   engine::Engine world;
+  PrepareSavesAtStartup();
   engine::Time::SetTimeScale(1.3f);
   world.LoadSceneNow(first);
   engine::Trace::Event("scene_loaded", {{"name", first}});
