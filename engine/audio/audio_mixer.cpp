@@ -1,0 +1,175 @@
+#include "engine/audio/audio_mixer.hpp"
+
+#include <algorithm>
+
+#include "engine/audio/audio_source.hpp"
+#include "engine/engine.hpp"
+#include "engine/log.hpp"
+
+namespace engine {
+
+namespace {
+// Without a device, the engine's frames are the audio clock: sources and transitions move on by
+// the real (unscaled, uncapped) frame time.
+class AudioClock : public EngineSystem {
+ public:
+  explicit AudioClock(Engine& /*engine*/) {}
+  void LateFrame(float /*frameSeconds*/, double realSeconds) override {
+    AudioMixer& mixer = AudioMixer::Global();
+    if (!mixer.DeviceAttached()) mixer.Advance(realSeconds);
+  }
+};
+}  // namespace
+
+void EnsureAudioClock() {
+  if (Engine::Exists()) Engine::Current().System<AudioClock>();
+}
+
+AudioMixer& AudioMixer::Global() {
+  static AudioMixer mixer;
+  return mixer;
+}
+
+AudioMixer::AudioMixer() { snapshots_ = {{"normal", 1.0f}, {"muted", 0.0f}}; }
+
+const AudioMixer::Snapshot* AudioMixer::FindSnapshot(const std::string& name) const {
+  for (const Snapshot& s : snapshots_) {
+    if (s.name == name) return &s;
+  }
+  return nullptr;
+}
+
+void AudioMixer::AddSnapshot(const std::string& name, float gain) {
+  std::lock_guard lock(mutex_);
+  gain = std::clamp(gain, 0.0f, 1.0f);
+  for (Snapshot& s : snapshots_) {
+    if (s.name == name) {
+      s.gain = gain;
+      return;
+    }
+  }
+  snapshots_.push_back({name, gain});
+}
+
+bool AudioMixer::HasSnapshot(const std::string& name) const {
+  std::lock_guard lock(mutex_);
+  return FindSnapshot(name) != nullptr;
+}
+
+bool AudioMixer::TransitionTo(const std::string& name, float seconds) {
+  EnsureAudioClock();
+  {
+    std::lock_guard lock(mutex_);
+    if (const Snapshot* s = FindSnapshot(name)) {
+      current_ = name;
+      fromGain_ = gain_;
+      toGain_ = s->gain;
+      transitionDone_ = 0;
+      if (seconds > 0) {
+        transitionFrames_ = static_cast<double>(seconds) * kSampleRate;
+      } else {
+        transitionFrames_ = 0;
+        gain_ = toGain_;
+      }
+      return true;
+    }
+  }
+  Log::Error("The audio mixer has no snapshot '" + name + "'");
+  return false;
+}
+
+std::string AudioMixer::CurrentSnapshot() const {
+  std::lock_guard lock(mutex_);
+  return current_;
+}
+
+float AudioMixer::MasterGain() const {
+  std::lock_guard lock(mutex_);
+  return gain_;
+}
+
+bool AudioMixer::IsTransitioning() const {
+  std::lock_guard lock(mutex_);
+  return transitionFrames_ > 0;
+}
+
+void AudioMixer::AdvanceTransition(std::size_t frames, float& startGain, float& endGain) {
+  startGain = gain_;
+  if (transitionFrames_ > 0) {
+    transitionDone_ += static_cast<double>(frames);
+    if (transitionDone_ >= transitionFrames_) {
+      gain_ = toGain_;
+      transitionFrames_ = 0;
+    } else {
+      gain_ = fromGain_ + (toGain_ - fromGain_) * static_cast<float>(transitionDone_ / transitionFrames_);
+    }
+  }
+  endGain = gain_;
+}
+
+void AudioMixer::AdvanceSources(double frames) {
+  for (AudioSource* s : sources_) s->AdvanceBy(frames);
+}
+
+void AudioMixer::Mix(float* out, std::size_t frames) {
+  std::fill(out, out + frames * kChannels, 0.0f);
+  std::lock_guard lock(mutex_);
+  float startGain = 0;
+  float endGain = 0;
+  AdvanceTransition(frames, startGain, endGain);
+  if (startGain == 0 && endGain == 0) {
+    // Muted is exact silence, but time still passes for every source.
+    AdvanceSources(static_cast<double>(frames));
+    return;
+  }
+  for (AudioSource* s : sources_) s->MixInto(out, frames, startGain, endGain);
+  for (std::size_t i = 0; i < frames * kChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+}
+
+void AudioMixer::Advance(double seconds) {
+  if (!(seconds > 0)) return;
+  const double frames = seconds * kSampleRate;
+  std::lock_guard lock(mutex_);
+  float startGain = 0;
+  float endGain = 0;
+  AdvanceTransition(static_cast<std::size_t>(frames + 0.5), startGain, endGain);
+  AdvanceSources(frames);
+}
+
+void AudioMixer::SetDeviceAttached(bool attached) {
+  std::lock_guard lock(mutex_);
+  deviceAttached_ = attached;
+}
+
+bool AudioMixer::DeviceAttached() const {
+  std::lock_guard lock(mutex_);
+  return deviceAttached_;
+}
+
+int AudioMixer::PlayingSources() const {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(std::count_if(sources_.begin(), sources_.end(),
+                                        [](const AudioSource* s) { return s->state_ == AudioSource::State::Playing; }));
+}
+
+void AudioMixer::Reset() {
+  std::lock_guard lock(mutex_);
+  const Snapshot* normal = FindSnapshot("normal");
+  current_ = "normal";
+  gain_ = normal != nullptr ? normal->gain : 1.0f;
+  fromGain_ = toGain_ = gain_;
+  transitionFrames_ = 0;
+  transitionDone_ = 0;
+}
+
+void AudioMixer::Register(AudioSource* source) {
+  std::lock_guard lock(mutex_);
+  sources_.push_back(source);
+}
+
+void AudioMixer::Unregister(AudioSource* source) {
+  std::lock_guard lock(mutex_);
+  std::erase(sources_, source);
+}
+
+}  // namespace engine
