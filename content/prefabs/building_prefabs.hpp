@@ -1,0 +1,36 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "engine/template.hpp"
+#include "game/level/level.hpp"
+
+class LevelBuildingsGenerator;
+
+// The building row's templates of one chapter: buildings of the three height classes (widths
+// 2.15, 3.0 and 4.45 among others, so every trap template is used), the three traps by building
+// width, and the toxic bubble. A few low and medium buildings carry a short speed reducer zone
+// above their roof, low enough to fly over.
+struct BuildingPrefabSet {
+  std::vector<engine::Template> lowBuildings;
+  std::vector<engine::Template> mediumBuildings;
+  std::vector<engine::Template> highBuildings;
+  // For buildings 2.15 wide, 4.45 wide, and any other width.
+  std::array<engine::Template, 3> traps;
+  engine::Template toxicBubble;
+};
+
+// The chapter's templates, made once per process (their identities key the pools).
+const BuildingPrefabSet& BuildingPrefabsFor(Level chapter);
+
+// Points the generator's template settings at the chapter's templates and sets its chapter.
+void ConfigureBuildingsGenerator(LevelBuildingsGenerator& generator, Level chapter);
+
+// Building sizes shared by every chapter, in world units; a building's origin is its left edge
+// at street level.
+struct BuildingShape {
+  float width;
+  float height;
+};
+const std::vector<BuildingShape>& BuildingShapesOfClass(int heightClass);
