@@ -80,16 +80,19 @@ class Animator : public Component {
     bool scaleWritten = false;
   };
 
+  void ResetParameters();
   void ResolveTargets();
   Object* TargetObject(int target);
-  bool TryTransition(bool& ended);
+  bool TryTransition(bool ended);
   void Enter(int state, float time);
-  void FireEvents(float from, float to);
+  // False when a handler restarted or replaced what was playing.
+  bool FireEvents(float from, float to);
   void ApplyPose();
   void Warn(std::string_view parameter) const;
+  int Parameter(std::string_view name, ParameterType type) const;
 
   std::shared_ptr<const AnimatorController> controller_;
-  std::vector<unsigned char> values_;   // per parameter
+  std::vector<unsigned char> values_;  // per parameter
   std::vector<Target> targets_;
   std::vector<std::string> targetPaths_;
   std::vector<BindingState> bindings_;
@@ -97,10 +100,12 @@ class Animator : public Component {
   mutable std::vector<std::string> warned_;
   int state_ = -1;
   float stateTime_ = 0;
+  float eventCursor_ = -1;  // events up to this state time have fired
+  unsigned generation_ = 0;  // grows at each state entry
   float speed_ = 1;
   AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
+  bool awake_ = false;
   bool restartOnEnable_ = false;
-  bool everEnabled_ = false;
 };
 
 }  // namespace engine

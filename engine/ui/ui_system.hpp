@@ -45,20 +45,21 @@ class UiSystem : public EngineSystem {
 
   void LateFrame(float frameSeconds, double realSeconds) override;
 
+  // A button that stops being clickable drops a press in progress.
+  void Forget(const UiButton& button);
   void Add(Canvas& canvas);
   void Remove(Canvas& canvas);
   const std::vector<Canvas*>& Canvases() const { return canvases_; }
 
  private:
   void SortCanvases() const;
-  void ReleasePressed();
+  // The buttons and blocking images of one canvas, in draw order, into scratch_.
+  void CollectHitCandidates(const Canvas& canvas) const;
 
   Engine& engine_;
   mutable std::vector<Canvas*> canvases_;
-  mutable bool sorted_ = true;
   mutable std::vector<const Component*> scratch_;
   UiButton* pressed_ = nullptr;
-  std::weak_ptr<void> pressedLife_;
 };
 
 }  // namespace engine
