@@ -69,6 +69,7 @@ class Collider2D : public Component {
   bool shapeDirty_ = true;
   bool live_ = false;                 // between OnEnable and OnDisable
   unsigned long long syncedVersion_ = ~0ull;
+  const Transform* syncedParent_ = nullptr;
   WorldShape fixtureShape_{};         // the fixture's shape in its body's frame
   Vec2 staticPosition_{};
   float staticAngle_ = 0;

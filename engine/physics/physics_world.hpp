@@ -9,7 +9,6 @@
 #include "engine/physics/collision_2d.hpp"
 
 class b2World;
-class b2Fixture;
 
 namespace engine {
 
@@ -18,10 +17,12 @@ class RigidBody2D;
 
 // The 2D world over Box2D. Created on first use through Engine::System<PhysicsWorld>() (the
 // first body or collider does that). Each physics step it brings Box2D up to date with the
-// transforms, steps it, finds the contacts of the contract (Box2D only pairs bodies of which
-// one is dynamic; kinematic bodies' trigger pairs are found here), writes the bodies back to
-// their transforms and only then tells the components, so handlers may move, deactivate or
-// destroy objects freely.
+// transforms, steps it, finds the contacts (Box2D only pairs bodies of which one is dynamic;
+// the trigger pairs of kinematic bodies are found here), writes the bodies back to their
+// transforms and only then tells the components, so handlers may move, deactivate or destroy
+// objects freely. Contacts that end because a collider is disabled or its object deactivated
+// are told at the next step, or at the end of the frame, whichever comes first; none are told
+// while a scene unloads.
 class PhysicsWorld : public EngineSystem {
  public:
   static constexpr Vec2 kGravity{0, -9.81f};
@@ -48,58 +49,61 @@ class PhysicsWorld : public EngineSystem {
   void Unregister(RigidBody2D& body);
   void ColliderEnabled(Collider2D& collider);
   void ColliderDisabled(Collider2D& collider);
-  void BodyChanged() { structureDirty_ = true; }
   void ApplyBodySettings(RigidBody2D& body);
 
  private:
   struct Contact {
-    Collider2D* a;  // a < b
+    Collider2D* a;  // the one created first
     Collider2D* b;
+    unsigned long long sa;  // creation sequences: the sort key, stable from run to run
+    unsigned long long sb;
     bool trigger;
     bool announced;  // the enter has been delivered
     Vec2 point;
-    Vec2 normal;    // from a towards b
+    Vec2 normal;  // from a towards b
     int points;
   };
   struct Event {
     Contact contact;
     bool enter;
   };
+  struct Receiver {
+    Component* component;
+    Collider2D* own;
+    Collider2D* other;
+    int side;
+  };
 
   void Sync();
   void SyncBody(RigidBody2D& body);
   void SyncCollider(Collider2D& collider);
-  void AttachCollider(Collider2D& collider, RigidBody2D* body);
-  void DestroyFixture(Collider2D& collider);
-  void CreateFixture(Collider2D& collider);
   void ApplyMass(RigidBody2D& body);
+  void AttachCollider(Collider2D& collider, RigidBody2D* body);
+  void DetachColliders(RigidBody2D& body);
+  void DestroyFixture(Collider2D& collider);
+  void DestroyStaticBody(Collider2D& collider);
+  void MarkSubtree(Object& root);
   void FindKinematicPairs();
   void CollectBox2DContacts();
   void Diff();
   void WriteBack();
   void Dispatch();
   void Deliver(const Event& e);
-  void AddReceivers(Collider2D& own, Collider2D& other, const Contact& c, bool ownIsA);
-  bool CanReceive(const Collider2D& c) const;
+  void AddReceivers(Collider2D& own, Collider2D& other, int side);
   void Purge(const Collider2D& collider);
-  Contact* FindContact(const Collider2D* a, const Collider2D* b, bool trigger);
+  void AddFound(Collider2D* x, Collider2D* y, bool trigger, Vec2 point, Vec2 normal, int points);
+  Contact* FindContact(const Contact& key);
 
   Engine& engine_;
   std::unique_ptr<b2World> world_;
   std::vector<Collider2D*> colliders_;
   std::vector<RigidBody2D*> bodies_;
-  std::vector<Contact> contacts_;  // sorted by (a, b, trigger)
+  std::vector<Contact> contacts_;  // sorted by (sa, sb, trigger)
   std::vector<Contact> found_;     // this step's touching pairs
   std::vector<Contact> merged_;
-  std::vector<Event> events_;      // waiting to be delivered
-  struct Receiver {
-    Component* component;
-    Collider2D* other;
-    Collider2D* own;
-    int side;  // 0 first, 1 second
-  };
+  std::vector<Contact> enters_;
+  std::vector<Event> events_;  // waiting to be delivered
   std::vector<Receiver> receivers_;
-  bool structureDirty_ = true;
   bool unloading_ = false;
   bool dispatching_ = false;
   float stepSeconds_ = Engine::kFixedStep;

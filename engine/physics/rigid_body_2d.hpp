@@ -52,8 +52,6 @@ class RigidBody2D : public Component {
   void SetFreezeRotation(bool freeze);
 
   void Awake() override;
-  void OnEnable() override;
-  void OnDisable() override;
 
  private:
   friend class PhysicsWorld;
@@ -71,8 +69,10 @@ class RigidBody2D : public Component {
   float mass_ = 1;
   bool freezeRotation_ = false;
   bool massDirty_ = true;
+  bool settingsDirty_ = true;
   bool simulated_ = false;  // the Box2D body is enabled
   unsigned long long syncedVersion_ = ~0ull;
+  const Transform* syncedParent_ = nullptr;
   Vec2 writtenPosition_{};
   float writtenAngle_ = 0;
   std::vector<Collider2D*> colliders_;
