@@ -218,7 +218,8 @@ bool Animator::FireEvents(float from, float to) {
     } catch (...) {
       GetObject().GetEngine().ReportException(*this, "animation event", "unknown exception");
     }
-    if (generation != generation_ || controller_ != keep) return false;
+    // A handler that restarted, replaced, disabled or deactivated the animator ends this update.
+    if (generation != generation_ || controller_ != keep || !IsActiveAndEnabled()) return false;
   }
   return true;
 }
