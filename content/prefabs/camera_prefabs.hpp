@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+#include "engine/math.hpp"
+
+namespace engine {
+class Object;
+}
+
+// The main camera of a level and what trails it.
+struct CameraRigSettings {
+  engine::Vec3 position{4, 0, -10};
+  // Half the view's height in world units.
+  float orthographicSize = 5.5f;
+  engine::Color background = engine::Color::Black();
+  // Children riding the camera's body: the "Cleaner" trigger past the left edge, the
+  // "GameplayEffectOn" and "GameplayEffectOff" markers at the right and left edges, and a solid
+  // ceiling above the top edge (not a "Building": touching it is harmless).
+  bool withTrailers = true;
+};
+
+// Builds the main camera in the current scene: tagged "MainCamera", named "Main Camera", with a
+// kinematic body, a Camera and a CameraController. Returns its object.
+engine::Object& BuildMainCamera(const CameraRigSettings& settings = {});
+
+// Builds a background layer drawing `art` (size in world units) with a ParallaxMovement of
+// `parallaxSpeed`. Parent it to the camera to make it scroll slower than the city.
+engine::Object& BuildParallaxLayer(const std::string& name, const std::string& art, engine::Vec3 position,
+                                   engine::Vec2 size, float parallaxSpeed, int sortingOrder);

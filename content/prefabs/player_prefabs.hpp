@@ -1,0 +1,32 @@
+#pragma once
+
+#include "engine/math.hpp"
+#include "engine/template.hpp"
+
+namespace engine {
+class Object;
+}
+class OmbrelController;
+
+// Where and how the player character is built in a level scene.
+struct PlayerSettings {
+  engine::Vec3 position{0, 0, 0};
+  // The dizzy overlay on the canvas, shown while gravity is inverted; may be null.
+  engine::Object* dizzyCanvas = nullptr;
+  // The body's gravity scale; the controller expects it positive.
+  float gravityScale = 1;
+  float mass = 1;
+};
+
+// Builds the player character in the current scene: the "Player"-tagged root with its dynamic
+// body, collider, audio source and OmbrelController, the body animator ("Up", "LowSpeed",
+// "Boost", "Lookback") and, below it, the cloak's animator ("Up"), the feather smoke, the dizzy
+// head and the laudano glow, every reference wired. Returns the root, named "Ombrel".
+engine::Object& BuildPlayer(const PlayerSettings& settings = {});
+
+// The death object that replaces the player: a short animation on its own animator, then game
+// over. Built inactive, for the pool. Made once per process (its identity keys the pool).
+const engine::Template& DeathOmbrelPrefab();
+
+// Seconds the death animation plays before game over.
+inline constexpr float kDeathAnimationLength = 1.2f;
