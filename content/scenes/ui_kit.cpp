@@ -1,0 +1,48 @@
+#include "content/scenes/ui_kit.hpp"
+
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_button.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_text.hpp"
+
+namespace ui_kit {
+
+using engine::Object;
+using engine::Vec2;
+
+Object& Canvas(const std::string& name, int sortOrder) {
+  Object& o = Object::Create(name);
+  o.AddComponent<engine::Canvas>(sortOrder);
+  return o;
+}
+
+engine::UiImage& Image(Object& parent, const std::string& name, const std::string& art, Vec2 center, Vec2 size,
+                       engine::Color color) {
+  Object& o = engine::CreateUiObject(name, &parent.GetTransform(), center, size);
+  return o.AddComponent<engine::UiImage>(art, color);
+}
+
+engine::UiText& Text(Object& parent, const std::string& name, Vec2 center, Vec2 size, float fontSize,
+                     const std::string& key, engine::Color color) {
+  Object& o = engine::CreateUiObject(name, &parent.GetTransform(), center, size);
+  auto& text = o.AddComponent<engine::UiText>("", fontSize);
+  text.SetColor(color);
+  if (!key.empty()) text.SetKey(key);
+  return text;
+}
+
+engine::UiButton& Button(Object& parent, const std::string& name, Vec2 center, Vec2 size, const std::string& labelKey,
+                         std::function<void()> onClick) {
+  Object& o = engine::CreateUiObject(name, &parent.GetTransform(), center, size);
+  auto& button = o.AddComponent<engine::UiButton>("button_stamp");
+  Text(o, name + "Label", {0, 0}, size, 32, labelKey, kParchment);
+  if (onClick) button.AddOnClick(std::move(onClick));
+  return button;
+}
+
+Object& Group(Object& parent, const std::string& name) {
+  return engine::CreateUiObject(name, &parent.GetTransform(), {0, 0}, {1280, 720});
+}
+
+}  // namespace ui_kit

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/math.hpp"
+#include "engine/object.hpp"
+
+namespace engine {
+class UiButton;
+class UiImage;
+class UiText;
+}  // namespace engine
+
+// Small builders for the screens' widgets, so that every screen looks the same: parchment panels
+// on a dimmed background, ink-stamp buttons, one serif face. Positions are canvas centres in
+// reference pixels (1280x720, y down).
+namespace ui_kit {
+
+inline const engine::Color kInk = engine::Color::Hex("#1a1410");
+inline const engine::Color kParchment = engine::Color::Hex("#efe3c2");
+
+// A canvas object at the scene root.
+engine::Object& Canvas(const std::string& name, int sortOrder = 0);
+engine::UiImage& Image(engine::Object& parent, const std::string& name, const std::string& art, engine::Vec2 center,
+                       engine::Vec2 size, engine::Color color = engine::Color::White());
+// A text; a non-empty `key` binds it to the localization table.
+engine::UiText& Text(engine::Object& parent, const std::string& name, engine::Vec2 center, engine::Vec2 size,
+                     float fontSize, const std::string& key = "", engine::Color color = kInk);
+// An ink-stamp button with a localized label.
+engine::UiButton& Button(engine::Object& parent, const std::string& name, engine::Vec2 center, engine::Vec2 size,
+                         const std::string& labelKey, std::function<void()> onClick);
+// An empty group to show or hide several widgets at once.
+engine::Object& Group(engine::Object& parent, const std::string& name);
+
+}  // namespace ui_kit

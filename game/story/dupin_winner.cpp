@@ -1,0 +1,55 @@
+#include "game/story/dupin_winner.hpp"
+
+#include <array>
+
+#include "engine/localization.hpp"
+#include "engine/log.hpp"
+#include "engine/trace.hpp"
+#include "engine/ui/ui_text.hpp"
+#include "game/audio/sound_manager.hpp"
+#include "game/persistence/player_stats_manager.hpp"
+
+namespace {
+DupinWinner* instance = nullptr;
+}
+
+DupinWinner* DupinWinner::Instance() { return instance; }
+
+void DupinWinner::Awake() { instance = this; }
+
+void DupinWinner::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+std::string DupinWinner::GetDupinName(int dupinIndex) {
+  static const std::array<const char*, 9> names{"reddeath", "inmateria", "london", "fish",   "smoke",
+                                                "doctor",   "bomb",      "laudano", "feather"};
+  if (dupinIndex < 0 || dupinIndex >= static_cast<int>(names.size())) return "";
+  return names[static_cast<size_t>(dupinIndex)];
+}
+
+void DupinWinner::WinDupin(int dupinNumber) {
+  if (dupinWinSound.clip) {
+    if (SoundManager* sound = SoundManager::Instance()) sound->PlayFxSound(dupinWinSound);
+  }
+  PlayerStatsManager* stats = PlayerStatsManager::Instance();
+  if (stats != nullptr && dupinNumber >= 0 && dupinNumber < static_cast<int>(stats->playerStats.dupinReports.size())) {
+    stats->playerStats.dupinReports[static_cast<size_t>(dupinNumber)] = true;
+    stats->SavePlayerData();
+  }
+  if (dupinPopOut != nullptr) dupinPopOut->SetActive(true);
+  if (dupinBackground != nullptr) dupinBackground->SetActive(true);
+  for (size_t i = 0; i < dupinImages.size(); ++i) {
+    if (dupinImages[i] != nullptr) dupinImages[i]->SetActive(static_cast<int>(i) == dupinNumber);
+  }
+  if (textDupinTitle != nullptr) {
+    textDupinTitle->SetText(engine::Localization::Get("Dupin_Title_" + GetDupinName(dupinNumber)));
+  }
+  engine::Log::Info("Report unlocked: " + std::to_string(dupinNumber));
+  if (engine::Trace::Enabled()) engine::Trace::Event("report", {{"n", dupinNumber}});
+}
+
+void DupinWinner::OffPopOut() {
+  if (dupinPopOut != nullptr) dupinPopOut->SetActive(false);
+  if (dupinBackground != nullptr) dupinBackground->SetActive(false);
+}

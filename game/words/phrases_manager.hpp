@@ -1,0 +1,43 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/component.hpp"
+#include "game/audio/sound.hpp"
+#include "game/persistence/records.hpp"
+
+namespace engine {
+class UiText;
+}
+
+// The level introduction screen: draws the level's phrase (marking it used), stores it as the
+// current phrase, and shows the chapter, the level number, the phrase with a blank and the fish
+// found so far.
+class PhrasesManager : public engine::Component {
+ public:
+  engine::UiText* chapterTitleText = nullptr;
+  engine::UiText* chapterNumberText = nullptr;
+  engine::UiText* chapterWordText = nullptr;
+  engine::UiText* phraseText = nullptr;
+  engine::UiText* fishesByLevelText = nullptr;
+  std::array<engine::Object*, 5> chapterImages{};
+  engine::Object* normalLevelContainer = nullptr;
+  engine::Object* finalBossContainer = nullptr;
+  Sound buttonSound;
+
+  std::string currentWord;
+  ChapterPhrases phrasesByChapter{};
+  int currentChapter = 0;
+  int currentLevelOfChapter = 0;
+  int indexOfCurrentPhrase = 0;
+
+  // Bound to the play control.
+  void LoadLevelForCurrentChapter();
+
+  void Start() override;
+
+  // Chooses the phrase of the current chapter and level, marks it used and saves; returns it.
+  int InitializaPhrase();
+  void SetTitleDescriptionAndImageForCurrentChapter();
+};

@@ -1,0 +1,127 @@
+#include "game/words/score_level_manager.hpp"
+
+#include "engine/localization.hpp"
+#include "engine/prefs.hpp"
+#include "engine/trace.hpp"
+#include "engine/ui/ui_text.hpp"
+#include "game/audio/menus_music_manager.hpp"
+#include "game/persistence/data_manager.hpp"
+#include "game/persistence/default_data_generator.hpp"
+#include "game/persistence/player_stats_manager.hpp"
+#include "game/persistence/save_files.hpp"
+#include "game/scenes/game_scene_manager.hpp"
+#include "game/story/achievements_winner.hpp"
+#include "game/words/phrase_text.hpp"
+
+namespace {
+struct ReportForLevel {
+  int report;
+  int chapter;
+  int level;
+};
+constexpr ReportForLevel kReports[] = {{2, 1, 2}, {4, 2, 1}, {5, 2, 3}, {6, 3, 1}, {8, 4, 2}};
+
+struct CountingAchievement {
+  int achievement;
+  int _PlayerStats::*counter;
+  int target;
+};
+const CountingAchievement kCounting[] = {
+    {3, &_PlayerStats::laudanoCounter, 15}, {4, &_PlayerStats::laudanoCounter, 35},
+    {5, &_PlayerStats::fishesCounter, 15},  {6, &_PlayerStats::fishesCounter, 50},
+    {7, &_PlayerStats::inkCounter, 5},      {8, &_PlayerStats::inkCounter, 15},
+};
+}  // namespace
+
+bool ScoreLevelManager::CheckIfWin() const {
+  return PlayerStatsManager::Instance()->WordPickedUpByPlayer() ==
+         engine::Localization::Get(WordKey(currentChapter, indexOfCurrentPhrase));
+}
+
+void ScoreLevelManager::Start() {
+  engine::Prefs::SetFloat("MusicTime", 0);
+
+  PlayerStatsManager* stats = PlayerStatsManager::Instance();
+  currentChapter = stats->CurrentChapter();
+  currentLevelOfChapter = stats->CurrentLevelOfChapter();
+  indexOfCurrentPhrase = stats->IndexOfCurrentPhrase();
+  if (normalLevelContainer != nullptr) normalLevelContainer->SetActive(true);
+
+  for (size_t i = 0; i < chapterImages.size(); ++i) {
+    if (chapterImages[i] != nullptr) chapterImages[i]->SetActive(static_cast<int>(i) == currentChapter);
+  }
+  if (chapterTitleText != nullptr) {
+    chapterTitleText->SetText(engine::Localization::Get("Chapter_title0" + std::to_string(currentChapter)));
+  }
+  if (chapterNumberText != nullptr) chapterNumberText->SetText(GetLevelNumber(currentLevelOfChapter));
+
+  AchievementsWinner* winner = AchievementsWinner::Instance();
+  const auto [before, after] = SplitPhrase(engine::Localization::Get(PhraseKey(currentChapter, indexOfCurrentPhrase)));
+  levelWin = CheckIfWin();
+  if (levelWin) {
+    if (winContainer != nullptr) winContainer->SetActive(true);
+    if (loseContainer != nullptr) loseContainer->SetActive(false);
+    if (phraseText != nullptr) {
+      phraseText->SetText(before + engine::Localization::Get(WordKey(currentChapter, indexOfCurrentPhrase)) + after);
+    }
+    if (!stats->playerStats.achievemenents[0] && winner != nullptr) winner->WinAchievement(0);
+    for (const ReportForLevel& r : kReports) {
+      if (r.chapter == currentChapter && r.level == currentLevelOfChapter &&
+          !stats->playerStats.dupinReports[static_cast<size_t>(r.report)] && winner != nullptr) {
+        winner->dupinWinnerList.push_back(r.report);
+      }
+    }
+    if (currentLevelOfChapter == stats->GetProgressInCurrentChapter()) stats->AddProgressToCurrentChapter();
+  } else {
+    DataManager* store = DataManager::Instance();
+    ChapterPhrases phrases =
+        store->LoadRecord(SaveFiles::PhrasesByChapters, DefaultDataGenerator::DefaultPhrasesByChapters());
+    if (currentChapter >= 0 && currentChapter < static_cast<int>(phrases.size()) && indexOfCurrentPhrase >= 0 &&
+        indexOfCurrentPhrase < 15) {
+      phrases[static_cast<size_t>(currentChapter)].lockedPhrasesInChapters[static_cast<size_t>(indexOfCurrentPhrase)] =
+          false;
+    }
+    store->SaveRecord(SaveFiles::PhrasesByChapters, phrases);
+    if (winContainer != nullptr) winContainer->SetActive(false);
+    if (loseContainer != nullptr) loseContainer->SetActive(true);
+    if (phraseText != nullptr) phraseText->SetText(before + stats->WordPickedUpByPlayer() + after);
+  }
+  if (engine::Trace::Enabled()) {
+    engine::Trace::Event("score", {{"won", levelWin},
+                                   {"word", engine::Localization::Get(WordKey(currentChapter, indexOfCurrentPhrase))},
+                                   {"picked", stats->WordPickedUpByPlayer()}});
+  }
+
+  int found = 0;
+  if (currentChapter >= 0 && currentChapter < 5 && currentLevelOfChapter >= 0 && currentLevelOfChapter < 5) {
+    found = stats->fishesInLevel[static_cast<size_t>(currentChapter)].fishesInLevel[static_cast<size_t>(currentLevelOfChapter)];
+  }
+  for (size_t i = 0; i < fishesOn.size(); ++i) {
+    const bool shown = static_cast<int>(i) < found;
+    if (fishesOn[i] != nullptr) fishesOn[i]->SetActive(shown);
+    if (i < fishesOff.size() && fishesOff[i] != nullptr) fishesOff[i]->SetActive(!shown);
+  }
+
+  for (const CountingAchievement& a : kCounting) {
+    if (!stats->playerStats.achievemenents[static_cast<size_t>(a.achievement)] &&
+        stats->playerStats.*a.counter >= a.target && winner != nullptr) {
+      winner->WinAchievement(a.achievement);
+    }
+  }
+  if (winner != nullptr) winner->CheckForWonAchievements();
+}
+
+void ScoreLevelManager::LoadMainMenuWithSound() {
+  if (levelWin) {
+    PlayerStatsManager* stats = PlayerStatsManager::Instance();
+    stats->SetCurrentLevelOfChapter(stats->CurrentLevelOfChapter() + 1);
+  }
+  // The next level's introduction follows also when no menu music player is there to play the
+  // button sound: a continue control that does nothing would strand the player.
+  if (MenusMusicManager* music = MenusMusicManager::Instance()) music->PlayButtonSound(buttonRavenSound);
+  if (GameSceneManager* scenes = GameSceneManager::Instance()) scenes->LoadScene("PlayChapter");
+}
+
+void ScoreLevelManager::LoadDupinWithSound() {
+  if (GameSceneManager* scenes = GameSceneManager::Instance()) scenes->LoadSceneWithSound("Dupin", buttonMenuSound);
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/component.hpp"
+#include "engine/math.hpp"
+
+namespace engine {
+class UiText;
+}
+
+// The level's word: checks each letter the player touches, shows the word with its blanks, and
+// asks for the end wall once every letter has been collected.
+class WordManager : public engine::Component {
+ public:
+  static WordManager* Instance();
+
+  // The colour of a letter the word still needs, and of one it does not.
+  static constexpr engine::Color neededLetterColor{0x5f / 255.0f, 0xd0 / 255.0f, 0x68 / 255.0f, 1};
+  static constexpr engine::Color otherLetterColor{1, 1, 1, 1};
+
+  engine::UiText* textWordToComplete = nullptr;
+  // One character (UTF-8) per entry; a collected letter's entry becomes "-".
+  std::vector<std::string> lettersList;
+  std::vector<int> positionsFilledList;
+  // "_ " for an open position, the letter for a filled one.
+  std::vector<std::string> wordToCompleteList;
+  int correctWordsCounter = 0;
+  std::string word;
+
+  const std::string& Word() const { return word; }
+  // True when the word still needs `letter` (one character); it is then recorded as collected.
+  bool CheckLetter(const std::string& letter);
+  engine::Color GetLetterColor(const std::string& letter) const;
+
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+  void CheckLettersOfWord();
+  void AddLetterToWordToComplete(int position, const std::string& letter);
+  void CheckIfPlayerHasCompletedLevelWord();
+};

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/random.hpp"
+#include "engine/ui/ui_text.hpp"
+#include "game/persistence/save_files.hpp"
+#include "game/words/phrase_text.hpp"
+#include "game/words/phrases_manager.hpp"
+#include "tests/game/support/game_data_fixture.hpp"
+
+using engine::Object;
+
+namespace {
+
+TEST(PhraseTextTest, SplitsAtTheStarAndNumbersLevelsInRoman) {
+  EXPECT_EQ(SplitPhrase("a * b"), (std::pair<std::string, std::string>{"a ", " b"}));
+  EXPECT_EQ(SplitPhrase("a * b * c"), (std::pair<std::string, std::string>{"a ", " b "}));
+  EXPECT_EQ(SplitPhrase("*end"), (std::pair<std::string, std::string>{"", "end"}));
+  const std::pair<int, const char*> romans[] = {{0, "I"}, {1, "II"}, {2, "III"}, {3, "IV"}, {4, "V"}, {7, "I"}, {-1, "I"}};
+  for (auto [level, roman] : romans) EXPECT_EQ(GetLevelNumber(level), roman) << level;
+}
+
+class PhrasesTest : public GameDataFixture {
+ protected:
+  PhrasesManager* manager = nullptr;
+  engine::UiText* phrase = nullptr;
+  engine::UiText* fishes = nullptr;
+
+  void Visit(int chapter, int level, bool withDefaults = true) {
+    Stats().SetCurrentChapter(chapter);
+    Stats().SetCurrentLevelOfChapter(level);
+    Load("Test.PlayChapter", [&, withDefaults] {
+      Object& root = Object::Create("Intro");
+      manager = &root.AddComponent<PhrasesManager>();
+      phrase = &Object::Create("Phrase").AddComponent<engine::UiText>();
+      fishes = &Object::Create("Fishes").AddComponent<engine::UiText>();
+      manager->phraseText = phrase;
+      manager->fishesByLevelText = fishes;
+      if (withDefaults) Object::Create("Defaults").AddComponent<DefaultDataGenerator>();
+    });
+    backend->Step(1);
+  }
+  ChapterPhrases Phrases() {
+    ChapterPhrases p{};
+    EXPECT_TRUE(FromJsonText(Store().LoadJSON(SaveFiles::PhrasesByChapters), p));
+    return p;
+  }
+};
+
+TEST_F(PhrasesTest, TheFirstLevelAlwaysPlaysPhraseZeroAndWritesNothing) {
+  const std::string before = Store().LoadJSON(SaveFiles::PhrasesByChapters);
+  Visit(0, 0);
+  EXPECT_EQ(Stats().IndexOfCurrentPhrase(), 0);
+  EXPECT_EQ(manager->currentWord, "SECRET");
+  EXPECT_EQ(phrase->Text(), "The city of lights hides a dark  ______ .");
+  EXPECT_EQ(fishes->Text(), "0/3");
+  EXPECT_EQ(Store().LoadJSON(SaveFiles::PhrasesByChapters), before);
+}
+
+TEST_F(PhrasesTest, PhraseZeroIsNeverDrawnWhileAnotherIsFreeAndTheDrawIsSaved) {
+  std::set<int> drawn;
+  for (int seed = 0; seed < 30; ++seed) {
+    engine::Random::Seed(static_cast<unsigned>(seed));
+    // Free every phrase again but keep the file's shape.
+    Store().SaveRecord(SaveFiles::PhrasesByChapters, DefaultDataGenerator::DefaultPhrasesByChapters());
+    Visit(1, 2);
+    const int p = Stats().IndexOfCurrentPhrase();
+    EXPECT_NE(p, 0);
+    drawn.insert(p);
+    const ChapterPhrases saved = Phrases();
+    EXPECT_TRUE(saved[1].lockedPhrasesInChapters[0]);
+    EXPECT_TRUE(saved[1].lockedPhrasesInChapters[static_cast<size_t>(p)]);
+    EXPECT_EQ(manager->currentWord, engine::Localization::Get(WordKey(1, p)));
+  }
+  EXPECT_GT(drawn.size(), 5u);
+}
+
+TEST_F(PhrasesTest, OnlyTheLastFreePhraseCanBeDrawn) {
+  ChapterPhrases p{};
+  p[2].lockedPhrasesInChapters.fill(true);
+  p[2].lockedPhrasesInChapters[9] = false;
+  Store().SaveRecord(SaveFiles::PhrasesByChapters, p);
+  Visit(2, 1);
+  EXPECT_EQ(Stats().IndexOfCurrentPhrase(), 9);
+}
+
+TEST_F(PhrasesTest, AllUsedResetsTheChapterAndPlaysPhraseZero) {
+  ChapterPhrases p{};
+  p[3].lockedPhrasesInChapters.fill(true);
+  p[4].lockedPhrasesInChapters[5] = true;
+  Store().SaveRecord(SaveFiles::PhrasesByChapters, p);
+  Visit(3, 1);
+  EXPECT_EQ(Stats().IndexOfCurrentPhrase(), 0);
+  const ChapterPhrases saved = Phrases();
+  for (bool used : saved[3].lockedPhrasesInChapters) EXPECT_FALSE(used);
+  EXPECT_TRUE(saved[4].lockedPhrasesInChapters[5]);  // other chapters untouched
+}
+
+TEST_F(PhrasesTest, AllUsedWithoutTheDefaultsGeneratorKeepsTheRecordFull) {
+  ChapterPhrases p{};
+  p[3].lockedPhrasesInChapters.fill(true);
+  Store().SaveRecord(SaveFiles::PhrasesByChapters, p);
+  Visit(3, 1, /*withDefaults=*/false);
+  EXPECT_EQ(Stats().IndexOfCurrentPhrase(), 0);
+  const ChapterPhrases saved = Phrases();
+  for (bool used : saved[3].lockedPhrasesInChapters) EXPECT_TRUE(used);
+}
+
+}  // namespace
