@@ -1,0 +1,23 @@
+#include "game/story/random_animations_manager.hpp"
+
+#include "engine/object.hpp"
+#include "engine/random.hpp"
+#include "game/core/game_manager.hpp"
+
+void RandomAnimationsManager::Start() {
+  Invoke([this] { StarToShowAnimationItem(); }, engine::Random::Range(0.0f, 2.0f));
+}
+
+void RandomAnimationsManager::StarToShowAnimationItem() {
+  StartCoroutine(ShowAnimationItemCoroutine(engine::Random::Range(2.0f, 4.0f)));
+}
+
+engine::Coroutine RandomAnimationsManager::ShowAnimationItemCoroutine(float timeToAppear) {
+  GameManager* manager = GameManager::Instance();
+  if (manager != nullptr && manager->IsGameActive() && !animationItems.empty()) {
+    const int index = engine::Random::Range(0, static_cast<int>(animationItems.size()));
+    if (engine::Object* item = animationItems[static_cast<std::size_t>(index)]) item->SetActive(true);
+  }
+  co_await engine::WaitForSeconds(timeToAppear);
+  StartCoroutine(ShowAnimationItemCoroutine(engine::Random::Range(minTimeToAppear, maxTimeToAppear)));
+}
