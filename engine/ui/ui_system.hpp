@@ -11,7 +11,10 @@ class Canvas;
 class UiButton;
 
 // One thing to draw in the canvas pass, in reference pixels (origin top left, y down). The
-// backend maps `rect` through Letterbox::Fit of its window.
+// backend maps `rect` through Letterbox::Fit of its window, draws images as their art stretched
+// to the rect (a plain rect of `color` without art) and texts in the rect, vertically centred,
+// aligned as given. Pointer positions go the other way, through Letterbox::ToCanvas, before
+// they reach Input::SetPrimary.
 struct UiDrawItem {
   enum class Kind { Image, Text };
   Kind kind = Kind::Image;
