@@ -47,7 +47,7 @@ Engine::Engine() {
 Engine::~Engine() {
   // Everything still alive is destroyed, persistent objects included.
   unloading_ = true;
-  for (EngineSystem* s : systemOrder_) s->SceneUnloadBegin();
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->SceneUnloadBegin();
   for (auto& o : objects_) {
     if (!o->IsDestroyed() && o->GetTransform().Parent() == nullptr) DestroyTree(*o);
   }
@@ -60,7 +60,7 @@ Engine::~Engine() {
   newComponents_.clear();
   pendingStarts_.clear();
   objects_.clear();
-  for (EngineSystem* s : systemOrder_) s->SceneUnloadEnd();
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->SceneUnloadEnd();
   systems_.clear();
   systemOrder_.clear();
   if (current_ == this) current_ = nullptr;
@@ -115,7 +115,7 @@ void Engine::Frame(double realSeconds) {
 
   ResumeSequences();
   RunDelayedCalls();
-  for (EngineSystem* s : systemOrder_) s->LateFrame(deltaTime_, realSeconds);
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->LateFrame(deltaTime_, realSeconds);
 
   input_.pressedThisFrame = false;
   input_.releasedThisFrame = false;
@@ -155,7 +155,8 @@ void Engine::RunFixedStep() {
     Component* c = components_[i];
     if (c->live_ && c->started_ && !c->destroyed_) Call(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
   }
-  for (EngineSystem* s : systemOrder_) s->FixedStep(kFixedStep);
+  // By index: a contact handler run by a system may bring up another system.
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FixedStep(kFixedStep);
   inFixedStep_ = false;
   ++stepsThisFrame_;
   ++stepCount_;
@@ -512,7 +513,7 @@ void Engine::EndOfFrame() {
 
 void Engine::UnloadSceneObjects() {
   unloading_ = true;
-  for (EngineSystem* s : systemOrder_) s->SceneUnloadBegin();
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->SceneUnloadBegin();
   const size_t n = objects_.size();
   for (size_t i = 0; i < n; ++i) {
     Object& o = *objects_[i];
@@ -523,7 +524,7 @@ void Engine::UnloadSceneObjects() {
     Object& o = *objects_[i];
     if (!o.destroyed_ && !o.persistent_ && o.transform_.Parent() == nullptr) DestroyTree(o);
   }
-  for (EngineSystem* s : systemOrder_) s->SceneUnloadEnd();
+  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->SceneUnloadEnd();
   unloading_ = false;
 }
 
