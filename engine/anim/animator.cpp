@@ -130,7 +130,8 @@ void Animator::OnEvent(std::string name, std::function<void()> handler) {
 
 void Animator::Awake() {
   awake_ = true;
-  Rebind();
+  // Parameters written before the object woke (by a sibling's Awake) are kept.
+  Restart(values_.size() == (controller_ ? controller_->Parameters().size() : 0));
 }
 
 void Animator::OnEnable() {
@@ -150,7 +151,9 @@ void Animator::Update() {
   Advance(updateMode_ == AnimatorUpdateMode::Normal ? e.DeltaTime() : e.UnscaledDeltaTime());
 }
 
-void Animator::Rebind() {
+void Animator::Rebind() { Restart(false); }
+
+void Animator::Restart(bool keepParameters) {
   ++generation_;
   if (!controller_) {
     state_ = -1;
@@ -158,7 +161,7 @@ void Animator::Rebind() {
     return;
   }
   controller_->Compile();
-  ResetParameters();
+  if (!keepParameters) ResetParameters();
   if (bindings_.size() != controller_->Bindings().size()) ResolveTargets();
   const int entry = controller_->EntryState();
   if (entry < 0) {

@@ -35,6 +35,7 @@ class Animator : public Component {
   const AnimatorController* Controller() const { return controller_.get(); }
 
   // An unknown parameter is logged once per name and ignored; GetBool then yields false.
+  // A trigger stays set until a transition consumes it or ResetTrigger clears it.
   void SetBool(std::string_view name, bool value);
   bool GetBool(std::string_view name) const;
   void SetTrigger(std::string_view name);
@@ -44,7 +45,7 @@ class Animator : public Component {
   float CurrentStateLength() const;
   const std::string& CurrentStateName() const;
   bool IsInState(std::string_view name) const;
-  // Seconds spent in the current state (at speed 1: state time), and that over its length.
+  // Time into the current state in the state's own seconds (0..length), and that over its length.
   float CurrentStateTime() const { return stateTime_; }
   float CurrentStateNormalizedTime() const;
 
@@ -80,6 +81,7 @@ class Animator : public Component {
     bool scaleWritten = false;
   };
 
+  void Restart(bool keepParameters);
   void ResetParameters();
   void ResolveTargets();
   Object* TargetObject(int target);

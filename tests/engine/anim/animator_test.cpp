@@ -103,6 +103,21 @@ TEST_F(AnimatorTest, ParametersSetByAComponentDuringTheFrameAreSeenInThatFrame) 
   EXPECT_TRUE(a.IsInState("Up"));
 }
 
+TEST_F(AnimatorTest, ParameterSetInASiblingsAwakeSurvivesTheAnimatorWaking) {
+  struct Waker : engine::Component {
+    void Awake() override { GetComponent<Animator>()->SetBool("Up", true); }
+  };
+  Animator* a = nullptr;
+  world.BuildBatch([&] {
+    Object& o = Object::Create("character");
+    a = &o.AddComponent<Animator>(CharacterController());
+    o.AddComponent<Waker>();
+  });
+  EXPECT_TRUE(a->GetBool("Up"));
+  backend.Step();
+  EXPECT_TRUE(a->IsInState("Up"));
+}
+
 TEST_F(AnimatorTest, TriggerFiresOnceAndIsConsumed) {
   Animator& a = Make(CharacterController());
   backend.Step();
