@@ -1,0 +1,74 @@
+#include "content/prefabs/red_dead_prefab.hpp"
+
+#include <memory>
+
+#include "content/sound/game_sounds.hpp"
+#include "engine/anim/animator.hpp"
+#include "engine/anim/animator_controller.hpp"
+#include "engine/object.hpp"
+#include "engine/physics/box_collider_2d.hpp"
+#include "engine/physics/rigid_body_2d.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "game/core/game_tags.hpp"
+#include "game/level/red_dead_controller.hpp"
+
+namespace {
+
+constexpr engine::Vec2 kFigureSize{2.0f, 3.0f};
+constexpr int kFigureOrder = 18;
+// From below the street to above the view: a slowed player cannot pass over or under it.
+constexpr float kTriggerHeight = 13.0f;
+
+// The idle look sways; the scream look shudders.
+std::shared_ptr<const engine::AnimatorController> IdleController() {
+  static const auto controller = [] {
+    auto c = std::make_shared<engine::AnimatorController>("RedDeadIdle");
+    c->AddState("Sway", 1.6f, true).Offset({{0, {0, 0}}, {0.8f, {0, 0.15f}}, {1.6f, {0, 0}}});
+    return c;
+  }();
+  return controller;
+}
+
+std::shared_ptr<const engine::AnimatorController> ScreamController() {
+  static const auto controller = [] {
+    auto c = std::make_shared<engine::AnimatorController>("RedDeadScream");
+    c->AddState("Shudder", 0.2f, true).Scale({{0, {1, 1}}, {0.1f, {1.08f, 1.12f}}, {0.2f, {1, 1}}});
+    return c;
+  }();
+  return controller;
+}
+
+}  // namespace
+
+RedDeadController& BuildRedDead(engine::Transform* parent) {
+  engine::Object& root = engine::Object::Create("RedDead", parent);
+  root.GetTransform().SetPosition({-20, 1, 0});
+  auto& body = root.AddComponent<engine::RigidBody2D>(engine::RigidBody2D::BodyType::Kinematic);
+  body.SetGravityScale(0);
+  body.SetFreezeRotation(true);
+
+  engine::Object& figure = engine::Object::Create("RedDeadFigure", &root.GetTransform());
+  figure.SetTag(GameTags::RedDead);
+  figure.AddComponent<engine::BoxCollider2D>(engine::Vec2{2 * kRedDeadTriggerHalfWidth, kTriggerHeight})
+      .SetTrigger(true);
+
+  engine::Object& idle = engine::Object::Create("Idle", &figure.GetTransform());
+  idle.AddComponent<engine::SpriteRenderer>("red_death_idle", kFigureSize, kFigureOrder);
+  idle.AddComponent<engine::Animator>(IdleController());
+
+  engine::Object& scream = engine::Object::Create("Scream", &figure.GetTransform());
+  scream.AddComponent<engine::SpriteRenderer>("red_death_scream", kFigureSize, kFigureOrder);
+  scream.AddComponent<engine::Animator>(ScreamController());
+  scream.SetActive(false);
+  figure.SetActive(false);
+
+  auto& controller = root.AddComponent<RedDeadController>();
+  controller.redDead = &figure;
+  controller.redDeadIddle = &idle;
+  controller.redDeadScream = &scream;
+  controller.redDeadFxSound = MakeSound("fx_red_death");
+  controller.redDeadAppearSound = MakeSound("fx_red_death_appear");
+  controller.screamFxSound1 = MakeSound("fx_scream_1");
+  controller.screamFxSound2 = MakeSound("fx_scream_2");
+  return controller;
+}
