@@ -26,11 +26,3 @@ const BuildingPrefabSet& BuildingPrefabsFor(Level chapter);
 
 // Points the generator's template settings at the chapter's templates and sets its chapter.
 void ConfigureBuildingsGenerator(LevelBuildingsGenerator& generator, Level chapter);
-
-// Building sizes shared by every chapter, in world units; a building's origin is its left edge
-// at street level.
-struct BuildingShape {
-  float width;
-  float height;
-};
-const std::vector<BuildingShape>& BuildingShapesOfClass(int heightClass);

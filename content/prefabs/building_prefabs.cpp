@@ -1,0 +1,204 @@
+#include "content/prefabs/building_prefabs.hpp"
+
+#include <memory>
+#include <string>
+
+#include "engine/anim/animator.hpp"
+#include "engine/anim/animator_controller.hpp"
+#include "engine/object.hpp"
+#include "engine/physics/box_collider_2d.hpp"
+#include "engine/physics/circle_collider_2d.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "game/level/building_settings.hpp"
+#include "game/level/building_trap_settings.hpp"
+#include "game/level/level_buildings_generator.hpp"
+#include "game/level/toxic_bubble_positioner.hpp"
+
+using engine::Object;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+constexpr int kTrapOrder = 9;       // behind the buildings, so a Maelstrom spar hides in its rock
+constexpr int kBuildingOrder = 10;
+constexpr int kBubbleOrder = 11;
+constexpr int kFogOrder = 12;
+
+// The art of a class is this tall; the solid part stops a little below its chimneys and spires.
+constexpr float kArtHeights[3] = {3.45f, 4.95f, 6.45f};
+constexpr float kRoofBelowArtTop = 0.3f;
+// The widths every chapter's art is drawn for; the generator compares them exactly.
+constexpr float kWidths[3] = {2.15f, 3.0f, 4.45f};
+constexpr const char* kWidthNames[3] = {"215", "300", "445"};
+constexpr const char* kClassNames[3] = {"low", "mid", "high"};
+
+constexpr float kTrapArtHeight = 0.45f;
+constexpr float kTrapSolidHeight = 0.4f;
+// Spikes leave this much roof free on each side.
+constexpr float kTrapMargin = 0.45f;
+// Where the generator puts a trap's origin, from the building's left edge.
+constexpr float kTrapOriginX = 1;
+
+const char* ChapterArtName(Level chapter) {
+  switch (chapter) {
+    case Level::London: return "london";
+    case Level::Sea: return "sea";
+    case Level::Maelstrom: return "maelstrom";
+    case Level::Castle: return "castle";
+    default: return "paris";
+  }
+}
+
+float RoofHeight(int heightClass) { return kArtHeights[heightClass] - kRoofBelowArtTop; }
+
+Object& AddSprite(Object& parent, const char* name, const std::string& art, Vec3 localPosition, Vec2 size, int order,
+                  bool flip = false) {
+  Object& o = Object::Create(name, &parent.GetTransform());
+  o.GetTransform().SetLocalPosition(localPosition);
+  auto& sprite = o.AddComponent<engine::SpriteRenderer>(art, size, order);
+  sprite.SetFlipX(flip);
+  return o;
+}
+
+// A building's origin is its left edge at street level. The solid body kills; a thin trigger
+// at its right edge meets the cleaner once the whole building has scrolled past, after any trap
+// on its roof has met it and left.
+engine::Template MakeBuilding(Level chapter, int heightClass, int widthIndex, char variant, bool flip,
+                              bool speedReducer) {
+  const std::string art = std::string("building_") + ChapterArtName(chapter) + "_" + kClassNames[heightClass] + "_" +
+                          kWidthNames[widthIndex] + "_" + variant;
+  const std::string name = art + (flip ? "_flipped" : "") + (speedReducer ? "_fog" : "");
+  return engine::Template(name, [=]() -> Object& {
+    const float width = kWidths[widthIndex];
+    const float height = RoofHeight(heightClass);
+    const float artHeight = kArtHeights[heightClass];
+
+    Object& root = Object::Create(name);
+    root.SetTag("Building");
+    auto& settings = root.AddComponent<BuildingSettings>();
+    settings.width = width;
+    settings.height = height;
+    auto& retire = root.AddComponent<engine::BoxCollider2D>(Vec2(0.1f, height));
+    retire.SetTrigger(true);
+    retire.SetOffset(Vec2(width - 0.05f, height * 0.5f));
+
+    Object& body = Object::Create("Body", &root.GetTransform());
+    body.SetTag("Building");
+    body.AddComponent<engine::BoxCollider2D>(Vec2(width, height)).SetOffset(Vec2(width * 0.5f, height * 0.5f));
+
+    AddSprite(root, "Art", art, Vec3(width * 0.5f, artHeight * 0.5f, 0), Vec2(width, artHeight), kBuildingOrder, flip);
+
+    if (speedReducer) {
+      // Short and low over the roof: a player flying a little higher passes above it.
+      Object& zone = Object::Create("SpeedReducer", &root.GetTransform());
+      zone.SetTag("SpeedReducer");
+      zone.GetTransform().SetLocalPosition(Vec3(width * 0.5f, height + 0.6f, 0));
+      zone.AddComponent<engine::BoxCollider2D>(Vec2(1.2f, 0.9f)).SetTrigger(true);
+      AddSprite(zone, "Fog", "speed_reducer_fog", Vec3(0, 0, 0), Vec2(1.5f, 1.5f), kFogOrder);
+    }
+    return root;
+  });
+}
+
+// A trap for buildings of one width. On a roof its origin sits at the roof, 1 unit in from the
+// building's left edge; in the Maelstrom it stands at the base and rises as a spar to the height
+// of a low rock's top, so it only shows (and bites) on low rocks.
+engine::Template MakeTrap(Level chapter, int widthIndex) {
+  const std::string name = std::string("Trap_") + ChapterArtName(chapter) + "_" + kWidthNames[widthIndex];
+  const bool fromBase = chapter == Level::Maelstrom;
+  return engine::Template(name, [=]() -> Object& {
+    const float buildingWidth = kWidths[widthIndex];
+    const float spikesWidth = buildingWidth - 2 * kTrapMargin;
+    // Centred on the roof, whatever the origin.
+    const float centreX = buildingWidth * 0.5f - kTrapOriginX;
+    const float spikesBase = fromBase ? RoofHeight(0) : 0.0f;
+
+    Object& root = Object::Create(name);
+    root.SetTag("Building");
+    auto& settings = root.AddComponent<BuildingTrapSettings>();
+    settings.parentGO = &root;
+    const float solidHeight = spikesBase + kTrapSolidHeight;
+    root.AddComponent<engine::BoxCollider2D>(Vec2(spikesWidth - 0.1f, solidHeight))
+        .SetOffset(Vec2(centreX, solidHeight * 0.5f));
+    AddSprite(root, "Spikes", std::string("spikes_") + kWidthNames[widthIndex],
+              Vec3(centreX, spikesBase + kTrapArtHeight * 0.5f, 0), Vec2(spikesWidth, kTrapArtHeight), kTrapOrder);
+    return root;
+  });
+}
+
+std::shared_ptr<const engine::AnimatorController> BubbleController() {
+  static const auto controller = [] {
+    auto c = std::make_shared<engine::AnimatorController>("ToxicBubble");
+    c->AddState("Rise", 1.2f, true).Offset({{0, Vec2(0, 0)}, {0.6f, Vec2(0, 0.3f)}, {1.2f, Vec2(0, 0)}});
+    return c;
+  }();
+  return controller;
+}
+
+// The bubble sits on the roof's centre. Its trigger bobs and its smoke shows once the player
+// comes near (the positioner switches both on).
+engine::Template MakeToxicBubble() {
+  return engine::Template("ToxicBubble", []() -> Object& {
+    Object& root = Object::Create("ToxicBubble");
+    Object& smoke = AddSprite(root, "Smoke", "toxic_smoke", Vec3(0, 1.3f, 0), Vec2(1.0f, 1.5f), kBubbleOrder);
+    smoke.SetActive(false);
+
+    Object& bubble = AddSprite(root, "Bubble", "toxic_bubble", Vec3(0, 0.5f, 0), Vec2(0.8f, 0.8f), kBubbleOrder);
+    bubble.SetTag("ToxicBubble");
+    bubble.AddComponent<engine::CircleCollider2D>(0.35f).SetTrigger(true);
+    auto& animator = bubble.AddComponent<engine::Animator>(BubbleController());
+    animator.SetEnabled(false);
+    auto& positioner = bubble.AddComponent<ToxicBubblePositioner>();
+    positioner.smoke = &smoke;
+    positioner.colliderAnimator = &animator;
+    return root;
+  });
+}
+
+BuildingPrefabSet MakeSet(Level chapter) {
+  BuildingPrefabSet set;
+  std::vector<engine::Template>* classes[3] = {&set.lowBuildings, &set.mediumBuildings, &set.highBuildings};
+  for (int k = 0; k < 3; ++k) {
+    // Two drawings per width, each also mirrored: twelve per class.
+    for (bool flip : {false, true}) {
+      for (int w = 0; w < 3; ++w) {
+        for (char variant : {'a', 'b'}) {
+          // A few low and medium roofs (the mirrored 3.0 'b') carry a speed reducer.
+          const bool fog = k < 2 && flip && w == 1 && variant == 'b';
+          classes[k]->push_back(MakeBuilding(chapter, k, w, variant, flip, fog));
+        }
+      }
+    }
+  }
+  for (int w = 0; w < 3; ++w) set.traps[static_cast<size_t>(w)] = MakeTrap(chapter, w);
+  static const engine::Template bubble = MakeToxicBubble();
+  set.toxicBubble = bubble;
+  return set;
+}
+
+}  // namespace
+
+const BuildingPrefabSet& BuildingPrefabsFor(Level chapter) {
+  static const std::array<BuildingPrefabSet, 5> sets = {MakeSet(Level::Paris), MakeSet(Level::London),
+                                                        MakeSet(Level::Sea), MakeSet(Level::Maelstrom),
+                                                        MakeSet(Level::Castle)};
+  const int index = static_cast<int>(chapter);
+  return sets[static_cast<size_t>(index < 0 || index > 4 ? 0 : index)];
+}
+
+void ConfigureBuildingsGenerator(LevelBuildingsGenerator& generator, Level chapter) {
+  const BuildingPrefabSet& set = BuildingPrefabsFor(chapter);
+  generator.currentLevel = chapter;
+  const auto pointers = [](const std::vector<engine::Template>& templates) {
+    std::vector<const engine::Template*> out;
+    out.reserve(templates.size());
+    for (const auto& t : templates) out.push_back(&t);
+    return out;
+  };
+  generator.lowBuildingsPrefabs = pointers(set.lowBuildings);
+  generator.mediumBuildingsPrefabs = pointers(set.mediumBuildings);
+  generator.highBuildingsPrefabs = pointers(set.highBuildings);
+  for (size_t i = 0; i < 3; ++i) generator.trapPrefabs[i] = &set.traps[i];
+  generator.toxicItemPrefab = &set.toxicBubble;
+}

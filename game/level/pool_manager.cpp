@@ -1,0 +1,63 @@
+#include "game/level/pool_manager.hpp"
+
+#include "engine/engine.hpp"
+#include "engine/find.hpp"
+
+PoolManager* PoolManager::Instance() {
+  PoolManager* cached = poolManagerInstance.Get();
+  if (cached == nullptr || cached->IsDestroyed()) {
+    cached = engine::Engine::Exists() ? engine::Find::ObjectOfType<PoolManager>() : nullptr;
+    poolManagerInstance.Reset(cached);
+  }
+  return cached;
+}
+
+void PoolManager::Awake() {
+  PoolManager* cached = poolManagerInstance.Get();
+  if (cached == nullptr || cached->IsDestroyed()) poolManagerInstance.Reset(this);
+}
+
+void PoolManager::OnDestroy() {
+  if (poolManagerInstance.Get() == this) poolManagerInstance.Reset(nullptr);
+}
+
+void PoolManager::CreatePool(const engine::Template& prefab, int poolSize) {
+  engine::Object* holder = engine::Find::ByName(holderName);
+  if (holder == nullptr) holder = &engine::Object::Create(holderName);
+
+  auto [entry, created] = poolDictionary.try_emplace(prefab.Id());
+  if (!created) return;
+
+  for (int i = 0; i < poolSize; ++i) {
+    engine::Object& clone = prefab.Clone();
+    clone.SetActive(false);
+    entry->second.Push(engine::Ref<>(clone));
+    clone.GetTransform().SetParent(&holder->GetTransform(), true);
+  }
+}
+
+void PoolManager::CreatePool(const engine::Template* prefab, int poolSize) {
+  if (prefab != nullptr) CreatePool(*prefab, poolSize);
+}
+
+engine::Object* PoolManager::GetObjectFromPool(const engine::Template& prefab, engine::Vec3 position) {
+  auto entry = poolDictionary.find(prefab.Id());
+  if (entry == poolDictionary.end() || entry->second.Empty()) return nullptr;
+
+  RingQueue<engine::Ref<>>& queue = entry->second;
+  // A clone destroyed by someone else is passed over rather than handed out dangling.
+  for (std::size_t tries = 0; tries < queue.Size(); ++tries) {
+    engine::Object* clone = queue.Rotate().Get();
+    if (clone == nullptr || clone->IsDestroyed()) continue;
+    // Enable handlers run before the move: a component that resets itself sees its old place.
+    clone->SetActive(true);
+    clone->GetTransform().SetPosition(position);
+    clone->GetTransform().SetRotation(0);
+    return clone;
+  }
+  return nullptr;
+}
+
+engine::Object* PoolManager::GetObjectFromPool(const engine::Template* prefab, engine::Vec3 position) {
+  return prefab == nullptr ? nullptr : GetObjectFromPool(*prefab, position);
+}
