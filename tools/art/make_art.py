@@ -4,6 +4,7 @@ Run from anywhere: python3 tools/art/make_art.py
 Then check the result: tools/check_art.cpp (its header says how to build and run it).
 """
 import os, sys
+sys.dont_write_bytecode = True      # keep the tools folder free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import common, ombrel, sky, skyline, buildings, items, characters, ui, chapter
 from palette import CHAPTERS
