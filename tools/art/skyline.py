@@ -144,10 +144,10 @@ def layer(ch, which):
     S = Sky(W, H)
     if ch == 'paris':
         x = 0
-        specials = {4: 'tower', 9: 'dome', 14: 'cathedral'} if far else {6: 'spire'}
+        landmarks = {4: 'tower', 9: 'dome', 14: 'cathedral'} if far else {6: 'spire'}
         i = 0
         while x < W:
-            kind = specials.get(i)
+            kind = landmarks.get(i)
             if kind == 'tower':
                 S.add(x, x + 180, lattice_tower(H, x, 520, col, 180)); x += 200
             elif kind == 'dome':
@@ -167,10 +167,10 @@ def layer(ch, which):
             i += 1
     elif ch == 'london':
         x = 0
-        specials = {3: 'clock', 8: 'dome', 13: 'bridge'} if far else {5: 'clock'}
+        landmarks = {3: 'clock', 8: 'dome', 13: 'bridge'} if far else {5: 'clock'}
         i = 0
         while x < W:
-            kind = specials.get(i)
+            kind = landmarks.get(i)
             if kind == 'clock':
                 th = 470 if far else 400
                 s = block(rng, H, x, 70, th, col, 'flat', lite, lop, chance=0.1)
