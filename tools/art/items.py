@@ -70,7 +70,11 @@ def fog():
 def letter_disc():
     s = circle(40, 42, 36, fill=INKC, op=0.35)                       # a soft shadow under the disc
     s += circle(40, 40, 36, fill=PARCH, stroke=INKC, sw=3.5)
-    s += path('M 70 22 A 33 33 0 0 1 40 73 A 30 30 0 0 0 70 22 Z', fill='#d6c79f')
+    # the shaded side: a crescent inside the rim, between two arcs through the same two points
+    a, b = math.radians(-50), math.radians(120)
+    ax, ay = 40 + 34 * math.cos(a), 40 + 34 * math.sin(a)
+    bx, by = 40 + 34 * math.cos(b), 40 + 34 * math.sin(b)
+    s += path('M %s %s A 34 34 0 0 1 %s %s A 44 44 0 0 0 %s %s Z' % (fmt(ax), fmt(ay), fmt(bx), fmt(by), fmt(ax), fmt(ay)), fill='#d6c79f')
     s += circle(40, 40, 29.5, stroke=INKC, sw=1.4, op=0.35)
     return s
 
