@@ -5,6 +5,7 @@
 
 #include "engine/log.hpp"
 #include "engine/scene_manager.hpp"
+#include "engine/trace.hpp"
 
 namespace engine {
 
@@ -537,6 +538,7 @@ void Engine::PerformSceneLoad(const std::string& name) {
   Log::Info("Scene loaded: " + name);
   const SceneManager::Builder build = *builder;  // a builder may register scenes
   BuildBatch(build);
+  if (Trace::Enabled()) Trace::Event("scene_loaded", {{"name", name}});
 }
 
 }  // namespace engine

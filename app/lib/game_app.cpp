@@ -18,7 +18,10 @@
 #include "engine/scene_manager.hpp"
 #include "engine/time.hpp"
 #include "engine/trace.hpp"
+#include "game/persistence/player_stats_manager.hpp"
 #include "game/persistence/prepare_saves.hpp"
+#include "content/sound/game_sounds.hpp"
+#include "app/lib/autopilot.hpp"
 
 namespace {
 struct Options {
@@ -28,6 +31,10 @@ struct Options {
   std::optional<unsigned long long> seed;
   long long frames = -1;
   std::string trace;
+  std::optional<int> chapter;
+  std::optional<int> level;
+  std::string language;
+  bool autoplay = false;
 };
 }  // namespace
 
@@ -41,6 +48,10 @@ int RunOmbrel(int argc, char** argv) {
   app.add_option("--seed", opt.seed, "Seed of the random source");
   app.add_option("--frames", opt.frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
   app.add_option("--trace", opt.trace, "Write game events to this file, one JSON object per line");
+  app.add_option("--chapter", opt.chapter, "Current chapter, 0 (Paris) to 4 (Castle)")->check(CLI::Range(0, 4));
+  app.add_option("--level", opt.level, "Current level of the chapter, 0 to 4 (4: the boss)")->check(CLI::Range(0, 4));
+  app.add_option("--language", opt.language, "Language of the texts")->check(CLI::IsMember({"English", "Spanish"}));
+  app.add_flag("--autoplay", opt.autoplay, "Let the autopilot play");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -80,11 +91,19 @@ int RunOmbrel(int argc, char** argv) {
   }
 
   engine::Engine world;
+  RegisterGameSounds();
   PrepareSavesAtStartup();
+  if (!opt.language.empty()) engine::Localization::SetCurrentLanguage(opt.language);
+  if (PlayerStatsManager* stats = PlayerStatsManager::Instance()) {
+    if (opt.chapter) stats->SetCurrentChapter(*opt.chapter);
+    if (opt.level) stats->SetCurrentLevelOfChapter(*opt.level);
+  }
+  // As the game's own immediate loads do.
   engine::Time::SetTimeScale(1.3f);
   world.LoadSceneNow(first);
-  engine::Trace::Event("scene_loaded", {{"name", first}});
   engine::HeadlessBackend backend(world);
+  Autopilot pilot(world);
+  if (opt.autoplay) backend.SetBeforeFrame([&pilot] { pilot.BeforeFrame(); });
   const long long frames = opt.frames < 0 ? 600 : opt.frames;
   backend.Step(static_cast<int>(frames));
   engine::Trace::Close();

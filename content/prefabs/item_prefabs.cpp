@@ -88,7 +88,7 @@ engine::Object& BuildLetter() {
   auto& text = textObject.AddComponent<engine::WorldText>("A", 0.7f, kItemOrder + 1);
   auto& settings = root.AddComponent<LetterSettings>();
   settings.textMesh = &text;
-  settings.itemSound = MakeSound("fx_letter");
+  settings.itemSound = MakeSound("pickup_letter");
   return root;
 }
 
@@ -100,7 +100,7 @@ engine::Object& BuildLaudano() {
   trigger.AddComponent<engine::BoxCollider2D>(engine::Vec2{0.5f, 0.8f}).SetTrigger(true);
   auto& settings = trigger.AddComponent<LaudanoSettings>();
   settings.parentGO = &root;
-  settings.itemSound = MakeSound("fx_laudano");
+  settings.itemSound = MakeSound("pickup_laudano");
   return root;
 }
 
@@ -113,7 +113,7 @@ engine::Object& BuildInk() {
   trigger.AddComponent<engine::BoxCollider2D>(engine::Vec2{0.5f, 0.75f}).SetTrigger(true);
   auto& settings = trigger.AddComponent<InkSettings>();
   settings.parentGO = &root;
-  settings.itemSound = MakeSound("fx_ink");
+  settings.itemSound = MakeSound("pickup_ink");
   return root;
 }
 
@@ -125,8 +125,8 @@ engine::Object& BuildMine() {
   trigger.AddComponent<engine::CircleCollider2D>(0.38f).SetTrigger(true);
   auto& settings = trigger.AddComponent<MineSettings>();
   settings.parentGO = &root;
-  settings.itemSound = MakeSound("fx_mine_hum");
-  settings.collisionSound = MakeSound("fx_mine_explosion");
+  settings.itemSound = MakeSound("mine_hum");
+  settings.collisionSound = MakeSound("mine_explosion");
   return root;
 }
 
@@ -141,7 +141,7 @@ engine::Object& BuildFish() {
   auto& settings = trigger.AddComponent<FishSettings>();
   settings.parentGO = &root;
   settings.isFishBoss = false;
-  settings.itemSound = MakeSound("fx_fish");
+  settings.itemSound = MakeSound("pickup_fish");
   return root;
 }
 

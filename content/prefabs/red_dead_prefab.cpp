@@ -66,9 +66,9 @@ RedDeadController& BuildRedDead(engine::Transform* parent) {
   controller.redDead = &figure;
   controller.redDeadIddle = &idle;
   controller.redDeadScream = &scream;
-  controller.redDeadFxSound = MakeSound("fx_red_death");
-  controller.redDeadAppearSound = MakeSound("fx_red_death_appear");
-  controller.screamFxSound1 = MakeSound("fx_scream_1");
-  controller.screamFxSound2 = MakeSound("fx_scream_2");
+  controller.redDeadFxSound = MakeSound("red_death_presence");
+  controller.redDeadAppearSound = MakeSound("red_death_appear");
+  controller.screamFxSound1 = MakeSound("red_death_scream1");
+  controller.screamFxSound2 = MakeSound("red_death_scream2");
   return controller;
 }

@@ -64,7 +64,7 @@ void BuildPlayChapter() {
   ui_kit::Text(canvas, "FishLabel", {860, 460}, {300, 40}, 28, "UI_FishFound");
   manager.fishesByLevelText = &ui_kit::Text(canvas, "FishCount", {1040, 460}, {120, 40}, 32);
   ui_kit::Text(canvas, "HowToPlay", {900, 525}, {620, 70}, 28, "UI_HowToPlay");
-  manager.buttonSound = MakeSound("button_play");
+  manager.buttonSound = MakeSound("button");
   PhrasesManager* m = &manager;
   ui_kit::Button(canvas, "PlayButton", {900, 620}, {260, 80}, "UI_Play", [m] { m->LoadLevelForCurrentChapter(); });
 }
@@ -95,14 +95,14 @@ void BuildScoreLevel() {
     score.fishesOff.push_back(&ui_kit::Image(normal, "FishOff" + std::to_string(i), "icon_fish_empty", at, {90, 60}).GetObject());
   }
   score.buttonRavenSound = MakeSound("button_raven");
-  score.buttonMenuSound = MakeSound("button_menu");
+  score.buttonMenuSound = MakeSound("button_page");
   ScoreLevelManager* s = &score;
   ui_kit::Button(normal, "ContinueButton", {780, 620}, {240, 80}, "UI_Continue", [s] { s->LoadMainMenuWithSound(); });
   ui_kit::Button(normal, "ReportsButton", {1030, 620}, {240, 80}, "UI_Reports", [s] { s->LoadDupinWithSound(); });
 
   Object& awards = Object::Create("Awards");
-  awards.AddComponent<AchievementsWinner>().achievementWinSound = MakeSound("achievement");
-  awards.AddComponent<DupinWinner>().dupinWinSound = MakeSound("achievement");
+  awards.AddComponent<AchievementsWinner>().achievementWinSound = MakeSound("victory");
+  awards.AddComponent<DupinWinner>().dupinWinSound = MakeSound("victory");
 }
 
 }  // namespace

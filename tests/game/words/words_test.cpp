@@ -7,6 +7,7 @@
 #include "game/persistence/save_files.hpp"
 #include "game/words/phrase_text.hpp"
 #include "game/words/phrases_manager.hpp"
+#include "game/words/word_manager.hpp"
 #include "tests/game/support/game_data_fixture.hpp"
 
 using engine::Object;
@@ -105,6 +106,64 @@ TEST_F(PhrasesTest, AllUsedWithoutTheDefaultsGeneratorKeepsTheRecordFull) {
   EXPECT_EQ(Stats().IndexOfCurrentPhrase(), 0);
   const ChapterPhrases saved = Phrases();
   for (bool used : saved[3].lockedPhrasesInChapters) EXPECT_TRUE(used);
+}
+
+class WordTest : public GameDataFixture {
+ protected:
+  WordManager* words = nullptr;
+  engine::UiText* display = nullptr;
+
+  void Play(const std::string& word) {
+    engine::Localization::SetText("English", "Word_0_0", word);
+    Stats().SetCurrentChapter(0);
+    Stats().SetIndexOfCurrentPhrase(0);
+    Load("Test.Word", [&] {
+      display = &Object::Create("Display").AddComponent<engine::UiText>("Word: ");
+      words = &Object::Create("Words").AddComponent<WordManager>();
+      words->textWordToComplete = display;
+    });
+    backend->Step(1);
+  }
+};
+
+TEST_F(WordTest, TheWordShowsOneBlankPerLetter) {
+  Play("LEVEL");
+  EXPECT_EQ(display->Text(), "Word: _ _ _ _ _ ");
+  EXPECT_EQ(Stats().WordPickedUpByPlayer(), "_ _ _ _ _ ");
+}
+
+TEST_F(WordTest, RepeatedLettersFillInOrderAndAThirdIsRefused) {
+  Play("LEVEL");
+  EXPECT_TRUE(words->CheckLetter("E"));
+  EXPECT_EQ(Stats().WordPickedUpByPlayer(), "_ E_ _ _ ");
+  EXPECT_EQ(words->GetLetterColor("E"), WordManager::neededLetterColor);
+  EXPECT_TRUE(words->CheckLetter("E"));
+  EXPECT_EQ(Stats().WordPickedUpByPlayer(), "_ E_ E_ ");
+  EXPECT_EQ(words->GetLetterColor("E"), WordManager::otherLetterColor);
+  const auto before = words->lettersList;
+  EXPECT_FALSE(words->CheckLetter("E"));
+  EXPECT_EQ(words->lettersList, before);
+  EXPECT_EQ(words->correctWordsCounter, 2);
+  EXPECT_FALSE(words->CheckLetter("Q"));
+  for (const char* l : {"L", "V", "L"}) EXPECT_TRUE(words->CheckLetter(l));
+  EXPECT_EQ(Stats().WordPickedUpByPlayer(), "LEVEL");
+  EXPECT_EQ(display->Text(), "LEVEL");
+}
+
+TEST_F(WordTest, AccentedAndTildeLettersAreWholeCharacters) {
+  struct Case {
+    const char* word;
+    std::vector<const char*> letters;
+  };
+  const Case cases[] = {{"CORAZÓN", {"C", "O", "R", "A", "Z", "Ó", "N"}}, {"NIÑO", {"N", "I", "Ñ", "O"}}};
+  for (const Case& c : cases) {
+    Play(c.word);
+    EXPECT_EQ(words->lettersList.size(), c.letters.size()) << c.word;
+    EXPECT_FALSE(words->CheckLetter("\xC3"));  // half a character is no letter
+    for (const char* l : c.letters) EXPECT_TRUE(words->CheckLetter(l)) << c.word << " " << l;
+    EXPECT_EQ(Stats().WordPickedUpByPlayer(), c.word);
+    EXPECT_EQ(words->correctWordsCounter, static_cast<int>(c.letters.size()));
+  }
 }
 
 }  // namespace

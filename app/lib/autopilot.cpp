@@ -1,0 +1,85 @@
+#include "app/lib/autopilot.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/engine.hpp"
+#include "engine/input.hpp"
+#include "engine/physics/collider_2d.hpp"
+#include "engine/physics/rigid_body_2d.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/world_text.hpp"
+#include "game/core/game_tags.hpp"
+#include "game/words/word_manager.hpp"
+
+namespace {
+// How far ahead the pilot looks, and how much room it keeps over roofs and under the ceiling.
+constexpr float kLookAhead = 7.0f;
+constexpr float kRoofMargin = 1.0f;
+constexpr float kCeilingMargin = 1.0f;
+constexpr float kLetterReach = 10.0f;
+
+bool IsHazard(const engine::Object& o) {
+  return o.CompareTag(GameTags::Building) || o.CompareTag("Mine") || o.CompareTag("BossTrap") ||
+         o.CompareTag(GameTags::RedDead) || o.CompareTag("ToxicBubble") || o.CompareTag("SpeedReducer");
+}
+}  // namespace
+
+bool Autopilot::IsNeeded(const std::string& letter) const {
+  const WordManager* words = WordManager::Instance();
+  if (words == nullptr) return false;
+  return std::find(words->lettersList.begin(), words->lettersList.end(), letter) != words->lettersList.end();
+}
+
+// The lowest height that clears every hazard overlapping [fromX, toX], plus a margin.
+float Autopilot::SafeHeightOver(float fromX, float toX, float playerY) const {
+  float safe = -100;
+  for (const auto& o : world_.Objects()) {
+    if (o->IsDestroyed() || !IsHazard(*o) || !o->ActiveInHierarchy()) continue;
+    const auto* collider = o->GetComponent<engine::Collider2D>();
+    if (collider == nullptr || !collider->Enabled()) continue;
+    const engine::Rect b = collider->Bounds();
+    if (b.max.x < fromX || b.min.x > toX) continue;
+    // A hazard floating above us (a mine high up) is passed under, not over.
+    if (!o->CompareTag(GameTags::Building) && b.min.y > playerY + 0.3f) continue;
+    safe = std::max(safe, b.max.y + kRoofMargin);
+  }
+  return safe;
+}
+
+void Autopilot::BeforeFrame() {
+  engine::Object* player = world_.FindWithTag(GameTags::Player);
+  if (player == nullptr) {
+    engine::Input::SetPrimaryHeld(false);
+    return;
+  }
+  const engine::Vec3 p = player->GetTransform().Position();
+  float vy = 0;
+  if (auto* body = player->GetComponent<engine::RigidBody2D>()) vy = body->Velocity().y;
+
+  float top = p.y + 4;
+  if (engine::Camera* camera = engine::Camera::Main()) top = camera->ViewRect().max.y;
+  const float ceiling = top - kCeilingMargin;
+  const float floor = SafeHeightOver(p.x - 0.6f, p.x + kLookAhead, p.y);
+
+  // Steer for the nearest letter ahead that the word still needs, if it can be reached safely.
+  float wanted = std::clamp(floor + 0.8f, -3.0f, ceiling);
+  float best = kLetterReach;
+  for (const auto& o : world_.Objects()) {
+    if (o->IsDestroyed() || !o->CompareTag(GameTags::Letter) || !o->ActiveInHierarchy()) continue;
+    const engine::Vec3 l = o->GetTransform().Position();
+    const float ahead = l.x - p.x;
+    if (ahead < 0.2f || ahead > best) continue;
+    const auto* text = o->GetComponentInChildren<engine::WorldText>();
+    if (text == nullptr || !IsNeeded(text->Text())) continue;
+    const float clear = SafeHeightOver(l.x - 1.0f, l.x + 1.0f, l.y);
+    if (l.y < clear - kRoofMargin * 0.5f || l.y > ceiling + 0.5f) continue;
+    best = ahead;
+    wanted = std::max(l.y, floor);
+  }
+  target_ = std::clamp(wanted, floor, ceiling);
+  // Aim where we will be in a moment, so the rise and fall do not overshoot.
+  const float predicted = p.y + vy * 0.25f;
+  held_ = predicted < target_;
+  engine::Input::SetPrimaryHeld(held_);
+}

@@ -1,0 +1,146 @@
+// One builder serves the five level scenes: the same level, each chapter with its own city,
+// sky, music and buildings.
+#include "content/scenes/level_scene.hpp"
+
+#include <memory>
+#include <string>
+
+#include "content/prefabs/building_prefabs.hpp"
+#include "content/prefabs/camera_prefabs.hpp"
+#include "content/prefabs/end_wall_prefab.hpp"
+#include "content/prefabs/item_prefabs.hpp"
+#include "content/prefabs/player_prefabs.hpp"
+#include "content/prefabs/red_dead_prefab.hpp"
+#include "content/scenes/ui_kit.hpp"
+#include "content/sound/game_sounds.hpp"
+#include "engine/anim/animator.hpp"
+#include "engine/anim/animator_controller.hpp"
+#include "engine/physics/rigid_body_2d.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/scene_manager.hpp"
+#include "engine/time.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_button.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_text.hpp"
+#include "game/audio/gameplay_music_player.hpp"
+#include "game/audio/sound_manager.hpp"
+#include "game/core/game_manager.hpp"
+#include "game/level/items_pool_manager.hpp"
+#include "game/level/level_buildings_generator.hpp"
+#include "game/level/level_items_generator.hpp"
+#include "game/level/pool_manager.hpp"
+#include "game/scenes/game_scene_manager.hpp"
+#include "game/words/word_manager.hpp"
+
+using engine::Object;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+struct ChapterLook {
+  Level chapter;
+  const char* scene;
+  const char* city;  // the art names' chapter part
+};
+
+constexpr ChapterLook kChapters[] = {
+    {Level::Paris, "LevelParis", "paris"},          {Level::London, "LevelLondon", "london"},
+    {Level::Sea, "LevelSea", "sea"},                {Level::Maelstrom, "LevelMaelstrom", "maelstrom"},
+    {Level::Castle, "LevelCastle", "castle"},
+};
+
+// A full-screen fade that plays once its animator is enabled.
+Object& Fade(Object& canvas, const std::string& name, engine::Color color, float seconds) {
+  auto& image = ui_kit::Image(canvas, name, "white", {640, 360}, {1280, 720}, color);
+  image.Look().tint.a = 0;  // clear until it plays
+  auto controller = std::make_shared<engine::AnimatorController>(name);
+  controller->AddState("Fade", seconds).Alpha({{0, 0}, {seconds, 1}});
+  auto& animator = image.GetObject().AddComponent<engine::Animator>(controller);
+  animator.SetEnabled(false);
+  return image.GetObject();
+}
+
+void BuildBackground(Object& camera, const ChapterLook& look) {
+  const std::string city = look.city;
+  // The sky rides with the camera; the skylines slide slower than the street, the far one slowest.
+  Object& sky = Object::Create("Sky", &camera.GetTransform());
+  sky.GetTransform().SetLocalPosition({0, 0, 30});
+  sky.AddComponent<engine::SpriteRenderer>("sky_" + city, Vec2{20.0f, 11.3f}, -100);
+  for (int copy = 0; copy < 2; ++copy) {
+    const float x = -8 + 35.6f * static_cast<float>(copy) + 17.8f;
+    Object& far = BuildParallaxLayer("SkylineFar", "skyline_" + city + "_far", {0, 0, 20}, {35.6f, 6.0f}, -0.12f, -90);
+    far.GetTransform().SetParent(&camera.GetTransform(), false);
+    far.GetTransform().SetLocalPosition({x, -2.5f, 20});
+    Object& near = BuildParallaxLayer("SkylineNear", "skyline_" + city + "_near", {0, 0, 10}, {35.6f, 4.5f}, -0.35f, -80);
+    near.GetTransform().SetParent(&camera.GetTransform(), false);
+    near.GetTransform().SetLocalPosition({x, -3.3f, 10});
+  }
+}
+
+void BuildLevel(const ChapterLook& look) {
+  // Services first: the sound manager runs before everything else in the scene.
+  Object& services = Object::Create("Services");
+  services.AddComponent<SoundManager>();
+  services.AddComponent<GameSceneManager>();
+  auto& music = services.AddComponent<GameplayMusicPlayer>();
+  music.bossesSounds.push_back(MakeSound(ChapterMusicName(static_cast<int>(look.chapter))));
+
+  Object& pools = Object::Create("Pools");
+  pools.AddComponent<PoolManager>();
+  auto& itemPools = pools.AddComponent<ItemsPoolManager>();
+  AssignItemPrefabs(itemPools);
+  itemPools.levelEndWallPrefab = &EndLevelWallPrefab();
+  itemPools.deathOmbrelPrefab = &DeathOmbrelPrefab();
+
+  Object& camera = BuildMainCamera();
+  BuildBackground(camera, look);
+
+  Object& canvas = ui_kit::Canvas("Canvas", 10);
+  auto& word = ui_kit::Text(canvas, "WordToComplete", {640, 60}, {900, 70}, 48, "", ui_kit::kParchment);
+  auto& countdown = ui_kit::Text(canvas, "Countdown", {640, 330}, {400, 200}, 140, "", ui_kit::kParchment);
+  Object& pause = engine::CreateUiObject("Pause", &canvas.GetTransform(), {1220, 60}, {80, 80});
+  pause.AddComponent<engine::UiButton>("icon_pause").AddOnClick([] {
+    // Tapping again resumes at the speed of play.
+    engine::Time::SetTimeScale(engine::Time::TimeScale() > 0 ? 0.0f : GameSceneManager::playTimeScale);
+  });
+  Object& overlays = ui_kit::Canvas("Fades", 20);
+  Fade(overlays, "BlackFadeOut", engine::Color::Black(), 0.75f);
+  Fade(overlays, "WhiteFadeOut", engine::Color::White(), 0.5f);
+
+  Object& player = BuildPlayer({});
+
+  Object& managers = Object::Create("GameManager");
+  auto& game = managers.AddComponent<GameManager>();
+  game.textWordToComplete = &word.GetObject();
+  game.startCountdownText = &countdown;
+  game.countdownSound = MakeSound("countdown");
+  game.mainCameraRigidbody = camera.GetComponent<engine::RigidBody2D>();
+  auto& words = managers.AddComponent<WordManager>();
+  words.textWordToComplete = &word;
+
+  BuildRedDead();
+
+  Object& generators = Object::Create("Generators");
+  auto& buildings = generators.AddComponent<LevelBuildingsGenerator>();
+  ConfigureBuildingsGenerator(buildings, look.chapter);
+  auto& items = generators.AddComponent<LevelItemsGenerator>();
+  AssignItemPrefabs(items);
+  items.ombrelTransform = &player.GetTransform();
+}
+
+}  // namespace
+
+const char* LevelSceneName(Level chapter) {
+  for (const ChapterLook& c : kChapters) {
+    if (c.chapter == chapter) return c.scene;
+  }
+  return kChapters[0].scene;
+}
+
+void RegisterLevelScenes() {
+  for (const ChapterLook& c : kChapters) {
+    engine::SceneManager::Register(c.scene, [c] { BuildLevel(c); });
+  }
+}

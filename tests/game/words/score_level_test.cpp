@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "engine/prefs.hpp"
+#include "engine/ui/ui_text.hpp"
+#include "game/persistence/save_files.hpp"
+#include "game/story/achievements_winner.hpp"
+#include "game/story/dupin_winner.hpp"
+#include "game/words/score_level_manager.hpp"
+#include "tests/game/support/game_data_fixture.hpp"
+
+using engine::Object;
+
+namespace {
+
+class ScoreLevelTest : public GameDataFixture {
+ protected:
+  ScoreLevelManager* score = nullptr;
+  engine::UiText* phrase = nullptr;
+  Object* win = nullptr;
+  Object* lose = nullptr;
+
+  // Arrives at the score screen after level `level` of `chapter`, phrase 3, with `picked`.
+  void Arrive(int chapter, int level, const std::string& picked, bool withDupin = true) {
+    Stats().SetCurrentChapter(chapter);
+    Stats().SetCurrentLevelOfChapter(level);
+    Stats().SetIndexOfCurrentPhrase(3);
+    Stats().SetWordPickedUpByPlayer(picked);
+    Load("Test.ScoreLevel", [&, withDupin] {
+      score = &Object::Create("Score").AddComponent<ScoreLevelManager>();
+      phrase = &Object::Create("Phrase").AddComponent<engine::UiText>();
+      win = &Object::Create("Win");
+      lose = &Object::Create("Lose");
+      score->phraseText = phrase;
+      score->winContainer = win;
+      score->loseContainer = lose;
+      for (int i = 0; i < 3; ++i) {
+        score->fishesOn.push_back(&Object::Create("On" + std::to_string(i)));
+        score->fishesOff.push_back(&Object::Create("Off" + std::to_string(i)));
+      }
+      Object& awards = Object::Create("Awards");
+      awards.AddComponent<AchievementsWinner>();
+      if (withDupin) awards.AddComponent<DupinWinner>();
+    });
+    backend->Step(1);
+  }
+  std::string Word(int chapter) { return engine::Localization::Get("Word_" + std::to_string(chapter) + "_3"); }
+  ChapterPhrases Phrases() {
+    ChapterPhrases p{};
+    EXPECT_TRUE(FromJsonText(Store().LoadJSON(SaveFiles::PhrasesByChapters), p));
+    return p;
+  }
+};
+
+TEST_F(ScoreLevelTest, AWinShowsThePhraseCompletedAndRecordsTheFirstAchievement) {
+  engine::Prefs::SetFloat("MusicTime", 12.5f);
+  Arrive(0, 0, Word(0));
+  EXPECT_TRUE(score->levelWin);
+  EXPECT_TRUE(win->ActiveSelf());
+  EXPECT_FALSE(lose->ActiveSelf());
+  EXPECT_EQ(phrase->Text(), "The detective reads the SIGNS of the street.");
+  EXPECT_TRUE(Stats().playerStats.achievemenents[0]);
+  EXPECT_EQ(engine::Prefs::GetFloat("MusicTime", -1), 0.0f);
+}
+
+TEST_F(ScoreLevelTest, ProgressAdvancesOnlyWhenTheFurthestLevelIsWon) {
+  Stats().playerStats.progressChapter0 = 1;
+  Arrive(0, 1, Word(0));
+  EXPECT_EQ(Stats().playerStats.progressChapter0, 2);
+  Arrive(0, 0, Word(0));
+  EXPECT_EQ(Stats().playerStats.progressChapter0, 2);
+}
+
+TEST_F(ScoreLevelTest, ALossFreesThePhraseAndShowsTheBlanks) {
+  ChapterPhrases used{};
+  used[2].lockedPhrasesInChapters[3] = true;
+  Store().SaveRecord(SaveFiles::PhrasesByChapters, used);
+  Arrive(2, 1, "_ _ _ _ ");
+  EXPECT_FALSE(score->levelWin);
+  EXPECT_TRUE(lose->ActiveSelf());
+  EXPECT_FALSE(Phrases()[2].lockedPhrasesInChapters[3]);
+  EXPECT_EQ(phrase->Text(), "Salt and _ _ _ _  cover the deck.");
+  EXPECT_FALSE(Stats().playerStats.achievemenents[0]);
+}
+
+TEST_F(ScoreLevelTest, AReportIsQueuedOnceForItsLevel) {
+  Arrive(1, 2, Word(1));
+  EXPECT_TRUE(Stats().playerStats.dupinReports[2]);
+  engine::Log::Clear();
+  Arrive(1, 2, Word(1));
+  EXPECT_FALSE(engine::Log::Contains("Report unlocked"));
+}
+
+TEST_F(ScoreLevelTest, AReportWithoutItsPopUpStaysUnrecorded) {
+  Arrive(1, 2, Word(1), /*withDupin=*/false);
+  EXPECT_FALSE(Stats().playerStats.dupinReports[2]);
+}
+
+TEST_F(ScoreLevelTest, CountingAchievementsAreWonEvenOnALoss) {
+  Stats().playerStats.laudanoCounter = 15;
+  Stats().playerStats.inkCounter = 16;
+  Arrive(0, 2, "");
+  const auto& a = Stats().playerStats.achievemenents;
+  EXPECT_TRUE(a[3]);
+  EXPECT_FALSE(a[4]);
+  EXPECT_TRUE(a[7]);
+  EXPECT_TRUE(a[8]);
+  EXPECT_FALSE(a[0]);
+}
+
+TEST_F(ScoreLevelTest, FishSlotsShowWhatTheLevelFound) {
+  Stats().fishesInLevel[3].fishesInLevel[2] = 2;
+  Arrive(3, 2, "");
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(score->fishesOn[static_cast<size_t>(i)]->ActiveSelf(), i < 2) << i;
+    EXPECT_EQ(score->fishesOff[static_cast<size_t>(i)]->ActiveSelf(), i >= 2) << i;
+  }
+}
+
+}  // namespace
