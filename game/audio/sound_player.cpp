@@ -9,7 +9,7 @@ void SoundPlayer::OnEnable() { PlayFxSound(sound); }
 void SoundPlayer::PlayFxSound(const Sound& toPlay) {
   SoundManager* manager = SoundManager::Instance();
   if (manager == nullptr || !toPlay.clip) {
-    StartCoroutine(PlayFxCoroutine(0.25f, toPlay));
+    StartCoroutine(PlayFxCoroutine(0.25f, toPlay, &toPlay == &sound));
     return;
   }
   if (typeOfSound == TypeOfSound::FXSound) {
@@ -19,9 +19,9 @@ void SoundPlayer::PlayFxSound(const Sound& toPlay) {
   }
 }
 
-engine::Coroutine SoundPlayer::PlayFxCoroutine(float timeToWait, Sound toPlay) {
+engine::Coroutine SoundPlayer::PlayFxCoroutine(float timeToWait, Sound toPlay, bool ownSound) {
   co_await engine::WaitForSeconds(timeToWait);
-  PlayFxSound(toPlay);
+  PlayFxSound(ownSound ? sound : toPlay);
 }
 
 void SoundPlayer::PlayFxSoundFromAnimator() {

@@ -21,5 +21,6 @@ class SoundPlayer : public engine::Component {
   void OnEnable() override;
 
  private:
-  engine::Coroutine PlayFxCoroutine(float timeToWait, Sound sound);
+  // A retry of the player's own `sound` reads the field again, so a clip set meanwhile is played.
+  engine::Coroutine PlayFxCoroutine(float timeToWait, Sound sound, bool ownSound);
 };

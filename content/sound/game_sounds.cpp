@@ -1,0 +1,134 @@
+#include "content/sound/game_sounds.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <exception>
+#include <map>
+#include <memory>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "content/sound/sound_synth.hpp"
+#include "engine/audio/audio_clips.hpp"
+#include "engine/files.hpp"
+#include "engine/log.hpp"
+
+namespace {
+
+using nlohmann::json;
+
+struct Library {
+  bool loaded = false;
+  std::unique_ptr<SoundSynth> synth;
+  std::vector<std::string> names;  // effects first, then music, as the files list them
+  std::map<std::string, json> recipes;
+};
+
+Library& TheLibrary() {
+  static Library library;
+  return library;
+}
+
+json ReadJson(const std::filesystem::path& file) {
+  const auto text = engine::Files::ReadAll(file);
+  if (!text) throw std::runtime_error("cannot read " + file.string());
+  return json::parse(*text);
+}
+
+engine::AudioClipPtr Render(const std::string& name) {
+  Library& lib = TheLibrary();
+  auto it = lib.recipes.find(name);
+  if (it == lib.recipes.end() || !lib.synth) return nullptr;
+  try {
+    return std::make_shared<engine::AudioClip>(name, lib.synth->Render(it->second));
+  } catch (const std::exception& e) {
+    engine::Log::Error("Sound recipe '" + name + "' could not be rendered: " + e.what());
+    return nullptr;
+  }
+}
+
+void EnsureRecipes() {
+  Library& lib = TheLibrary();
+  if (lib.loaded) return;
+  lib.loaded = true;
+  const std::filesystem::path folder = engine::Files::ContentFolder() / "sound";
+  try {
+    lib.synth = std::make_unique<SoundSynth>(ReadJson(folder / "instruments.json"));
+    for (const char* file : {"effects.json", "music.json"}) {
+      for (const json& recipe : ReadJson(folder / file)) {
+        const std::string name = recipe.at("name").get<std::string>();
+        if (lib.recipes.emplace(name, recipe).second) lib.names.push_back(name);
+      }
+    }
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("The game's sound recipes could not be read: ") + e.what());
+  }
+  engine::AudioClips::SetProvider(Render);
+}
+
+}  // namespace
+
+void RegisterGameSounds() {
+  EnsureRecipes();
+  Library& lib = TheLibrary();
+  std::vector<std::string> missing;
+  for (const std::string& name : lib.names) {
+    if (!engine::AudioClips::Has(name)) missing.push_back(name);
+  }
+  if (missing.empty()) return;
+
+  // Clips are independent, so they render side by side; registering stays on this thread.
+  std::vector<std::vector<float>> samples(missing.size());
+  std::vector<std::string> errors(missing.size());
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i = next++; i < missing.size(); i = next++) {
+      try {
+        samples[i] = lib.synth->Render(lib.recipes.at(missing[i]));
+      } catch (const std::exception& e) {
+        errors[i] = e.what();
+      }
+    }
+  };
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+  work();
+  for (std::thread& t : pool) t.join();
+
+  for (std::size_t i = 0; i < missing.size(); ++i) {
+    if (!errors[i].empty()) {
+      engine::Log::Error("Sound recipe '" + missing[i] + "' could not be rendered: " + errors[i]);
+      continue;
+    }
+    engine::AudioClips::Register(std::make_shared<engine::AudioClip>(missing[i], std::move(samples[i])));
+  }
+}
+
+Sound MakeSound(const std::string& name) {
+  EnsureRecipes();
+  Sound sound;
+  auto it = TheLibrary().recipes.find(name);
+  if (it == TheLibrary().recipes.end()) {
+    engine::Log::Error("There is no sound named '" + name + "'");
+    return sound;
+  }
+  const json& recipe = it->second;
+  sound.clip = engine::AudioClips::Get(name);
+  sound.volume = recipe.value("volume", 1.0f);
+  sound.fadeIn = recipe.value("fadeIn", 0.0f);
+  sound.fadeOut = recipe.value("fadeOut", 0.0f);
+  sound.loop = recipe.value("loop", false);
+  return sound;
+}
+
+std::vector<std::string> GameSoundNames() {
+  EnsureRecipes();
+  return TheLibrary().names;
+}
+
+std::string ChapterMusicName(int chapter) {
+  static const char* names[] = {"music_paris", "music_london", "music_sea", "music_maelstrom", "music_castle"};
+  return chapter >= 0 && chapter < 5 ? names[chapter] : "music_menu";
+}
