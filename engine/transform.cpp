@@ -131,6 +131,5 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
   return false;
 }
 
-unsigned long long Transform::Version() const { return parent_ == nullptr ? version_ : version_ + parent_->Version(); }
 
 }  // namespace engine

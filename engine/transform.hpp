@@ -52,7 +52,8 @@ class Transform {
   bool IsChildOf(const Transform& ancestor) const;
 
   // Counts every write to this transform or an ancestor's; physics compares it to notice moves.
-  unsigned long long Version() const;
+  // Inline: physics checks every collider's transform each step.
+  unsigned long long Version() const { return parent_ == nullptr ? version_ : version_ + parent_->Version(); }
 
  private:
   friend class Object;

@@ -31,16 +31,21 @@ void Collider2D::OnDisable() {
   if (world_ != nullptr) world_->ColliderDisabled(*this);
 }
 
+void Collider2D::ShapeChanged() {
+  shapeDirty_ = true;
+  if (world_ != nullptr) world_->Invalidate(*this);
+}
+
 void Collider2D::SetTrigger(bool trigger) {
   if (trigger_ == trigger) return;
   trigger_ = trigger;
-  shapeDirty_ = true;
+  ShapeChanged();
 }
 
 void Collider2D::SetOffset(Vec2 offset) {
   if (offset_ == offset) return;
   offset_ = offset;
-  shapeDirty_ = true;
+  ShapeChanged();
 }
 
 Collider2D::WorldShape Collider2D::ComputeWorldShape() const {

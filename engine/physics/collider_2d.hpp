@@ -53,7 +53,7 @@ class Collider2D : public Component {
  protected:
   Collider2D() = default;
   // Derived shapes call this when their size changes.
-  void ShapeChanged() { shapeDirty_ = true; }
+  void ShapeChanged();
   // Fills the size-dependent part of the shape given the object's lossy scale.
   virtual void FillShape(Vec2 lossyScale, WorldShape& shape) const = 0;
 
@@ -68,8 +68,9 @@ class Collider2D : public Component {
   bool trigger_ = false;
   bool shapeDirty_ = true;
   bool live_ = false;                 // between OnEnable and OnDisable
-  unsigned long long syncedVersion_ = ~0ull;
-  const Transform* syncedParent_ = nullptr;
+  bool retired_ = false;              // its Box2D parts wait to be taken down
+  size_t watchIndex_ = kNotWatched;   // in the world's list of live colliders
+  static constexpr size_t kNotWatched = ~size_t{0};
   WorldShape fixtureShape_{};         // the fixture's shape in its body's frame
   Vec2 staticPosition_{};
   float staticAngle_ = 0;

@@ -59,6 +59,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
   // Sleeping bodies keep stale contacts when a static collider is moved away from them.
   world_->SetAllowSleeping(false);
   colliders_.reserve(1024);
+  watched_.reserve(1024);
+  retired_.reserve(256);
   bodies_.reserve(128);
   contacts_.reserve(256);
   found_.reserve(256);
@@ -87,11 +89,28 @@ PhysicsWorld::~PhysicsWorld() {
 void PhysicsWorld::Register(Collider2D& c) {
   c.registryIndex_ = colliders_.size();
   colliders_.push_back(&c);
-  c.syncedVersion_ = ~0ull;
+}
+
+void PhysicsWorld::Unwatch(Collider2D& c) {
+  const size_t i = c.watchIndex_;
+  if (i == Collider2D::kNotWatched) return;
+  watched_[i] = watched_.back();
+  watched_[i].collider->watchIndex_ = i;
+  watched_.pop_back();
+  c.watchIndex_ = Collider2D::kNotWatched;
+}
+
+void PhysicsWorld::Invalidate(Collider2D& c) {
+  if (c.watchIndex_ != Collider2D::kNotWatched) watched_[c.watchIndex_].version = ~0ull;
 }
 
 void PhysicsWorld::Unregister(Collider2D& c) {
   Purge(c);
+  Unwatch(c);
+  if (c.retired_) {
+    retired_.erase(std::remove(retired_.begin(), retired_.end(), &c), retired_.end());
+    c.retired_ = false;
+  }
   DestroyFixture(c);
   DestroyStaticBody(c);
   AttachCollider(c, nullptr);
@@ -128,14 +147,23 @@ void PhysicsWorld::Unregister(RigidBody2D& b) {
 
 void PhysicsWorld::MarkSubtree(Object& root) {
   for (const auto& comp : root.Components()) {
-    if (auto* c = dynamic_cast<Collider2D*>(comp.get())) c->syncedVersion_ = ~0ull;
+    if (auto* c = dynamic_cast<Collider2D*>(comp.get())) Invalidate(*c);
   }
   for (Transform* child : root.GetTransform().Children()) MarkSubtree(child->GetObject());
 }
 
-void PhysicsWorld::ColliderEnabled(Collider2D& c) { c.syncedVersion_ = ~0ull; }
+void PhysicsWorld::ColliderEnabled(Collider2D& c) {
+  if (c.watchIndex_ != Collider2D::kNotWatched) return;
+  c.watchIndex_ = watched_.size();
+  watched_.push_back({&c, &c.GetTransform(), ~0ull, nullptr});
+}
 
 void PhysicsWorld::ColliderDisabled(Collider2D& c) {
+  Unwatch(c);
+  if (!c.retired_) {
+    c.retired_ = true;
+    retired_.push_back(&c);
+  }
   // The fixture goes at the next sync; the contacts end now, so that a collider that is freed
   // before the next step is never reached through them.
   auto gone = [&](const Contact& k) {
@@ -177,7 +205,7 @@ void PhysicsWorld::DetachColliders(RigidBody2D& b) {
   for (Collider2D* c : b.colliders_) {
     DestroyFixture(*c);
     c->body_ = nullptr;
-    c->syncedVersion_ = ~0ull;
+    Invalidate(*c);
   }
   b.colliders_.clear();
 }
@@ -251,18 +279,10 @@ void PhysicsWorld::SyncBody(RigidBody2D& b) {
   }
 }
 
-void PhysicsWorld::SyncCollider(Collider2D& c) {
-  if (!c.live_ || c.IsDestroyed()) {
-    if (c.fixture_ != nullptr || c.staticBody_ != nullptr) {
-      DestroyFixture(c);
-      DestroyStaticBody(c);
-      c.syncedVersion_ = ~0ull;
-    }
-    return;
-  }
-  const Transform& t = c.GetTransform();
+void PhysicsWorld::SyncCollider(Watch& w) {
+  Collider2D& c = *w.collider;
+  const Transform& t = *w.transform;
   const unsigned long long v = t.Version();
-  if (v == c.syncedVersion_ && t.Parent() == c.syncedParent_ && !c.shapeDirty_ && c.fixture_ != nullptr) return;
 
   RigidBody2D* rb = c.GetObject().GetComponentInParent<RigidBody2D>();
   if (rb != nullptr && rb->body_ == nullptr) rb = nullptr;  // not awake yet: static until it is
@@ -322,8 +342,8 @@ void PhysicsWorld::SyncCollider(Collider2D& c) {
     if (rb != nullptr) rb->massDirty_ = true;
   }
   c.shapeDirty_ = false;
-  c.syncedVersion_ = v;
-  c.syncedParent_ = t.Parent();
+  w.version = v;
+  w.parent = t.Parent();
 }
 
 void PhysicsWorld::ApplyMass(RigidBody2D& b) {
@@ -348,7 +368,21 @@ void PhysicsWorld::ApplyMass(RigidBody2D& b) {
 
 void PhysicsWorld::Sync() {
   for (RigidBody2D* b : bodies_) SyncBody(*b);
-  for (Collider2D* c : colliders_) SyncCollider(*c);
+  for (Collider2D* c : retired_) {
+    c->retired_ = false;
+    if (c->live_) continue;  // enabled again since
+    DestroyFixture(*c);
+    DestroyStaticBody(*c);
+  }
+  retired_.clear();
+  const size_t n = watched_.size();
+  for (size_t i = 0; i < n; ++i) {
+    // The transforms lie all over the heap; ask for the next ones early.
+    if (i + 8 < n) __builtin_prefetch(watched_[i + 8].transform);
+    Watch& w = watched_[i];
+    if (w.transform->Version() == w.version && w.transform->Parent() == w.parent) continue;
+    SyncCollider(w);
+  }
   for (RigidBody2D* b : bodies_) {
     if (b->body_ == nullptr || !b->simulated_) continue;
     if (b->massDirty_) ApplyMass(*b);
@@ -487,7 +521,9 @@ void PhysicsWorld::WriteBack() {
     b->syncedVersion_ = t.Version();
     // Its colliders moved with it; their shapes relative to the body did not change.
     for (Collider2D* c : b->colliders_) {
-      if (c->fixture_ != nullptr && c->syncedVersion_ != ~0ull) c->syncedVersion_ = c->GetTransform().Version();
+      if (c->fixture_ == nullptr || c->watchIndex_ == Collider2D::kNotWatched) continue;
+      Watch& w = watched_[c->watchIndex_];
+      if (w.version != ~0ull) w.version = w.transform->Version();
     }
   }
 }

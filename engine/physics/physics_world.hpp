@@ -49,6 +49,8 @@ class PhysicsWorld : public EngineSystem {
   void Unregister(RigidBody2D& body);
   void ColliderEnabled(Collider2D& collider);
   void ColliderDisabled(Collider2D& collider);
+  // The collider's shape or its place must be taken again at the next step.
+  void Invalidate(Collider2D& collider);
   void ApplyBodySettings(RigidBody2D& body);
 
  private:
@@ -67,6 +69,14 @@ class PhysicsWorld : public EngineSystem {
     Contact contact;
     bool enter;
   };
+  // A live collider with the transform state its Box2D shape was built from; kept apart from
+  // the components so the per-step check for moves reads one small array.
+  struct Watch {
+    Collider2D* collider;
+    const Transform* transform;
+    unsigned long long version;
+    const Transform* parent;
+  };
   struct Receiver {
     Component* component;
     Collider2D* own;
@@ -76,7 +86,8 @@ class PhysicsWorld : public EngineSystem {
 
   void Sync();
   void SyncBody(RigidBody2D& body);
-  void SyncCollider(Collider2D& collider);
+  void SyncCollider(Watch& watch);
+  void Unwatch(Collider2D& collider);
   void ApplyMass(RigidBody2D& body);
   void AttachCollider(Collider2D& collider, RigidBody2D* body);
   void DetachColliders(RigidBody2D& body);
@@ -97,6 +108,8 @@ class PhysicsWorld : public EngineSystem {
   Engine& engine_;
   std::unique_ptr<b2World> world_;
   std::vector<Collider2D*> colliders_;
+  std::vector<Watch> watched_;
+  std::vector<Collider2D*> retired_;
   std::vector<RigidBody2D*> bodies_;
   std::vector<Contact> contacts_;  // sorted by (sa, sb, trigger)
   std::vector<Contact> found_;     // this step's touching pairs
