@@ -141,10 +141,10 @@ std::shared_ptr<const engine::AnimatorController> BubbleController() {
 engine::Template MakeToxicBubble() {
   return engine::Template("ToxicBubble", []() -> Object& {
     Object& root = Object::Create("ToxicBubble");
-    Object& smoke = AddSprite(root, "Smoke", "toxic_smoke", Vec3(0, 1.3f, 0), Vec2(1.0f, 1.5f), kBubbleOrder);
+    Object& smoke = AddSprite(root, "Smoke", "toxic_smoke", Vec3(0, 1.15f, 0), Vec2(1.0f, 1.5f), kBubbleOrder);
     smoke.SetActive(false);
 
-    Object& bubble = AddSprite(root, "Bubble", "toxic_bubble", Vec3(0, 0.5f, 0), Vec2(0.8f, 0.8f), kBubbleOrder);
+    Object& bubble = AddSprite(root, "Bubble", "toxic_bubble", Vec3(0, 0.4f, 0), Vec2(0.8f, 0.8f), kBubbleOrder);
     bubble.SetTag("ToxicBubble");
     bubble.AddComponent<engine::CircleCollider2D>(0.35f).SetTrigger(true);
     auto& animator = bubble.AddComponent<engine::Animator>(BubbleController());

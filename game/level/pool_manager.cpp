@@ -45,17 +45,31 @@ engine::Object* PoolManager::GetObjectFromPool(const engine::Template& prefab, e
   if (entry == poolDictionary.end() || entry->second.Empty()) return nullptr;
 
   RingQueue<engine::Ref<>>& queue = entry->second;
-  // A clone destroyed by someone else is passed over rather than handed out dangling.
-  for (std::size_t tries = 0; tries < queue.Size(); ++tries) {
-    engine::Object* clone = queue.Rotate().Get();
+  // The free clone handed out longest ago; only when every clone is in use does the ring take
+  // back the oldest one in use. Taking the head blindly would snatch a letter still in play
+  // (one the player skipped, say) whenever letters leave out of order, and that letter would
+  // never ask for its successor.
+  std::size_t pick = queue.Size();
+  std::size_t firstAlive = queue.Size();
+  for (std::size_t i = 0; i < queue.Size(); ++i) {
+    engine::Object* clone = queue.At(i).Get();
+    // A clone destroyed by someone else is passed over rather than handed out dangling.
     if (clone == nullptr || clone->IsDestroyed()) continue;
-    // Enable handlers run before the move: a component that resets itself sees its old place.
-    clone->SetActive(true);
-    clone->GetTransform().SetPosition(position);
-    clone->GetTransform().SetRotation(0);
-    return clone;
+    if (firstAlive == queue.Size()) firstAlive = i;
+    if (!clone->ActiveInHierarchy()) {
+      pick = i;
+      break;
+    }
   }
-  return nullptr;
+  if (pick == queue.Size()) pick = firstAlive;
+  if (pick == queue.Size()) return nullptr;
+
+  engine::Object* clone = queue.TakeAt(pick).Get();
+  // Enable handlers run before the move: a component that resets itself sees its old place.
+  clone->SetActive(true);
+  clone->GetTransform().SetPosition(position);
+  clone->GetTransform().SetRotation(0);
+  return clone;
 }
 
 engine::Object* PoolManager::GetObjectFromPool(const engine::Template* prefab, engine::Vec3 position) {

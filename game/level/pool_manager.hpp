@@ -25,8 +25,9 @@ class PoolManager : public engine::Component {
   void CreatePool(const engine::Template& prefab, int poolSize);
   void CreatePool(const engine::Template* prefab, int poolSize);
 
-  // The clone handed out longest ago, activated, at `position` with no rotation. Its parent is
-  // left as it is. Null for a template without a pool or with an empty one.
+  // The free clone handed out longest ago (or, when all are in use, the one handed out longest
+  // ago), activated, at `position` with no rotation. Its parent is left as it is. Null for a
+  // template without a pool or with an empty one.
   engine::Object* GetObjectFromPool(const engine::Template& prefab, engine::Vec3 position);
   engine::Object* GetObjectFromPool(const engine::Template* prefab, engine::Vec3 position);
 

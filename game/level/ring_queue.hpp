@@ -32,6 +32,17 @@ class RingQueue {
     return taken;
   }
 
+  // Takes the element at queue position i out and appends it at the tail, the others keeping
+  // their order; returns that element.
+  T& TakeAt(std::size_t i) {
+    if (i == 0) return Rotate();
+    T taken = std::move(At(i));
+    for (std::size_t j = i; j + 1 < items_.size(); ++j) At(j) = std::move(At(j + 1));
+    T& tail = At(items_.size() - 1);
+    tail = std::move(taken);
+    return tail;
+  }
+
  private:
   std::vector<T> items_;
   std::size_t head_ = 0;

@@ -115,6 +115,26 @@ TEST_F(PoolManagerTest, TheCloneFreeLongestComesNextNotTheOneFreedLast) {
   EXPECT_EQ(pools->GetObjectFromPool(mine, Vec3(6, 0, 0)), b);
 }
 
+TEST_F(PoolManagerTest, AFreeCloneIsTakenBeforeOneStillInPlay) {
+  pools->CreatePool(letter, 3);
+  Object* a = pools->GetObjectFromPool(letter, Vec3(1, 0, 0));
+  Object* b = pools->GetObjectFromPool(letter, Vec3(2, 0, 0));
+  Object* c = pools->GetObjectFromPool(letter, Vec3(3, 0, 0));
+  // The middle one leaves first; the oldest is still in play and must stay where it is.
+  b->SetActive(false);
+  EXPECT_EQ(pools->GetObjectFromPool(letter, Vec3(4, 0, 0)), b);
+  EXPECT_EQ(a->GetTransform().Position(), Vec3(1, 0, 0));
+  // A clone whose holder went inactive is free too.
+  Object& building = Object::Create("Building");
+  c->GetTransform().SetParent(&building.GetTransform(), true);
+  building.SetActive(false);
+  EXPECT_EQ(pools->GetObjectFromPool(letter, Vec3(5, 0, 0)), c);
+  c->GetTransform().SetParent(nullptr, true);
+  // All in play again: the ring takes back the one handed out longest ago.
+  EXPECT_EQ(pools->GetObjectFromPool(letter, Vec3(6, 0, 0)), a);
+  EXPECT_EQ(a->GetTransform().Position(), Vec3(6, 0, 0));
+}
+
 TEST_F(PoolManagerTest, ATakenCloneHasNoRotationKeepsItsParentAndEnablesBeforeItMoves) {
   pools->CreatePool(letter, 1);
   Object& building = Object::Create("Building");
@@ -144,7 +164,7 @@ TEST_F(PoolManagerTest, UnknownTemplatesAndEmptyPoolsGiveNothingAndLogNothing) {
   EXPECT_TRUE(engine::Log::Lines().empty());
 }
 
-TEST_F(PoolManagerTest, AClonDestroyedElsewhereIsPassedOver) {
+TEST_F(PoolManagerTest, ACloneDestroyedElsewhereIsPassedOver) {
   pools->CreatePool(letter, 2);
   Object* first = pools->GetObjectFromPool(letter, Vec3(1, 0, 0));
   Object* second = pools->GetObjectFromPool(letter, Vec3(2, 0, 0));
