@@ -1,5 +1,7 @@
 #include "content/prefabs/player_prefabs.hpp"
 
+#include "content/sound/game_sounds.hpp"
+
 #include <memory>
 
 #include "engine/anim/animator.hpp"
@@ -110,6 +112,8 @@ engine::Object& BuildPlayer(const PlayerSettings& settings) {
   controller.dizzyCanvas = settings.dizzyCanvas;
   controller.ombrelContentAnimator = &cloak;
   controller.ombrelAnimator = &figure;
+  controller.deathOmbrelSound = MakeSound("death");
+  controller.ombrelUpSound = MakeSound("rise").clip;
   return root;
 }
 
