@@ -334,7 +334,8 @@ void PhysicsWorld::SyncCollider(Watch& w) {
       box.SetAsBox(want.halfExtents.x, want.halfExtents.y, ToB2(want.center), want.angle);
       def.shape = &box;
     }
-    def.density = 1;
+    // Triggers weigh nothing, so a sensor on a child does not shift the body's centre of mass.
+    def.density = c.trigger_ ? 0.0f : 1.0f;
     def.isSensor = c.trigger_;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.fixture_ = owner->CreateFixture(&def);

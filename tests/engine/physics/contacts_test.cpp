@@ -278,6 +278,41 @@ TEST_P(MovedThere, StaticColliderIsMetAtItsNewPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Physics, MovedThere, ::testing::Values("Write", "PoolTake", "Reparent", "ParentMoved"));
 
+TEST_F(ContactsTest, ColliderRidesTheNearestBodyAsTheTreeChanges) {
+  Object& carrier = engine.CreateObject("carrier");
+  carrier.GetTransform().SetPosition({0, 5, 0});
+  carrier.AddComponent<RigidBody2D>(Kind::Kinematic);
+  Object& sensor = Box("sensor", {0, 0}, {0.5f, 0.5f}, true);
+  Box("building", {5, 5}, {1, 1}, false);
+  Steps(1);
+  EXPECT_EQ(Shape(sensor).AttachedRigidbody(), nullptr);
+
+  sensor.GetTransform().SetParent(&carrier.GetTransform(), false);
+  EXPECT_EQ(Shape(sensor).AttachedRigidbody(), &Body(carrier));
+  Body(carrier).SetVelocity({5, 0});
+  ASSERT_TRUE(StepUntil([&] { return !journal.empty(); }, 100));
+  EXPECT_EQ(journal, (Lines{"sensor +T building", "building +T sensor"}));
+  EXPECT_NEAR(Shape(sensor).Bounds().Center().x, carrier.GetTransform().Position().x, 1e-5f);
+
+  // Taken off the body inside the building: two static colliders do not touch.
+  Body(carrier).SetVelocity({0, 0});
+  sensor.GetTransform().SetParent(nullptr, true);
+  Steps(1);
+  EXPECT_EQ(Of("sensor"), (Lines{"sensor +T building", "sensor -T building"}));
+
+  // A body added at run time carries the colliders already on its object.
+  sensor.AddComponent<RigidBody2D>(Kind::Kinematic);
+  Steps(1);
+  EXPECT_EQ(Of("sensor").back(), "sensor +T building");
+  // And when it goes, they are static again.
+  engine::DestroyComponent(Body(sensor));
+  Steps(1);
+  EXPECT_EQ(Of("sensor").back(), "sensor -T building");
+  EXPECT_EQ(Shape(sensor).AttachedRigidbody(), nullptr);
+  Steps(2);  // the destroyed body is freed at the end of the frame
+  EXPECT_EQ(Of("sensor").size(), 4u);
+}
+
 TEST_F(ContactsTest, ColliderFollowsItsScaleAndOffset) {
   BodyBox("probe", {3, 0}, {0.2f, 0.2f}, true, Kind::Kinematic);
   Object& building = Box("building", {0, 0}, {1, 1}, false);
