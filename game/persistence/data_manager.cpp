@@ -63,12 +63,13 @@ bool DataManager::WriteJson(const std::string& fileName, const std::string& json
     engine::Log::Error("Cannot encrypt " + fileName + ": " + e.what());
     return false;
   }
-  if (keepBackup) {
-    // A damaged live file must not replace the last good backup.
+  if (keepBackup && CheckIfJsonExists(fileName)) {
+    // A damaged live file must not replace the last good backup; it is kept aside instead.
     try {
       LoadDigitsFile(file);
     } catch (const std::exception&) {
       keepBackup = false;
+      SetAside(fileName);
     }
   }
   const std::optional<std::string> failure = engine::Files::WriteAtomic(file, digits, {.keepBackup = keepBackup});

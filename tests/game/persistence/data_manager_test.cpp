@@ -145,6 +145,7 @@ TEST_F(DataManagerTest, ADamagedLiveFileNeverReplacesAGoodBackup) {
   WriteRaw("/PlayerStats.json", "12345");
   ASSERT_TRUE(Store().SaveJSON("/PlayerStats.json", "{\"v\":3}"));
   EXPECT_EQ(Store().LoadJSON("/PlayerStats.json.bak"), "{\"v\":1}");
+  EXPECT_EQ(Raw("/PlayerStats.json.damaged"), "12345");
 }
 
 TEST_F(DataManagerTest, LoadRecordRecoversADamagedFileFromItsBackup) {
