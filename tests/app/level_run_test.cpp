@@ -1,0 +1,94 @@
+// Whole levels played headless, as the game program runs them.
+#include <gtest/gtest.h>
+
+#include "app/lib/autopilot.hpp"
+#include "content/scenes/scenes.hpp"
+#include "content/sound/game_sounds.hpp"
+#include "engine/engine.hpp"
+#include "engine/files.hpp"
+#include "engine/headless/headless_backend.hpp"
+#include "engine/localization.hpp"
+#include "engine/prefs.hpp"
+#include "engine/random.hpp"
+#include "engine/time.hpp"
+#include "engine/trace.hpp"
+#include "game/persistence/data_manager.hpp"
+#include "game/persistence/player_stats_manager.hpp"
+#include "game/persistence/prepare_saves.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+
+class LevelRunTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+
+  void SetUp() override {
+    Singleton<DataManager>::ResetForTests();
+    Singleton<PlayerStatsManager>::ResetForTests();
+    engine::Files::SetDataFolder(dir.Path());
+    engine::Prefs::Reload();
+    engine::Localization::Clear();
+    engine::Localization::Load(OMBREL_SOURCE_CONTENT_DIR "/lang");
+    engine::Trace::KeepInMemory(true);
+    engine::Trace::ClearEvents();
+    RegisterScenes();
+    RegisterGameSounds();
+  }
+  void TearDown() override {
+    engine::Trace::KeepInMemory(false);
+    engine::Trace::ClearEvents();
+    Singleton<DataManager>::ResetForTests();
+    Singleton<PlayerStatsManager>::ResetForTests();
+    engine::Files::ResetDataFolder();
+    engine::Prefs::Reload();
+  }
+
+  // Plays `scene` for `frames` frames, with or without the autopilot; returns the events.
+  std::vector<nlohmann::ordered_json> Play(const std::string& scene, int frames, bool autoplay, unsigned seed) {
+    engine::Random::Seed(seed);
+    // Each run is a fresh start of the game.
+    Singleton<DataManager>::ResetForTests();
+    Singleton<PlayerStatsManager>::ResetForTests();
+    engine::Engine world;
+    PrepareSavesAtStartup();
+    engine::Time::SetTimeScale(1.3f);
+    EXPECT_TRUE(world.LoadSceneNow(scene));
+    engine::HeadlessBackend backend(world);
+    Autopilot pilot(world);
+    if (autoplay) backend.SetBeforeFrame([&] { pilot.BeforeFrame(); });
+    backend.Step(frames);
+    progress = PlayerStatsManager::Instance()->playerStats.progressChapter0;
+    return engine::Trace::Events();
+  }
+  static const nlohmann::ordered_json* First(const std::vector<nlohmann::ordered_json>& events, const char* name) {
+    for (const auto& e : events) {
+      if (e["event"] == name) return &e;
+    }
+    return nullptr;
+  }
+  int progress = 0;
+};
+
+TEST_F(LevelRunTest, APlayerWhoNeverTouchesTheScreenDiesInEveryLevel) {
+  for (const char* scene : {"LevelParis", "LevelLondon", "LevelSea", "LevelMaelstrom", "LevelCastle"}) {
+    engine::Trace::ClearEvents();
+    const auto events = Play(scene, 700, /*autoplay=*/false, 5);
+    const auto* active = First(events, "game_active");
+    ASSERT_NE(active, nullptr) << scene;
+    EXPECT_NEAR((*active)["t"].get<double>(), 3.0, 0.1) << scene;
+    EXPECT_NE(First(events, "buildings_run"), nullptr) << scene;
+    EXPECT_NE(First(events, "death"), nullptr) << scene;
+    EXPECT_NE(First(events, "game_over"), nullptr) << scene;
+  }
+}
+
+TEST_F(LevelRunTest, TheAutopilotWinsTheFirstLevelAndTheProgressIsSaved) {
+  const auto events = Play("LevelParis", 6000, /*autoplay=*/true, 2);
+  const auto* score = First(events, "score");
+  ASSERT_NE(score, nullptr);
+  EXPECT_TRUE((*score)["won"].get<bool>());
+  EXPECT_EQ(progress, 1);
+}
+
+}  // namespace
