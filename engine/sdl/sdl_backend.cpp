@@ -1,0 +1,560 @@
+#include "engine/sdl/sdl_backend.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/audio_mixer.hpp"
+#include "engine/files.hpp"
+#include "engine/input.hpp"
+#include "engine/localization.hpp"
+#include "engine/log.hpp"
+#include "engine/platform.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/render_system.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/ui_system.hpp"
+
+namespace engine {
+
+namespace {
+
+// Rasterised sizes are rounded up to these steps, so an art that pulses in scale reuses a few
+// textures instead of making one per frame.
+int PixelBucket(float pixels) {
+  const int p = std::max(1, static_cast<int>(std::ceil(pixels)));
+  const int step = p <= 64 ? 8 : p <= 256 ? 16 : 64;
+  return std::min(4096, (p + step - 1) / step * step);
+}
+
+Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+constexpr std::size_t kMaxArtTextures = 768;
+constexpr std::size_t kMaxTextTextures = 1024;
+
+struct TextTexture {
+  SDL_Texture* texture = nullptr;
+  int w = 0;
+  int h = 0;
+};
+
+// The game's two-letter codes of the preferred locales, mapped to the localization's names.
+std::string LanguageOfLocale(std::string_view code) {
+  if (code.rfind("es", 0) == 0) return "Spanish";
+  if (code.rfind("en", 0) == 0) return "English";
+  return {};
+}
+
+void AudioCallback(void* /*user*/, Uint8* stream, int len) {
+  const std::size_t frames = static_cast<std::size_t>(len) / (sizeof(float) * AudioMixer::kChannels);
+  AudioMixer::Global().Mix(reinterpret_cast<float*>(stream), frames);
+}
+
+}  // namespace
+
+struct SdlBackend::Impl {
+  Engine* engine = nullptr;
+  SdlOptions options;
+  bool sdlStarted = false;
+  bool ttfStarted = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_AudioDeviceID audio = 0;
+  bool vsync = false;
+  std::filesystem::path artFolder;
+
+  std::unordered_map<std::string, std::string> svgData;  // art name -> file bytes ("" when missing)
+  std::unordered_map<std::string, SDL_Texture*> artTextures;
+  std::unordered_map<int, TTF_Font*> fonts;  // pixel height (bold flag in the sign) -> font
+  std::unordered_map<std::string, TextTexture> textTextures;
+  std::vector<std::string> missingLogged;
+
+  std::vector<RenderItem> world;
+  std::vector<UiDrawItem> ui;
+  std::string key;  // scratch
+
+  bool mouseHeld = false;
+  bool spaceHeld = false;
+  std::map<SDL_FingerID, Vec2> fingers;
+  Vec2 pointerWindow{};
+  std::uint64_t lastTicks = 0;
+
+  ~Impl() {
+    for (auto& [k, t] : artTextures) SDL_DestroyTexture(t);
+    for (auto& [k, t] : textTextures) SDL_DestroyTexture(t.texture);
+    for (auto& [k, f] : fonts) TTF_CloseFont(f);
+    if (audio != 0) {
+      SDL_CloseAudioDevice(audio);
+      AudioMixer::Global().SetDeviceAttached(false);
+    }
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (window != nullptr) SDL_DestroyWindow(window);
+    if (ttfStarted) TTF_Quit();
+    if (sdlStarted) {
+      IMG_Quit();
+      SDL_Quit();
+    }
+  }
+
+  const std::string& Svg(const std::string& art) {
+    auto it = svgData.find(art);
+    if (it != svgData.end()) return it->second;
+    auto bytes = Files::ReadAll(artFolder / (art + ".svg"));
+    if (!bytes) Log::Warning("Art '" + art + "' not found in " + artFolder.string());
+    return svgData.emplace(art, bytes ? std::move(*bytes) : std::string()).first->second;
+  }
+
+  SDL_Texture* Art(const std::string& art, float pixelW, float pixelH) {
+    const int w = PixelBucket(pixelW);
+    const int h = PixelBucket(pixelH);
+    key.assign(art);
+    key += '@';
+    key += std::to_string(w);
+    key += 'x';
+    key += std::to_string(h);
+    auto it = artTextures.find(key);
+    if (it != artTextures.end()) return it->second;
+    if (artTextures.size() >= kMaxArtTextures) {
+      for (auto& [k, t] : artTextures) SDL_DestroyTexture(t);
+      artTextures.clear();
+    }
+    SDL_Texture* texture = nullptr;
+    const std::string& svg = Svg(art);
+    if (!svg.empty()) {
+      SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+      SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+      SDL_RWclose(rw);
+      if (surface != nullptr) {
+        texture = SDL_CreateTextureFromSurface(renderer, surface);
+        SDL_FreeSurface(surface);
+        if (texture != nullptr) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+      } else {
+        Log::Warning("Art '" + art + "' could not be rasterised: " + SDL_GetError());
+      }
+    }
+    // A missing or broken art is remembered as null, so it is not read again every frame.
+    artTextures.emplace(key, texture);
+    return texture;
+  }
+
+  TTF_Font* Font(int pixelHeight, bool bold) {
+    pixelHeight = std::clamp(pixelHeight, 4, 512);
+    const int k = bold ? -pixelHeight : pixelHeight;
+    auto it = fonts.find(k);
+    if (it != fonts.end()) return it->second;
+    const auto& path = bold ? options.boldFont : options.regularFont;
+    // DejaVu's line height is about 1.164 em; ask for the point size that gives this height.
+    TTF_Font* font = TTF_OpenFont(path.c_str(), std::max(1, static_cast<int>(std::lround(pixelHeight / 1.164))));
+    if (font == nullptr) Log::Error("Font " + path.string() + " could not be opened: " + TTF_GetError());
+    fonts.emplace(k, font);
+    return font;
+  }
+
+  // White text, tinted at draw time, so one texture serves every colour of a string.
+  const TextTexture* Text(const std::string& text, int pixelHeight, bool bold, int wrapWidth, int alignment) {
+    if (text.empty()) return nullptr;
+    key.assign(text);
+    key += '\x1f';
+    key += std::to_string(pixelHeight);
+    key += bold ? 'b' : 'r';
+    key += std::to_string(wrapWidth);
+    key += static_cast<char>('0' + alignment);
+    auto it = textTextures.find(key);
+    if (it != textTextures.end()) return it->second.texture ? &it->second : nullptr;
+    if (textTextures.size() >= kMaxTextTextures) {
+      for (auto& [k, t] : textTextures) SDL_DestroyTexture(t.texture);
+      textTextures.clear();
+    }
+    TextTexture entry;
+    if (TTF_Font* font = Font(pixelHeight, bold)) {
+      const SDL_Color white{255, 255, 255, 255};
+      SDL_Surface* surface = nullptr;
+      if (wrapWidth > 0) {
+        TTF_SetFontWrappedAlign(font, alignment == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                      : alignment == 2 ? TTF_WRAPPED_ALIGN_RIGHT
+                                                       : TTF_WRAPPED_ALIGN_CENTER);
+        surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, static_cast<Uint32>(wrapWidth));
+      } else {
+        surface = TTF_RenderUTF8_Blended(font, text.c_str(), white);
+      }
+      if (surface != nullptr) {
+        entry.texture = SDL_CreateTextureFromSurface(renderer, surface);
+        entry.w = surface->w;
+        entry.h = surface->h;
+        SDL_FreeSurface(surface);
+        if (entry.texture != nullptr) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+      }
+    }
+    auto& stored = textTextures.emplace(key, entry).first->second;
+    return stored.texture ? &stored : nullptr;
+  }
+
+  static void Tint(SDL_Texture* t, Color c) {
+    SDL_SetTextureColorMod(t, Channel(c.r), Channel(c.g), Channel(c.b));
+    SDL_SetTextureAlphaMod(t, Channel(c.a));
+  }
+
+  void DrawWorld(const Camera& camera, const SDL_FRect& viewport) {
+    const Rect view = camera.ViewRect();
+    const float ppu = viewport.h / std::max(1e-6f, view.Size().y);
+    RenderSystem::Of(*engine).CollectWorld(world, view);
+    for (const RenderItem& item : world) {
+      const float cx = viewport.x + (item.position.x - view.min.x) * ppu;
+      const float cy = viewport.y + (view.max.y - item.position.y) * ppu;
+      if (item.kind == RenderItem::Kind::Sprite) {
+        if (item.art == nullptr || item.art->empty()) continue;
+        const float w = std::abs(item.size.x) * ppu;
+        const float h = std::abs(item.size.y) * ppu;
+        if (w < 0.5f || h < 0.5f) continue;
+        SDL_Texture* t = Art(*item.art, w, h);
+        if (t == nullptr) continue;
+        Tint(t, item.color);
+        const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
+        int flip = SDL_FLIP_NONE;
+        if (item.flipX != (item.size.x < 0)) flip |= SDL_FLIP_HORIZONTAL;
+        if (item.size.y < 0) flip |= SDL_FLIP_VERTICAL;
+        SDL_RenderCopyExF(renderer, t, nullptr, &dst, -item.rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
+      } else {
+        if (item.text == nullptr) continue;
+        const int px = static_cast<int>(std::lround(std::abs(item.size.y) * ppu));
+        if (px < 2) continue;
+        const TextTexture* t = Text(*item.text, px, true, 0, 1);
+        if (t == nullptr) continue;
+        Tint(t->texture, item.color);
+        const SDL_FRect dst{cx - t->w / 2.0f, cy - t->h / 2.0f, static_cast<float>(t->w), static_cast<float>(t->h)};
+        SDL_RenderCopyExF(renderer, t->texture, nullptr, &dst, -item.rotation, nullptr, SDL_FLIP_NONE);
+      }
+    }
+  }
+
+  void DrawCanvas(const Letterbox& box) {
+    UiSystem::Of(*engine).CollectDraws(ui);
+    for (const UiDrawItem& item : ui) {
+      const Vec2 a = box.ToWindow(item.rect.min);
+      const Vec2 b = box.ToWindow(item.rect.max);
+      const SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
+      if (item.kind == UiDrawItem::Kind::Image) {
+        if (dst.w <= 0 || dst.h <= 0) continue;
+        if (item.art != nullptr && !item.art->empty()) {
+          if (SDL_Texture* t = Art(*item.art, dst.w, dst.h)) {
+            Tint(t, item.color);
+            SDL_RenderCopyF(renderer, t, nullptr, &dst);
+          }
+        } else {
+          SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+          SDL_SetRenderDrawColor(renderer, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
+                                 Channel(item.color.a));
+          SDL_RenderFillRectF(renderer, &dst);
+        }
+        continue;
+      }
+      if (item.text == nullptr || item.text->empty()) continue;
+      const int px = static_cast<int>(std::lround(item.fontSize * box.scale * 1.164f));
+      if (px < 2) continue;
+      const int wrap = std::max(1, static_cast<int>(dst.w));
+      const TextTexture* t = Text(*item.text, px, false, 0, item.alignment);
+      // Too wide for its rect: wrapped onto lines inside it.
+      if (t != nullptr && t->w > wrap) t = Text(*item.text, px, false, wrap, item.alignment);
+      if (t == nullptr) continue;
+      Tint(t->texture, item.color);
+      float x = dst.x + (dst.w - t->w) / 2;
+      if (item.alignment == 0) x = dst.x;
+      if (item.alignment == 2) x = dst.x + dst.w - t->w;
+      const SDL_FRect out{x, dst.y + (dst.h - t->h) / 2, static_cast<float>(t->w), static_cast<float>(t->h)};
+      SDL_RenderCopyF(renderer, t->texture, nullptr, &out);
+    }
+  }
+};
+
+SdlBackend::SdlBackend(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) { impl_->engine = &engine; }
+
+SdlBackend::~SdlBackend() {
+  if (impl_ && impl_->sdlStarted) {
+    Platform::SetUrlOpener(nullptr);
+  }
+}
+
+bool SdlBackend::DisplayAvailable(std::string* why) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (why != nullptr) *why = SDL_GetError();
+    return false;
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  return true;
+}
+
+bool SdlBackend::IsOpen() const { return impl_->renderer != nullptr; }
+
+bool SdlBackend::Open(const SdlOptions& options, std::string* error) {
+  Impl& s = *impl_;
+  s.options = options;
+  auto fail = [&](const std::string& what) {
+    const std::string message = what + ": " + SDL_GetError();
+    Log::Error(message);
+    if (error != nullptr) *error = message;
+    return false;
+  };
+  if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (options.softwareRenderer || options.offscreen) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+  // Touches are handled as touches; without this each one would also arrive as a mouse click.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  Uint32 systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+  if (SDL_Init(systems) != 0) return fail("SDL could not start its video");
+  s.sdlStarted = true;
+  if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) Log::Warning(std::string("SDL_image PNG: ") + IMG_GetError());
+  if (TTF_Init() != 0) return fail("SDL_ttf could not start");
+  s.ttfStarted = true;
+
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.offscreen) flags |= SDL_WINDOW_HIDDEN;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  s.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              options.width, options.height, flags);
+  if (s.window == nullptr) return fail("The window could not be opened");
+  SDL_SetWindowMinimumSize(s.window, 320, 180);
+
+  Uint32 rflags = options.softwareRenderer || options.offscreen ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+  if (options.vsync && !options.offscreen) rflags |= SDL_RENDERER_PRESENTVSYNC;
+  s.renderer = SDL_CreateRenderer(s.window, -1, rflags);
+  if (s.renderer == nullptr) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+  if (s.renderer == nullptr) return fail("No renderer could draw into the window");
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(s.renderer, &info) == 0) s.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+
+  s.artFolder = options.artFolder.empty() ? Files::ContentFolder() / "art" : options.artFolder;
+  if (!options.offscreen) {
+    if (auto icon = s.Svg("ombrel_icon"); !icon.empty()) {
+      SDL_RWops* rw = SDL_RWFromConstMem(icon.data(), static_cast<int>(icon.size()));
+      if (SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, 128, 128)) {
+        SDL_SetWindowIcon(s.window, surface);
+        SDL_FreeSurface(surface);
+      }
+      SDL_RWclose(rw);
+    }
+  }
+
+  if (options.audio) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      Log::Warning(std::string("No sound: ") + SDL_GetError());
+    } else {
+      SDL_AudioSpec want{};
+      want.freq = AudioMixer::kSampleRate;
+      want.format = AUDIO_F32SYS;
+      want.channels = static_cast<Uint8>(AudioMixer::kChannels);
+      want.samples = 1024;
+      want.callback = AudioCallback;
+      SDL_AudioSpec have{};
+      // No changes allowed: SDL converts our 48 kHz stereo float to whatever the device takes.
+      s.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+      if (s.audio == 0) {
+        Log::Warning(std::string("No sound device: ") + SDL_GetError());
+      } else {
+        AudioMixer::Global().SetDeviceAttached(true);
+        SDL_PauseAudioDevice(s.audio, 0);
+      }
+    }
+  }
+
+  Platform::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    for (SDL_Locale* l = locales; l->language != nullptr; ++l) {
+      const std::string language = LanguageOfLocale(l->language);
+      if (!language.empty()) {
+        Platform::SetDeviceLanguage(language);
+        break;
+      }
+    }
+    SDL_free(locales);
+  }
+  s.lastTicks = SDL_GetPerformanceCounter();
+  return true;
+}
+
+void SdlBackend::OutputSize(int& width, int& height) const {
+  width = 0;
+  height = 0;
+  if (impl_->renderer != nullptr) SDL_GetRendererOutputSize(impl_->renderer, &width, &height);
+}
+
+std::size_t SdlBackend::CachedArtTextures() const { return impl_->artTextures.size(); }
+std::size_t SdlBackend::CachedTextTextures() const { return impl_->textTextures.size(); }
+
+void SdlBackend::ToggleFullscreen() {
+  if (impl_->window == nullptr) return;
+  const bool full = (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(impl_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void SdlBackend::PollEvents() {
+  Impl& s = *impl_;
+  bool changed = false;
+  SDL_Event e;
+  while (SDL_PollEvent(&e) != 0) {
+    switch (e.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+          s.mouseHeld = e.type == SDL_MOUSEBUTTONDOWN;
+          s.pointerWindow = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
+          changed = true;
+        }
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) {
+          s.pointerWindow = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};
+          changed = true;
+        }
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSize(s.window, &w, &h);
+        const Vec2 p{e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h)};
+        if (e.type == SDL_FINGERUP) {
+          s.fingers.erase(e.tfinger.fingerId);
+        } else {
+          s.fingers[e.tfinger.fingerId] = p;
+        }
+        s.pointerWindow = p;
+        changed = true;
+        break;
+      }
+      case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_SPACE) {
+          s.spaceHeld = true;
+          changed = true;
+        } else if (e.key.keysym.sym == SDLK_ESCAPE && e.key.repeat == 0) {
+          Input::PressBack();
+        } else if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) {
+          ToggleFullscreen();
+        }
+        break;
+      case SDL_KEYUP:
+        if (e.key.keysym.sym == SDLK_SPACE) {
+          s.spaceHeld = false;
+          changed = true;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  // Only a change from the devices is passed on, so a scripted pointer (the autopilot) is not
+  // overwritten every frame.
+  if (changed) {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(s.window, &w, &h);
+    const Vec2 canvas = Letterbox::Fit(w, h).ToCanvas(s.pointerWindow);
+    Input::SetPrimary(s.mouseHeld || s.spaceHeld || !s.fingers.empty(), canvas);
+  }
+}
+
+void SdlBackend::Draw() {
+  Impl& s = *impl_;
+  if (s.renderer == nullptr) return;
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(s.renderer, &w, &h);
+  const Letterbox box = Letterbox::Fit(w, h);
+  const SDL_FRect viewport{box.offsetX, box.offsetY, Canvas::kReferenceWidth * box.scale,
+                           Canvas::kReferenceHeight * box.scale};
+  SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(s.renderer);
+  if (const Camera* camera = Camera::Main()) {
+    const Color bg = camera->BackgroundColor();
+    SDL_SetRenderDrawColor(s.renderer, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
+    SDL_RenderFillRectF(s.renderer, &viewport);
+    const SDL_Rect clip{static_cast<int>(std::lround(viewport.x)), static_cast<int>(std::lround(viewport.y)),
+                        static_cast<int>(std::lround(viewport.w)), static_cast<int>(std::lround(viewport.h))};
+    SDL_RenderSetClipRect(s.renderer, &clip);
+    s.DrawWorld(*camera, viewport);
+    SDL_RenderSetClipRect(s.renderer, nullptr);
+  }
+  s.DrawCanvas(box);
+}
+
+bool SdlBackend::Frame() {
+  Impl& s = *impl_;
+  const std::uint64_t start = SDL_GetPerformanceCounter();
+  PollEvents();
+  if (quit_) return false;
+  if (beforeFrame_) beforeFrame_();
+  double seconds = s.options.fixedFrameSeconds;
+  if (seconds <= 0) {
+    seconds = static_cast<double>(start - s.lastTicks) / static_cast<double>(SDL_GetPerformanceFrequency());
+  }
+  s.lastTicks = start;
+  engine_.Frame(seconds);
+  Draw();
+  SDL_RenderPresent(s.renderer);
+  if (!s.vsync && s.options.fixedFrameSeconds <= 0) WaitForFrameCap(start);
+  return !quit_;
+}
+
+void SdlBackend::WaitForFrameCap(std::uint64_t frameStart) {
+  if (impl_->options.frameCap <= 0) return;
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  const double target = 1.0 / impl_->options.frameCap;
+  for (;;) {
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / freq;
+    if (spent >= target) return;
+    const double left = target - spent;
+    if (left > 0.002) {
+      SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
+    }
+  }
+}
+
+void SdlBackend::Run(long long frames) {
+  if (!IsOpen()) return;
+  for (long long i = 0; frames < 0 || i < frames; ++i) {
+    if (!Frame()) break;
+  }
+}
+
+bool SdlBackend::SaveScreenshot(const std::filesystem::path& path) {
+  Impl& s = *impl_;
+  if (s.renderer == nullptr) {
+    Log::Error("No screenshot: nothing is drawn without a window");
+    return false;
+  }
+  // The frame is drawn again from the same state: the back buffer is undefined after a present.
+  Draw();
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(s.renderer, &w, &h);
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (surface == nullptr) {
+    Log::Error(std::string("No screenshot: ") + SDL_GetError());
+    return false;
+  }
+  bool ok = SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
+  if (ok) {
+    // Opaque: the alpha read back from some renderers is meaningless.
+    auto* px = static_cast<Uint8*>(surface->pixels);
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) px[y * surface->pitch + x * 4 + 3] = 255;
+    }
+    ok = IMG_SavePNG(surface, path.c_str()) == 0;
+  }
+  if (!ok) Log::Error("No screenshot written to " + path.string() + ": " + SDL_GetError());
+  SDL_FreeSurface(surface);
+  return ok;
+}
+
+}  // namespace engine

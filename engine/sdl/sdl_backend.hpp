@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/engine.hpp"
+
+namespace engine {
+
+struct SdlOptions {
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  bool vsync = true;
+  // Frames per second when the display gives no vsync.
+  int frameCap = 60;
+  bool audio = true;
+  // No window on screen and no input: SDL's offscreen video driver (screenshots, tests).
+  bool offscreen = false;
+  // SDL's software renderer even when a GPU one exists (the benchmark, the offscreen driver).
+  bool softwareRenderer = false;
+  // Each frame advances the engine by this many seconds instead of the real time (0: real
+  // time). Makes `--frames N --screenshot` runs show the same moment on any machine.
+  double fixedFrameSeconds = 0;
+  std::string title = "Ombrel";
+  // Where the art lives (<folder>/<art>.svg); empty: Files::ContentFolder() / "art".
+  std::filesystem::path artFolder;
+  std::filesystem::path regularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
+  std::filesystem::path boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
+};
+
+// The game in a window: SDL2 video, input and audio around an Engine. A frame polls the events,
+// runs engine.Frame(real seconds), draws the world through the main camera and the canvases on
+// top, and presents.
+class SdlBackend {
+ public:
+  explicit SdlBackend(Engine& engine);
+  ~SdlBackend();
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  // Whether SDL finds a video device (a display, or the driver named by SDL_VIDEODRIVER).
+  // `why` receives SDL's reason when it does not.
+  static bool DisplayAvailable(std::string* why = nullptr);
+
+  // Opens the window, renderer and (optionally) the audio device, and installs the platform
+  // services (URL opening, device language). False with `error` set when it cannot.
+  bool Open(const SdlOptions& options, std::string* error = nullptr);
+  bool IsOpen() const;
+
+  // Called after the events are read and before each engine frame (the autopilot steers here).
+  void SetBeforeFrame(std::function<void()> fn) { beforeFrame_ = std::move(fn); }
+
+  // One frame; false once the window was closed.
+  bool Frame();
+  // Frames until the window is closed, or `frames` of them when it is not negative.
+  void Run(long long frames = -1);
+
+  // Draws the engine's current state without advancing it (no present).
+  void Draw();
+  // Writes the last frame as a PNG; false (and a log line) when it cannot.
+  bool SaveScreenshot(const std::filesystem::path& path);
+
+  void ToggleFullscreen();
+  bool QuitRequested() const { return quit_; }
+  // Pixel size of what is drawn into.
+  void OutputSize(int& width, int& height) const;
+  // Texture caches, for tests and the benchmark.
+  std::size_t CachedArtTextures() const;
+  std::size_t CachedTextTextures() const;
+
+ private:
+  struct Impl;
+  void PollEvents();
+  void WaitForFrameCap(std::uint64_t frameStart);
+
+  Engine& engine_;
+  std::unique_ptr<Impl> impl_;
+  std::function<void()> beforeFrame_;
+  bool quit_ = false;
+};
+
+}  // namespace engine
