@@ -8,6 +8,7 @@
 
 #include "engine/files.hpp"
 #include "engine/log.hpp"
+#include "engine/trace.hpp"
 #include "game/persistence/aes_encryption.hpp"
 #include "game/persistence/save_files.hpp"
 
@@ -78,6 +79,7 @@ bool DataManager::WriteJson(const std::string& fileName, const std::string& json
     engine::Log::Error("Saving " + fileName + " failed (" + *failure + "); the previous file is kept");
     return false;
   }
+  if (engine::Trace::Enabled()) engine::Trace::Event("save", {{"file", fileName}});
   return true;
 }
 
