@@ -7,10 +7,12 @@
 #include <nlohmann/json.hpp>
 
 #include "content/sound/game_sounds.hpp"
+#include "content/sound/menus_music_object.hpp"
 #include "content/sound/sound_synth.hpp"
 #include "engine/audio/audio_clips.hpp"
 #include "engine/files.hpp"
 #include "engine/log.hpp"
+#include "tests/game/audio/audio_fixture.hpp"
 
 namespace {
 
@@ -155,6 +157,37 @@ TEST(SoundSynthTest, PatternPlacesNotesOnTheBeatAndRepeatsToTheEnd) {
   EXPECT_LT(energy(0.2, 0.95), 1e-6);
   EXPECT_GT(energy(1.0, 1.05), 1.0);
   EXPECT_LT(energy(1.2, 1.95), 1e-6);
+}
+
+}  // namespace
+
+namespace {
+
+using MenusMusicObjectTest = AudioFixture;
+
+TEST_F(MenusMusicObjectTest, MenuScenesShareOnePianoThemeAcrossLoads) {
+  engine::SceneManager::Register("MenuA", [] {
+    engine::Object::Create("SoundManager").AddComponent<SoundManager>();
+    CreateMenusMusicObject();
+  });
+  engine::SceneManager::Register("MenuB", [] {
+    engine::Object::Create("SoundManager").AddComponent<SoundManager>();
+    CreateMenusMusicObject();
+  });
+  ASSERT_TRUE(world->LoadSceneNow("MenuA"));
+  backend->Step(30);
+  MenusMusicManager* music = MenusMusicManager::Instance();
+  ASSERT_NE(music, nullptr);
+  ASSERT_TRUE(music->menusMusicAudioSource->IsPlaying());
+  EXPECT_EQ(music->menusMusicAudioSource->Clip()->Name(), "music_menu");
+  EXPECT_TRUE(music->menusMusicAudioSource->Loop());
+  ASSERT_TRUE(world->LoadSceneNow("MenuB"));
+  backend->Step(30);
+  EXPECT_EQ(MenusMusicManager::Instance(), music);
+  EXPECT_NEAR(music->menusMusicAudioSource->Time(), 1.0f, 0.02f);
+  EXPECT_EQ(engine::AudioMixer::Global().PlayingSources(), 1);
+  music->PlayButtonSound(MakeSound("button"));
+  EXPECT_TRUE(music->menusButtonsAudioSource->IsPlaying());
 }
 
 }  // namespace
