@@ -3,7 +3,9 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,6 +18,7 @@
 #include "engine/platform.hpp"
 #include "engine/random.hpp"
 #include "engine/scene_manager.hpp"
+#include "engine/sdl/sdl_backend.hpp"
 #include "engine/time.hpp"
 #include "engine/trace.hpp"
 #include "game/persistence/player_stats_manager.hpp"
@@ -35,6 +38,8 @@ struct Options {
   std::optional<int> level;
   std::string language;
   bool autoplay = false;
+  std::string screenshot;
+  bool fullscreen = false;
 };
 }  // namespace
 
@@ -52,6 +57,8 @@ int RunOmbrel(int argc, char** argv) {
   app.add_option("--level", opt.level, "Current level of the chapter, 0 to 4 (4: the boss)")->check(CLI::Range(0, 4));
   app.add_option("--language", opt.language, "Language of the texts")->check(CLI::IsMember({"English", "Spanish"}));
   app.add_flag("--autoplay", opt.autoplay, "Let the autopilot play");
+  app.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame to this file");
+  app.add_flag("--fullscreen", opt.fullscreen, "Start in fullscreen (F11 toggles)");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -86,11 +93,30 @@ int RunOmbrel(int argc, char** argv) {
   }
 
   if (!opt.headless) {
-    std::fprintf(stderr, "ombrel: the windowed game is not built yet; run with --headless.\n");
-    return 0;
+    std::string why;
+    if (!engine::SdlBackend::DisplayAvailable(&why)) {
+      std::fprintf(stderr, "ombrel: no display found (%s); run it with a display, or with --headless.\n", why.c_str());
+      return 1;
+    }
   }
 
   engine::Engine world;
+  std::unique_ptr<engine::SdlBackend> window;
+  if (!opt.headless) {
+    engine::SdlOptions video;
+    video.fullscreen = opt.fullscreen;
+    // Nobody watches an offscreen or dummy window: frames advance by a fixed 1/60 s, as fast as
+    // they draw, so a screenshot shows the same moment on any machine.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const std::string driverName = driver != nullptr ? driver : "";
+    if (driverName == "offscreen" || driverName == "dummy") video.fixedFrameSeconds = 1.0 / 60.0;
+    window = std::make_unique<engine::SdlBackend>(world);
+    std::string error;
+    if (!window->Open(video, &error)) {
+      std::fprintf(stderr, "ombrel: %s\n", error.c_str());
+      return 1;
+    }
+  }
   RegisterGameSounds();
   PrepareSavesAtStartup();
   if (!opt.language.empty()) engine::Localization::SetCurrentLanguage(opt.language);
@@ -101,11 +127,30 @@ int RunOmbrel(int argc, char** argv) {
   // As the game's own immediate loads do.
   engine::Time::SetTimeScale(1.3f);
   world.LoadSceneNow(first);
-  engine::HeadlessBackend backend(world);
   Autopilot pilot(world);
-  if (opt.autoplay) backend.SetBeforeFrame([&pilot] { pilot.BeforeFrame(); });
-  const long long frames = opt.frames < 0 ? 600 : opt.frames;
-  backend.Step(static_cast<int>(frames));
+  int code = 0;
+  if (window) {
+    if (opt.autoplay) window->SetBeforeFrame([&pilot] { pilot.BeforeFrame(); });
+    window->Run(opt.frames);
+    if (!opt.screenshot.empty() && !window->SaveScreenshot(opt.screenshot)) code = 1;
+  } else {
+    engine::HeadlessBackend backend(world);
+    if (opt.autoplay) backend.SetBeforeFrame([&pilot] { pilot.BeforeFrame(); });
+    const long long frames = opt.frames < 0 ? 600 : opt.frames;
+    backend.Step(static_cast<int>(frames));
+    if (!opt.screenshot.empty()) {
+      // Headless has no window; the last frame is drawn once with SDL's offscreen driver.
+      engine::SdlOptions video;
+      video.offscreen = true;
+      video.audio = false;
+      engine::SdlBackend offscreen(world);
+      std::string error;
+      if (!offscreen.Open(video, &error) || !offscreen.SaveScreenshot(opt.screenshot)) {
+        std::fprintf(stderr, "ombrel: no screenshot written to %s\n", opt.screenshot.c_str());
+        code = 1;
+      }
+    }
+  }
   engine::Trace::Close();
-  return 0;
+  return code;
 }

@@ -286,7 +286,15 @@ bool SdlBackend::DisplayAvailable(std::string* why) {
     if (why != nullptr) *why = SDL_GetError();
     return false;
   }
+  // SDL falls back to its offscreen driver when no display answers; that counts as a display
+  // only when it was asked for by name.
+  const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
+    if (why != nullptr) *why = "no X11 or Wayland display answered";
+    return false;
+  }
   return true;
 }
 
