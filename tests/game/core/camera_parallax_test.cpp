@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace level_core_test;
+
 class CameraParallaxTest : public LevelCoreTest {
  protected:
   engine::RigidBody2D& CameraBody() { return *Camera().GetComponent<engine::RigidBody2D>(); }

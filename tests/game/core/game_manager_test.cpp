@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace level_core_test;
+
 engine::AudioClipPtr SilentClip(float seconds) {
   const auto frames = static_cast<std::size_t>(seconds * engine::AudioClip::kSampleRate);
   return std::make_shared<engine::AudioClip>("test_track", std::vector<float>(frames * engine::AudioClip::kChannels, 0.0f));

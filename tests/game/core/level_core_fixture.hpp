@@ -31,6 +31,8 @@
 #include "game/level/pool_manager.hpp"
 #include "tests/game/support/game_data_fixture.hpp"
 
+namespace level_core_test {
+
 // What the player does at one physics step, as it leaves the step to the physics.
 struct StepRecord {
   std::uint64_t frame = 0;
@@ -201,3 +203,5 @@ class LevelCoreTest : public GameDataFixture {
 
   int touchables = 0;
 };
+
+}  // namespace level_core_test

@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace level_core_test;
+
 class OmbrelControllerTest : public LevelCoreTest {
  protected:
   // The records of the steps in which the level was active.
