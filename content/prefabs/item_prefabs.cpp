@@ -81,11 +81,11 @@ engine::Object& BuildLetter() {
   engine::Object& root = PooledRoot("Letter");
   root.SetTag(GameTags::Letter);
   AddKinematicBody(root);
-  auto& trigger = root.AddComponent<engine::CircleCollider2D>(0.42f);
+  auto& trigger = root.AddComponent<engine::CircleCollider2D>(0.38f);
   trigger.SetTrigger(true);
-  Sprite(root, "Disc", "letter_disc", {0.95f, 0.95f}, kItemOrder).GetComponent<engine::SpriteRenderer>()->SetTint(kDiscTint);
+  Sprite(root, "Disc", "letter_disc", {0.8f, 0.8f}, kItemOrder).GetComponent<engine::SpriteRenderer>()->SetTint(kDiscTint);
   engine::Object& textObject = engine::Object::Create("Text", &root.GetTransform());
-  auto& text = textObject.AddComponent<engine::WorldText>("A", 0.7f, kItemOrder + 1);
+  auto& text = textObject.AddComponent<engine::WorldText>("A", 0.6f, kItemOrder + 1);
   auto& settings = root.AddComponent<LetterSettings>();
   settings.textMesh = &text;
   settings.itemSound = MakeSound("pickup_letter");
@@ -108,9 +108,9 @@ engine::Object& BuildInk() {
   engine::Object& root = PooledRoot("InkBottle");
   // The body sits on the root so the whole bottle falls together and a reused clone starts whole.
   AddKinematicBody(root);
-  Sprite(root, "Bottle", "ink_bottle", {0.5f, 0.75f}, kItemOrder);
+  Sprite(root, "Bottle", "ink_bottle", {0.64f, 0.7f}, kItemOrder);
   engine::Object& trigger = TriggerChild(root, "InkBottle");
-  trigger.AddComponent<engine::BoxCollider2D>(engine::Vec2{0.5f, 0.75f}).SetTrigger(true);
+  trigger.AddComponent<engine::BoxCollider2D>(engine::Vec2{0.5f, 0.7f}).SetTrigger(true);
   auto& settings = trigger.AddComponent<InkSettings>();
   settings.parentGO = &root;
   settings.itemSound = MakeSound("pickup_ink");
@@ -135,7 +135,7 @@ engine::Object& BuildFish() {
   AddKinematicBody(root);
   // On the body's object, so it hears every contact of the trigger below.
   root.AddComponent<FishPositioner>();
-  Sprite(root, "Body", "fish", {0.8f, 0.45f}, kItemOrder);
+  Sprite(root, "Body", "fish", {0.9f, 0.5f}, kItemOrder);
   engine::Object& trigger = TriggerChild(root, "Fish");
   trigger.AddComponent<engine::BoxCollider2D>(engine::Vec2{0.8f, 0.45f}).SetTrigger(true);
   auto& settings = trigger.AddComponent<FishSettings>();
@@ -170,7 +170,7 @@ const ItemPrefabSet& ItemPrefabs() {
     });
     s.pickupItem = engine::Template("PickupItem", [] () -> engine::Object& {
       static const auto controller = BurstController("PickupItem", ItemPrefabSet::pickupItemLength, 1.8f);
-      return BuildEffect("PickupItem", "ink_splash", {1.0f, 1.0f}, controller);
+      return BuildEffect("PickupItem", "ink_splash", {1.2f, 1.0f}, controller);
     });
     s.mineExplosion = engine::Template("MineExplosion", [] () -> engine::Object& {
       static const auto controller = ExplosionController();

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr engine::Vec2 kFigureSize{2.0f, 3.0f};
+constexpr engine::Vec2 kFigureSize{2.4f, 3.0f};
 constexpr int kFigureOrder = 18;
 // From below the street to above the view: a slowed player cannot pass over or under it.
 constexpr float kTriggerHeight = 13.0f;

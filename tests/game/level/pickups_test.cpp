@@ -260,7 +260,7 @@ TEST_F(PickupsTest, AFallingInkBottleBurstsOnABuildingAndBringsTheNextItem) {
   StepSeconds(0.5);
   EXPECT_TRUE(bottle.ActiveSelf());
   EXPECT_TRUE(bottle.GetComponentInChildren<InkSettings>()->isVisible);
-  // 1.8 - 0.375 above the roof at 1.5 units per second: about 0.95 s.
+  // 1.8 - 0.35 above the roof at 1.5 units per second: about 0.97 s.
   StepSeconds(0.6);
   EXPECT_FALSE(bottle.ActiveSelf());
   EXPECT_EQ(generator->itemCounter, items + 1);
