@@ -2,8 +2,10 @@
 
 #include <set>
 
+#include "content/prefabs/building_prefabs.hpp"
 #include "engine/physics/rigid_body_2d.hpp"
 #include "engine/render/world_text.hpp"
+#include "game/level/building_settings.hpp"
 #include "game/level/ink_settings.hpp"
 #include "game/level/laudano_settings.hpp"
 #include "game/level/letter_settings.hpp"
@@ -53,6 +55,22 @@ TEST_F(PickupsTest, LettersAndBottlesPlacedInsideABuildingEndOnItsRoof) {
   // A lift is not a removal: nothing new is asked for.
   EXPECT_EQ(generator->letterCounter, letters);
   EXPECT_EQ(generator->itemCounter, items);
+}
+
+TEST_F(PickupsTest, AChaptersOwnBuildingLiftsWhatWasPlacedInsideIt) {
+  BuildLevel();
+  const float street = -5;
+  Object& building = BuildingPrefabsFor(Level::Paris).mediumBuildings[0].Clone(Vec3{-45, street, 0});
+  const BuildingSettings& size = *building.GetComponent<BuildingSettings>();
+  const float inside = street + size.height * 0.5f;
+  const float x = -45 + size.width * 0.5f;
+  Object& letter = Letter("L", {x, inside, 2});
+  Object& mine = Take(prefabs.mine, {x, inside, 2});
+  StepPhysics(2);
+  EXPECT_FLOAT_EQ(letter.GetTransform().Position().y, 3.35f);
+  EXPECT_FLOAT_EQ(mine.GetTransform().Position().y, 4.5f);
+  EXPECT_TRUE(letter.ActiveSelf());
+  EXPECT_TRUE(mine.ActiveSelf());
 }
 
 TEST_F(PickupsTest, LettersAreTiltedByMinusTenPlusTenOrNothing) {
