@@ -156,7 +156,8 @@ int main(int argc, char** argv) {
   const auto e = reporter.nanos.find("BM_EngineStep");
   const auto b = reporter.nanos.find("BM_BareBox2DStep");
   if (e != reporter.nanos.end() && b != reporter.nanos.end() && b->second > 0) {
-    std::printf("engine step / bare Box2D step: %.2fx (target <= 1.5x)\n", e->second / b->second);
+    std::printf("engine step %.0f ns / bare Box2D step %.0f ns: %.2fx (target <= 1.5x)\n", e->second, b->second,
+                e->second / b->second);
   }
   benchmark::Shutdown();
   return 0;
