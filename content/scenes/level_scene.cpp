@@ -42,13 +42,16 @@ namespace {
 struct ChapterLook {
   Level chapter;
   const char* scene;
-  const char* city;  // the art names' chapter part
+  const char* city;    // the art names' chapter part
+  const char* street;  // the buildings' colour
 };
 
 constexpr ChapterLook kChapters[] = {
-    {Level::Paris, "LevelParis", "paris"},          {Level::London, "LevelLondon", "london"},
-    {Level::Sea, "LevelSea", "sea"},                {Level::Maelstrom, "LevelMaelstrom", "maelstrom"},
-    {Level::Castle, "LevelCastle", "castle"},
+    {Level::Paris, "LevelParis", "paris", "#1b1726"},
+    {Level::London, "LevelLondon", "london", "#161b19"},
+    {Level::Sea, "LevelSea", "sea", "#0b141c"},
+    {Level::Maelstrom, "LevelMaelstrom", "maelstrom", "#0a0710"},
+    {Level::Castle, "LevelCastle", "castle", "#120608"},
 };
 
 // A full-screen fade that plays once its animator is enabled.
@@ -64,6 +67,10 @@ Object& Fade(Object& canvas, const std::string& name, engine::Color color, float
 
 void BuildBackground(Object& camera, const ChapterLook& look) {
   const std::string city = look.city;
+  // The street under the building row, in the buildings' own colour, so no skyline shows below it.
+  Object& street = Object::Create("Street", &camera.GetTransform());
+  street.GetTransform().SetLocalPosition({0, -5.2f, 5});
+  street.AddComponent<engine::SpriteRenderer>("white", Vec2{20.0f, 1.0f}, -70).SetTint(engine::Color::Hex(look.street));
   // The sky rides with the camera; the skylines slide slower than the street, the far one slowest.
   Object& sky = Object::Create("Sky", &camera.GetTransform());
   sky.GetTransform().SetLocalPosition({0, 0, 30});
@@ -99,6 +106,8 @@ void BuildLevel(const ChapterLook& look) {
 
   Object& canvas = ui_kit::Canvas("Canvas", 10);
   auto& word = ui_kit::Text(canvas, "WordToComplete", {640, 60}, {900, 70}, 48, "", ui_kit::kParchment);
+  // Shown when play starts, not during the countdown.
+  word.GetObject().SetActive(false);
   auto& countdown = ui_kit::Text(canvas, "Countdown", {640, 330}, {400, 200}, 140, "", ui_kit::kParchment);
   Object& pause = engine::CreateUiObject("Pause", &canvas.GetTransform(), {1220, 60}, {80, 80});
   pause.AddComponent<engine::UiButton>("icon_pause").AddOnClick([] {
