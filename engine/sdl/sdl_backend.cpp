@@ -310,7 +310,12 @@ bool SdlBackend::Open(const SdlOptions& options, std::string* error) {
     return false;
   };
   if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  if (options.softwareRenderer || options.offscreen) SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  if (options.softwareRenderer || options.offscreen) {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    // The software renderer draws into the window's own surface; without this SDL would put a
+    // GL texture behind it and load the system's GL stack for nothing.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
   // Touches are handled as touches; without this each one would also arrive as a mouse click.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");

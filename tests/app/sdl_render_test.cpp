@@ -1,0 +1,208 @@
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/lib/game_app.hpp"
+#include "engine/engine.hpp"
+#include "engine/files.hpp"
+#include "engine/log.hpp"
+#include "engine/prefs.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/render/world_text.hpp"
+#include "engine/sdl/sdl_backend.hpp"
+#include "game/persistence/data_manager.hpp"
+#include "game/persistence/player_stats_manager.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+
+// An image read back from a screenshot, as RGBA bytes.
+struct Image {
+  int w = 0;
+  int h = 0;
+  std::vector<Uint32> px;  // 0xRRGGBB
+
+  Uint32 At(int x, int y) const { return px[static_cast<size_t>(y) * w + x]; }
+  size_t DistinctColours() const { return std::set<Uint32>(px.begin(), px.end()).size(); }
+  // The first row, from the top, with a pixel unlike `background` inside the columns x0..x1.
+  int TopmostRowUnlike(Uint32 background, int x0, int x1) const {
+    for (int y = 0; y < h; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        if (At(x, y) != background) return y;
+      }
+    }
+    return -1;
+  }
+};
+
+Image ReadPng(const std::filesystem::path& path) {
+  Image image;
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (loaded == nullptr) return image;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (rgba == nullptr) return image;
+  image.w = rgba->w;
+  image.h = rgba->h;
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+    for (int x = 0; x < rgba->w; ++x) {
+      image.px.push_back(Uint32{row[x * 4]} << 16 | Uint32{row[x * 4 + 1]} << 8 | row[x * 4 + 2]);
+    }
+  }
+  SDL_FreeSurface(rgba);
+  return image;
+}
+
+constexpr Uint32 kBackground = 0x204080;
+
+// A small scene drawn with SDL's offscreen video driver and software renderer: no display needed.
+class SdlRenderTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+  engine::Engine world;
+
+  void SetUp() override { ::setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+
+  void BuildScene(const std::string& letter) {
+    world.BuildBatch([&] {
+      auto& cam = world.CreateObject("Main Camera");
+      cam.SetTag("MainCamera");
+      auto& camera = cam.AddComponent<engine::Camera>(5.0f);
+      camera.SetBackgroundColor(engine::Color{0x20 / 255.0f, 0x40 / 255.0f, 0x80 / 255.0f, 1});
+      auto& hero = world.CreateObject("Hero");
+      hero.GetTransform().SetPosition({-4, 0, 0});
+      hero.AddComponent<engine::SpriteRenderer>("ombrel_fly_0", engine::Vec2{3, 3});
+      auto& text = world.CreateObject("Letter");
+      text.GetTransform().SetPosition({4, 0, 0});
+      text.AddComponent<engine::WorldText>(letter, 3.0f).SetColor(engine::Color::White());
+    });
+  }
+
+  Image Shoot(engine::SdlBackend& backend, const std::string& name) {
+    const auto path = dir.Path() / name;
+    EXPECT_TRUE(backend.SaveScreenshot(path));
+    return ReadPng(path);
+  }
+
+  static engine::SdlOptions Offscreen(int w = 1280, int h = 720) {
+    engine::SdlOptions o;
+    o.offscreen = true;
+    o.audio = false;
+    o.width = w;
+    o.height = h;
+    o.fixedFrameSeconds = 1.0 / 60.0;
+    return o;
+  }
+};
+
+TEST_F(SdlRenderTest, DrawsSpritesAndTextOverTheCameraBackground) {
+  BuildScene("A");
+  engine::SdlBackend backend(world);
+  std::string error;
+  ASSERT_TRUE(backend.Open(Offscreen(), &error)) << error;
+  backend.Run(2);
+  const Image image = Shoot(backend, "frame.png");
+  ASSERT_EQ(image.w, 1280);
+  ASSERT_EQ(image.h, 720);
+  EXPECT_EQ(image.At(5, 5), kBackground);
+  EXPECT_GT(image.DistinctColours(), 20u) << "the sprite's art was not drawn";
+  // The sprite sits left of centre (x = -4 units of a 17.8-unit view), the letter right of it.
+  EXPECT_NE(image.TopmostRowUnlike(kBackground, 300, 480), -1);
+  EXPECT_NE(image.TopmostRowUnlike(kBackground, 880, 1040), -1);
+  EXPECT_EQ(image.TopmostRowUnlike(kBackground, 600, 680), -1) << "nothing lies at the centre";
+}
+
+TEST_F(SdlRenderTest, TexturesAreCachedAcrossFrames) {
+  BuildScene("A");
+  engine::SdlBackend backend(world);
+  ASSERT_TRUE(backend.Open(Offscreen()));
+  backend.Run(1);
+  const size_t art = backend.CachedArtTextures();
+  const size_t text = backend.CachedTextTextures();
+  EXPECT_EQ(art, 1u);
+  EXPECT_EQ(text, 1u);
+  backend.Run(5);
+  EXPECT_EQ(backend.CachedArtTextures(), art);
+  EXPECT_EQ(backend.CachedTextTextures(), text);
+}
+
+// The accent of a capital must show: the É reaches higher than the E.
+TEST_F(SdlRenderTest, AccentedCapitalsDrawTheirAccents) {
+  int top[2] = {};
+  const char* letters[2] = {"E", "\xC3\x89"};
+  for (int i = 0; i < 2; ++i) {
+    engine::Engine local;
+    auto& cam = local.CreateObject("Main Camera");
+    cam.AddComponent<engine::Camera>(5.0f);
+    auto& text = local.CreateObject("Letter");
+    text.AddComponent<engine::WorldText>(letters[i], 3.0f);
+    engine::SdlBackend backend(local);
+    ASSERT_TRUE(backend.Open(Offscreen()));
+    backend.Run(1);
+    const Image image = Shoot(backend, std::string("letter") + std::to_string(i) + ".png");
+    ASSERT_FALSE(image.px.empty());
+    top[i] = image.TopmostRowUnlike(0x000000, 0, image.w);
+    ASSERT_NE(top[i], -1) << letters[i] << " drew nothing";
+  }
+  EXPECT_LT(top[1], top[0] - 5);
+}
+
+// A window that is not 16:9 shows the view letterboxed, with black bars.
+TEST_F(SdlRenderTest, TallWindowsGetBarsAboveAndBelow) {
+  BuildScene("A");
+  engine::SdlBackend backend(world);
+  ASSERT_TRUE(backend.Open(Offscreen(1280, 960)));
+  backend.Run(1);
+  const Image image = Shoot(backend, "tall.png");
+  ASSERT_EQ(image.h, 960);
+  EXPECT_EQ(image.At(640, 10), 0x000000u);
+  EXPECT_EQ(image.At(640, 950), 0x000000u);
+  EXPECT_EQ(image.At(5, 480), kBackground);
+}
+
+TEST_F(SdlRenderTest, MissingArtIsReportedOnceAndDrawsNothing) {
+  world.BuildBatch([&] {
+    world.CreateObject("Main Camera").AddComponent<engine::Camera>(5.0f);
+    world.CreateObject("Ghost").AddComponent<engine::SpriteRenderer>("no_such_art", engine::Vec2{2, 2});
+  });
+  engine::SdlBackend backend(world);
+  ASSERT_TRUE(backend.Open(Offscreen()));
+  backend.Run(3);
+  int warnings = 0;
+  for (const auto& line : engine::Log::Lines()) {
+    if (line.text.find("no_such_art") != std::string::npos) ++warnings;
+  }
+  EXPECT_EQ(warnings, 1);
+  EXPECT_EQ(Shoot(backend, "ghost.png").DistinctColours(), 1u);
+}
+
+// The whole program: a level frame with the autopilot, drawn offscreen from a headless run.
+TEST(SdlProgramTest, LevelScreenshotFromTheCommandLineIsNotEmpty) {
+  TempDir dir;
+  Singleton<DataManager>::ResetForTests();
+  Singleton<PlayerStatsManager>::ResetForTests();
+  const auto png = dir.Path() / "level.png";
+  std::vector<std::string> args = {"ombrel", "--headless", "--data-dir", dir.Path().string(), "--scene",
+                                   "LevelParis", "--autoplay", "--frames", "120", "--screenshot", png.string()};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  engine::Prefs::Reload();
+  EXPECT_EQ(RunOmbrel(static_cast<int>(argv.size()), argv.data()), 0);
+  Singleton<DataManager>::ResetForTests();
+  Singleton<PlayerStatsManager>::ResetForTests();
+  engine::Files::ResetDataFolder();
+  engine::Prefs::Reload();
+  const Image image = ReadPng(png);
+  ASSERT_EQ(image.w, 1280);
+  EXPECT_GT(image.DistinctColours(), 50u);
+}
+
+}  // namespace
