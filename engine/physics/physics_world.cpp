@@ -175,6 +175,7 @@ void PhysicsWorld::ColliderDisabled(Collider2D& c) {
 }
 
 void PhysicsWorld::Purge(const Collider2D& c) {
+  ++purges_;
   std::erase_if(contacts_, [&](const Contact& k) { return k.a == &c || k.b == &c; });
   std::erase_if(events_, [&](const Event& e) { return e.contact.a == &c || e.contact.b == &c; });
 }
@@ -582,7 +583,11 @@ void PhysicsWorld::Deliver(const Event& e) {
   // Handlers may add components (the list may grow), deactivate or destroy objects: each
   // receiver is checked again just before it is told.
   const size_t n = receivers_.size();
+  const unsigned long long purges = purges_;
   for (size_t i = 0; i < n; ++i) {
+    // A collider was freed under us (a scene replaced at once from a handler): the rest of
+    // this list may point at freed components.
+    if (purges_ != purges) return;
     const Receiver r = receivers_[i];
     if (!Receives(*r.component)) continue;
     try {

@@ -117,6 +117,7 @@ class PhysicsWorld : public EngineSystem {
   std::vector<Contact> enters_;
   std::vector<Event> events_;  // waiting to be delivered
   std::vector<Receiver> receivers_;
+  unsigned long long purges_ = 0;  // colliders forgotten so far
   bool unloading_ = false;
   bool dispatching_ = false;
   float stepSeconds_ = Engine::kFixedStep;

@@ -196,11 +196,18 @@ TEST_F(ContactsTest, ReenabledColliderEntersAgain) {
   EXPECT_EQ(Of("zone"), (Lines{"zone +T item", "zone -T item", "zone +T item"}));
 }
 
-TEST_F(ContactsTest, DynamicBodyHittingAStaticSolidCollidesOnBothSides) {
+class SolidHit : public PhysicsScene, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SolidHit, DynamicBodyHittingAStaticSolidCollidesOnBothSides) {
+  const bool circle = GetParam();
   Object& ground = Box("ground", {0, 0}, {20, 1}, false);
   Object& box = engine.CreateObject("box");
   box.GetTransform().SetPosition({0, 3, 0});
-  box.AddComponent<BoxCollider2D>(Vec2{1, 1});
+  if (circle) {
+    box.AddComponent<engine::CircleCollider2D>(0.5f);
+  } else {
+    box.AddComponent<BoxCollider2D>(Vec2{1, 1});
+  }
   box.AddComponent<RigidBody2D>().SetFreezeRotation(true);
   auto& boxRec = box.AddComponent<ContactRecorder>(journal);
   auto& groundRec = *ground.GetComponent<ContactRecorder>();
@@ -226,6 +233,9 @@ TEST_F(ContactsTest, DynamicBodyHittingAStaticSolidCollidesOnBothSides) {
   EXPECT_EQ(Of("box").back(), "box -C ground");
   EXPECT_EQ(Of("ground").back(), "ground -C box");
 }
+
+INSTANTIATE_TEST_SUITE_P(Physics, SolidHit, ::testing::Values(false, true),
+                         [](const auto& info) { return std::string(info.param ? "Circle" : "Box"); });
 
 TEST_F(ContactsTest, TriggerOnAChildTellsTheChildAndTheBodysObject) {
   Object& player = engine.CreateObject("player");
@@ -456,6 +466,27 @@ TEST_F(ContactsTest, NoExitsAreToldWhileASceneUnloads) {
   Box("newcomer", {0, 0}, {1, 1}, false);
   Steps(1);
   EXPECT_EQ(Count("keeper +T newcomer"), 1);
+}
+
+// Replaces the scene at once from inside a contact handler.
+class SceneSwitcher : public engine::Component {
+ public:
+  void OnTriggerEnter(Collider2D&) override { GetObject().GetEngine().LoadSceneNow("Physics.Contacts.Empty"); }
+};
+
+TEST_F(ContactsTest, SceneReplacedAtOnceFromAHandlerStopsTheDelivery) {
+  engine::SceneManager::Register("Physics.Contacts.Empty", [] {});
+  engine::SceneManager::Register("Physics.Contacts.Switch", [this] {
+    Object& pickup = Box("pickup", {0, 0}, {1, 1}, true, false);
+    pickup.AddComponent<SceneSwitcher>();
+    pickup.AddComponent<ContactRecorder>(journal);
+    BodyBox("player", {0, 0}, {1, 1}, false, Kind::Dynamic);
+    Box("other", {0, 0}, {1, 1}, true);
+  });
+  ASSERT_TRUE(engine.LoadSceneNow("Physics.Contacts.Switch"));
+  Steps(3);  // freed components are never reached (the sanitizer build checks)
+  EXPECT_EQ(engine.ActiveSceneName(), "Physics.Contacts.Empty");
+  EXPECT_TRUE(journal.empty());
 }
 
 class LateSystem : public engine::EngineSystem {
