@@ -61,6 +61,17 @@ Object& AddSprite(Object& parent, const char* name, const std::string& art, Vec3
   return o;
 }
 
+// Gives `root` room for `extra` more children: a trap or a bubble seated on a building during
+// play then finds its place without the child list growing.
+void ReserveChildSlots(Object& root, int extra) {
+  std::vector<Object*> seats;
+  for (int i = 0; i < extra; ++i) seats.push_back(&Object::Create("Seat", &root.GetTransform()));
+  for (Object* seat : seats) {
+    seat->GetTransform().SetParent(nullptr, false);
+    Object::Destroy(*seat);
+  }
+}
+
 // A building's origin is its left edge at street level. The solid body kills; a thin trigger
 // at its right edge meets the cleaner once the whole building has scrolled past, after any trap
 // on its roof has met it and left.
@@ -97,6 +108,8 @@ engine::Template MakeBuilding(Level chapter, int heightClass, int widthIndex, ch
       zone.AddComponent<engine::BoxCollider2D>(Vec2(1.2f, 0.9f)).SetTrigger(true);
       AddSprite(zone, "Fog", "speed_reducer_fog", Vec3(0, 0, 0), Vec2(1.5f, 1.5f), kFogOrder);
     }
+    // A trap or a bubble, and one bubble left behind by an earlier use.
+    ReserveChildSlots(root, 2);
     return root;
   });
 }

@@ -59,15 +59,21 @@ void LevelBuildingsGenerator::CreateBuildingsPool() {
     if (index >= static_cast<int>(prefabs.size()) || prefabs[static_cast<size_t>(index)] == nullptr) return;
     const engine::Template* prefab = prefabs[static_cast<size_t>(index)];
     pools->CreatePool(prefab, poolSizeByBuilding);
-    // A template's size is the same on all its clones: read it once from the first.
     QueuedBuilding entry{prefab, 0, 0};
     auto found = pools->poolDictionary.find(prefab->Id());
-    if (found != pools->poolDictionary.end() && !found->second.Empty()) {
-      if (engine::Object* clone = found->second.Front().Get()) {
-        if (auto* settings = clone->GetComponentInChildren<BuildingSettings>(true)) {
-          entry.width = settings->width;
-          entry.height = settings->height;
+    if (found != pools->poolDictionary.end()) {
+      for (std::size_t c = 0; c < found->second.Size(); ++c) {
+        engine::Object* clone = found->second.At(c).Get();
+        if (clone == nullptr) continue;
+        // A template's size is the same on all its clones: read it once from the first.
+        if (c == 0) {
+          if (auto* settings = clone->GetComponentInChildren<BuildingSettings>(true)) {
+            entry.width = settings->width;
+            entry.height = settings->height;
+          }
         }
+        // Seated in the holder now, so placing it during play moves it without growing a list.
+        clone->GetTransform().SetParent(&buildingsHolder->GetTransform(), true);
       }
     }
     queue.Push(entry);
