@@ -32,12 +32,9 @@ constexpr int kEffectOrder = 15;
 // The disc's parchment is darkened so the letter's white (and laudano's green) reads on it.
 constexpr engine::Color kDiscTint{0.32f, 0.26f, 0.22f, 1};
 
-// Pooled roots are built inactive: they wake when the pool first hands them out.
-engine::Object& PooledRoot(const char* name) {
-  engine::Object& root = engine::Object::Create(name);
-  root.SetActive(false);
-  return root;
-}
+// Pooled roots are built active, so they wake (and make what they need) while the scene starts;
+// the pool switches them off at once.
+engine::Object& PooledRoot(const char* name) { return engine::Object::Create(name); }
 
 // A kinematic body, so the item's trigger meets static buildings and the cleaner.
 void AddKinematicBody(engine::Object& object) {

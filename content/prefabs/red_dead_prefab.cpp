@@ -59,8 +59,8 @@ RedDeadController& BuildRedDead(engine::Transform* parent) {
   engine::Object& scream = engine::Object::Create("Scream", &figure.GetTransform());
   scream.AddComponent<engine::SpriteRenderer>("red_death_scream", kFigureSize, kFigureOrder);
   scream.AddComponent<engine::Animator>(ScreamController());
-  scream.SetActive(false);
-  figure.SetActive(false);
+  // The figure and the scream look are left on so they wake with the scene; the controller hides
+  // them on its first frame.
 
   auto& controller = root.AddComponent<RedDeadController>();
   controller.redDead = &figure;

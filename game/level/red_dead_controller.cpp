@@ -13,6 +13,10 @@
 #include "game/level/pickup_support.hpp"
 
 void RedDeadController::Start() {
+  // Absent at first, whatever the scene left on (it may leave the looks on so they wake with it).
+  if (redDead != nullptr) redDead->SetActive(false);
+  if (redDeadScream != nullptr) redDeadScream->SetActive(false);
+  if (redDeadIddle != nullptr) redDeadIddle->SetActive(true);
   ombrelController = engine::Find::ObjectOfType<OmbrelController>();
   myRigidbody = GetComponent<engine::RigidBody2D>();
   if (ombrelController != nullptr) {

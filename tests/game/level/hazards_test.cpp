@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/anim/animator.hpp"
 #include "engine/random.hpp"
 #include "engine/render/sprite_renderer.hpp"
@@ -162,6 +164,8 @@ TEST_F(HazardsTest, TheCleanerRetiresMinesAndFishAndOnlyLevelItemsAskForMore) {
   Object& fish = Take(prefabs.fish, {-60, 4, 2});
   Object& bossFish = Take(prefabs.fish, {-60, -2, 2});
   bossFish.GetComponentInChildren<FishSettings>()->isFishBoss = true;
+  // The successors are bottles, so no fish clone freed here is handed out again at once.
+  std::fill(generator->itemsList.begin() + generator->itemCounter, generator->itemsList.end(), Item::Laudano);
   const int items = generator->itemCounter;
   AddCleaner({-60, 0});
   StepPhysics(2);
