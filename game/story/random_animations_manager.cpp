@@ -5,6 +5,10 @@
 #include "game/core/game_manager.hpp"
 
 void RandomAnimationsManager::Start() {
+  // Shown only by this manager: a scene may leave them on so they wake with it.
+  for (engine::Object* item : animationItems) {
+    if (item != nullptr) item->SetActive(false);
+  }
   Invoke([this] { StarToShowAnimationItem(); }, engine::Random::Range(0.0f, 2.0f));
 }
 

@@ -10,7 +10,7 @@ class Object;
 }
 
 // Shows one of the level's background animations, picked at random, every few seconds while the
-// level runs. The items hide themselves again (an AutoOffItem on each, usually).
+// level runs. The items start hidden and hide themselves again (an AutoOffItem on each, usually).
 class RandomAnimationsManager : public engine::Component {
  public:
   std::vector<engine::Object*> animationItems;

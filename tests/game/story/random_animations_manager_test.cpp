@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "content/prefabs/background_animations.hpp"
 #include "engine/engine.hpp"
 #include "engine/headless/headless_backend.hpp"
 #include "engine/random.hpp"
@@ -99,6 +100,34 @@ TEST_F(RandomAnimationsTest, AnEmptyListShowsNothingAndBreaksNothing) {
   game->SetIsGameActive(true);
   Run(10);
   EXPECT_EQ(Shown(), 0);
+}
+
+TEST_F(RandomAnimationsTest, ItemsLeftOnByTheSceneStartHidden) {
+  for (Object* item : manager->animationItems) item->SetActive(true);
+  RandomAnimationsManager& fresh = manager->GetObject().AddComponent<RandomAnimationsManager>();
+  fresh.animationItems = manager->animationItems;
+  backend.Step(1);
+  for (Object* item : manager->animationItems) EXPECT_FALSE(item->ActiveSelf());
+}
+
+// The level's own background animations: each passes once and switches itself off.
+TEST(BackgroundAnimationsTest, EachItemPlaysOncePerShowing) {
+  engine::Engine world;
+  engine::HeadlessBackend backend(world);
+  RandomAnimationsManager* manager = nullptr;
+  engine::SceneManager::Register("Test.Background", [&] {
+    Object& camera = Object::Create("Camera");
+    manager = &BuildBackgroundAnimations(camera.GetTransform());
+  });
+  ASSERT_TRUE(world.LoadSceneNow("Test.Background"));
+  backend.Step(1);
+  ASSERT_EQ(manager->animationItems.size(), 3u);
+  for (Object* item : manager->animationItems) {
+    SCOPED_TRACE(item->Name());
+    EXPECT_FALSE(item->ActiveSelf());
+    item->SetActive(true);
+    ASSERT_TRUE(backend.StepUntil([&] { return !item->ActiveSelf(); }, 600));
+  }
 }
 
 }  // namespace
