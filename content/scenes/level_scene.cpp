@@ -87,47 +87,15 @@ void BuildBackground(Object& camera, const ChapterLook& look) {
 }
 
 void BuildLevel(const ChapterLook& look) {
-  // Services first: the sound manager runs before everything else in the scene.
-  Object& services = Object::Create("Services");
-  services.AddComponent<SoundManager>();
-  services.AddComponent<GameSceneManager>();
-  auto& music = services.AddComponent<GameplayMusicPlayer>();
-  music.bossesSounds.push_back(MakeSound(ChapterMusicName(static_cast<int>(look.chapter))));
+  LevelStage stage = BuildLevelStage(look.chapter, /*bossLevel=*/false);
 
-  Object& pools = Object::Create("Pools");
-  pools.AddComponent<PoolManager>();
-  auto& itemPools = pools.AddComponent<ItemsPoolManager>();
+  auto& itemPools = stage.pools->AddComponent<ItemsPoolManager>();
   AssignItemPrefabs(itemPools);
   itemPools.levelEndWallPrefab = &EndLevelWallPrefab();
   itemPools.deathOmbrelPrefab = &DeathOmbrelPrefab();
 
-  Object& camera = BuildMainCamera();
-  BuildBackground(camera, look);
-
-  Object& canvas = ui_kit::Canvas("Canvas", 10);
-  auto& word = ui_kit::Text(canvas, "WordToComplete", {640, 60}, {900, 70}, 48, "", ui_kit::kParchment);
-  // Shown when play starts, not during the countdown.
-  word.GetObject().SetActive(false);
-  auto& countdown = ui_kit::Text(canvas, "Countdown", {640, 330}, {400, 200}, 140, "", ui_kit::kParchment);
-  Object& pause = engine::CreateUiObject("Pause", &canvas.GetTransform(), {1220, 60}, {80, 80});
-  pause.AddComponent<engine::UiButton>("icon_pause").AddOnClick([] {
-    // Tapping again resumes at the speed of play.
-    engine::Time::SetTimeScale(engine::Time::TimeScale() > 0 ? 0.0f : GameSceneManager::playTimeScale);
-  });
-  Object& overlays = ui_kit::Canvas("Fades", 20);
-  Fade(overlays, "BlackFadeOut", engine::Color::Black(), 0.75f);
-  Fade(overlays, "WhiteFadeOut", engine::Color::White(), 0.5f);
-
-  Object& player = BuildPlayer({});
-
-  Object& managers = Object::Create("GameManager");
-  auto& game = managers.AddComponent<GameManager>();
-  game.textWordToComplete = &word.GetObject();
-  game.startCountdownText = &countdown;
-  game.countdownSound = MakeSound("countdown");
-  game.mainCameraRigidbody = camera.GetComponent<engine::RigidBody2D>();
-  auto& words = managers.AddComponent<WordManager>();
-  words.textWordToComplete = &word;
+  auto& words = stage.gameManager->GetObject().AddComponent<WordManager>();
+  words.textWordToComplete = stage.wordDisplay;
 
   BuildRedDead();
 
@@ -136,10 +104,62 @@ void BuildLevel(const ChapterLook& look) {
   ConfigureBuildingsGenerator(buildings, look.chapter);
   auto& items = generators.AddComponent<LevelItemsGenerator>();
   AssignItemPrefabs(items);
-  items.ombrelTransform = &player.GetTransform();
+  items.ombrelTransform = &stage.player->GetTransform();
+}
+
+const ChapterLook& LookOf(Level chapter) {
+  for (const ChapterLook& c : kChapters) {
+    if (c.chapter == chapter) return c;
+  }
+  return kChapters[0];
 }
 
 }  // namespace
+
+LevelStage BuildLevelStage(Level chapter, bool bossLevel) {
+  const ChapterLook& look = LookOf(chapter);
+  LevelStage stage;
+  // Services first: the sound manager runs before everything else in the scene.
+  Object& services = Object::Create("Services");
+  services.AddComponent<SoundManager>();
+  services.AddComponent<GameSceneManager>();
+  auto& music = services.AddComponent<GameplayMusicPlayer>();
+  music.bossesSounds.push_back(MakeSound(ChapterMusicName(static_cast<int>(look.chapter))));
+  stage.music = &music;
+  stage.services = &services;
+
+  stage.pools = &Object::Create("Pools");
+  stage.pools->AddComponent<PoolManager>();
+
+  stage.camera = &BuildMainCamera();
+  BuildBackground(*stage.camera, look);
+
+  stage.canvas = &ui_kit::Canvas("Canvas", 10);
+  auto& word = ui_kit::Text(*stage.canvas, "WordToComplete", {640, 60}, {900, 70}, 48, "", ui_kit::kParchment);
+  // Shown when play starts, not during the countdown.
+  word.GetObject().SetActive(false);
+  stage.wordDisplay = &word;
+  auto& countdown = ui_kit::Text(*stage.canvas, "Countdown", {640, 330}, {400, 200}, 140, "", ui_kit::kParchment);
+  stage.pause = &engine::CreateUiObject("Pause", &stage.canvas->GetTransform(), {1220, 60}, {80, 80});
+  stage.pause->AddComponent<engine::UiButton>("icon_pause").AddOnClick([] {
+    // Tapping again resumes at the speed of play.
+    engine::Time::SetTimeScale(engine::Time::TimeScale() > 0 ? 0.0f : GameSceneManager::playTimeScale);
+  });
+  Object& overlays = ui_kit::Canvas("Fades", 20);
+  Fade(overlays, "BlackFadeOut", engine::Color::Black(), 0.75f);
+  Fade(overlays, "WhiteFadeOut", engine::Color::White(), 0.5f);
+
+  stage.player = &BuildPlayer({});
+
+  Object& managers = Object::Create("GameManager");
+  auto& game = managers.AddComponent<GameManager>();
+  game.textWordToComplete = bossLevel ? nullptr : &word.GetObject();
+  game.startCountdownText = &countdown;
+  game.countdownSound = MakeSound("countdown");
+  game.mainCameraRigidbody = stage.camera->GetComponent<engine::RigidBody2D>();
+  stage.gameManager = &game;
+  return stage;
+}
 
 const char* LevelSceneName(Level chapter) {
   for (const ChapterLook& c : kChapters) {

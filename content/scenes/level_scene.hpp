@@ -2,6 +2,31 @@
 
 #include "game/level/level.hpp"
 
+namespace engine {
+class Object;
+class UiText;
+}  // namespace engine
+class GameManager;
+class GameplayMusicPlayer;
+
+// What every playable scene of a chapter holds, ordinary level or boss: the services (sound,
+// scenes, music), the pool manager, the camera with its trailers and background, the canvas
+// with the word display, countdown and "Pause", the "BlackFadeOut" and "WhiteFadeOut" fades, the
+// player and the game manager. Built into the scene being built; the caller adds the rest
+// (the pool set-up, generators or the boss).
+struct LevelStage {
+  engine::Object* services = nullptr;
+  GameplayMusicPlayer* music = nullptr;
+  engine::Object* pools = nullptr;
+  engine::Object* camera = nullptr;
+  engine::Object* canvas = nullptr;
+  engine::UiText* wordDisplay = nullptr;
+  engine::Object* pause = nullptr;
+  engine::Object* player = nullptr;
+  GameManager* gameManager = nullptr;
+};
+LevelStage BuildLevelStage(Level chapter, bool bossLevel);
+
 // The five level scenes ("LevelParis" .. "LevelCastle"): one builder, chapter settings apart.
 void RegisterLevelScenes();
 

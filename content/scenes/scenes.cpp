@@ -1,14 +1,21 @@
 #include "content/scenes/scenes.hpp"
 
+#include "content/scenes/boss_scenes.hpp"
+#include "content/scenes/flow_scenes.hpp"
 #include "content/scenes/level_scene.hpp"
+#include "content/scenes/menu_scenes.hpp"
 #include "content/scenes/screen_scenes.hpp"
+#include "content/scenes/story_scenes.hpp"
 #include "engine/scene_manager.hpp"
 
 void RegisterScenes() {
-  // The game's opening scene until the menus exist: an empty stage.
-  engine::SceneManager::Register("Boot", [] {});
   RegisterScreenScenes();
   RegisterLevelScenes();
+  RegisterFlowScenes();
+  RegisterMenuScenes();
+  RegisterStoryScenes();
+  RegisterBossScenes();
 }
 
-std::string FirstSceneName() { return "Boot"; }
+// Until the menus open the game, it starts at the level introduction, which says how to play.
+std::string FirstSceneName() { return "PlayChapter"; }

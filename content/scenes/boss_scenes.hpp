@@ -1,0 +1,4 @@
+#pragma once
+
+// The boss levels: "Orangutan", "Automata", "AnnabelLee", "Bestia", "Templario".
+void RegisterBossScenes();
