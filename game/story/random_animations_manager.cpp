@@ -16,12 +16,15 @@ void RandomAnimationsManager::StarToShowAnimationItem() {
   StartCoroutine(ShowAnimationItemCoroutine(engine::Random::Range(2.0f, 4.0f)));
 }
 
+// Each pass draws the next pause; the loop lasts as long as the component.
 engine::Coroutine RandomAnimationsManager::ShowAnimationItemCoroutine(float timeToAppear) {
-  GameManager* manager = GameManager::Instance();
-  if (manager != nullptr && manager->IsGameActive() && !animationItems.empty()) {
-    const int index = engine::Random::Range(0, static_cast<int>(animationItems.size()));
-    if (engine::Object* item = animationItems[static_cast<std::size_t>(index)]) item->SetActive(true);
+  for (;;) {
+    GameManager* manager = GameManager::Instance();
+    if (manager != nullptr && manager->IsGameActive() && !animationItems.empty()) {
+      const int index = engine::Random::Range(0, static_cast<int>(animationItems.size()));
+      if (engine::Object* item = animationItems[static_cast<std::size_t>(index)]) item->SetActive(true);
+    }
+    co_await engine::WaitForSeconds(timeToAppear);
+    timeToAppear = engine::Random::Range(minTimeToAppear, maxTimeToAppear);
   }
-  co_await engine::WaitForSeconds(timeToAppear);
-  StartCoroutine(ShowAnimationItemCoroutine(engine::Random::Range(minTimeToAppear, maxTimeToAppear)));
 }
