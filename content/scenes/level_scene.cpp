@@ -141,7 +141,9 @@ LevelStage BuildLevelStage(Level chapter, bool bossLevel) {
   stage.wordDisplay = &word;
   auto& countdown = ui_kit::Text(*stage.canvas, "Countdown", {640, 330}, {400, 200}, 140, "", ui_kit::kParchment);
   stage.pause = &engine::CreateUiObject("Pause", &stage.canvas->GetTransform(), {1220, 60}, {80, 80});
-  stage.pause->AddComponent<engine::UiButton>("icon_pause").AddOnClick([] {
+  auto& pauseButton = stage.pause->AddComponent<engine::UiButton>("icon_pause");
+  pauseButton.SetBackControl(true);
+  pauseButton.AddOnClick([] {
     // Tapping again resumes at the speed of play.
     engine::Time::SetTimeScale(engine::Time::TimeScale() > 0 ? 0.0f : GameSceneManager::playTimeScale);
   });

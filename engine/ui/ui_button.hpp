@@ -29,6 +29,10 @@ class UiButton : public Component, public Animatable {
   int OnClickCount() const { return static_cast<int>(handlers_.size()); }
 
   bool Interactable() const { return interactable_; }
+  // The screen's pause or back control: the Escape key presses the topmost one that can be
+  // clicked.
+  bool IsBackControl() const { return backControl_; }
+  void SetBackControl(bool back) { backControl_ = back; }
   void SetInteractable(bool interactable);
   // Enabled, active in hierarchy, interactable.
   bool CanBeClicked() const;
@@ -58,6 +62,7 @@ class UiButton : public Component, public Animatable {
   std::string art_;
   Color color_ = Color::White();
   bool interactable_ = true;
+  bool backControl_ = false;
   bool pressed_ = false;
 };
 

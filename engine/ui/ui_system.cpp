@@ -138,6 +138,25 @@ UiButton* UiSystem::HitTest(Vec2 point) const {
   return nullptr;
 }
 
+UiButton* UiSystem::BackControl() const {
+  SortCanvases();
+  const Canvas* modal = nullptr;
+  for (const Canvas* canvas : canvases_) {
+    if (canvas->Modal() && canvas->IsActiveAndEnabled()) modal = canvas;
+  }
+  for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it) {
+    const Canvas* canvas = *it;
+    if (!canvas->IsActiveAndEnabled() || (modal != nullptr && canvas != modal)) continue;
+    CollectHitCandidates(*canvas);
+    for (auto c = scratch_.rbegin(); c != scratch_.rend(); ++c) {
+      const auto* button = dynamic_cast<const UiButton*>(*c);
+      if (button != nullptr && button->IsBackControl() && button->CanBeClicked()) return const_cast<UiButton*>(button);
+    }
+    if (modal != nullptr) return nullptr;
+  }
+  return nullptr;
+}
+
 UiButton* UiSystem::ClickAt(Vec2 point) {
   UiButton* button = HitTest(point);
   return button != nullptr && button->Click() ? button : nullptr;
@@ -145,6 +164,9 @@ UiButton* UiSystem::ClickAt(Vec2 point) {
 
 void UiSystem::LateFrame(float /*frameSeconds*/, double /*realSeconds*/) {
   const InputState& input = engine_.Input();
+  if (input.backPressed) {
+    if (UiButton* back = BackControl()) back->Click();
+  }
   if (input.pressedThisFrame) {
     if (pressed_ != nullptr) pressed_->pressed_ = false;
     pressed_ = HitTest(input.pointer);

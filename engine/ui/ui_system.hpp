@@ -45,6 +45,8 @@ class UiSystem : public EngineSystem {
   UiButton* HitTest(Vec2 canvasPoint) const;
   // Clicks what HitTest finds, at once; returns it (null when nothing took the click).
   UiButton* ClickAt(Vec2 canvasPoint);
+  // The topmost back control that can be clicked (modal canvases first), or null.
+  UiButton* BackControl() const;
 
   void LateFrame(float frameSeconds, double realSeconds) override;
 

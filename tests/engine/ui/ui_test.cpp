@@ -393,3 +393,26 @@ TEST_F(LocalizedTextTest, ButtonLabelBoundToAKey) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UiTest, EscapePressesTheTopmostBackControlOnly) {
+  Object& screen = MakeCanvas("screen");
+  MakeButton("play", screen, {400, 300});
+  MakeButton("pause", screen, {1200, 60}).SetBackControl(true);
+  Object& popup = MakeCanvas("popup", 5);
+  UiButton& close = MakeButton("close", popup, {640, 360});
+  close.SetBackControl(true);
+  Input::PressBack();
+  backend.Step();
+  EXPECT_EQ(clicks, std::vector<std::string>{"close"});
+  popup.SetActive(false);
+  Input::PressBack();
+  backend.Step();
+  EXPECT_EQ(clicks, (std::vector<std::string>{"close", "pause"}));
+  clicks.clear();
+  backend.Step();  // a press lasts one frame
+  EXPECT_TRUE(clicks.empty());
+}
+
+}  // namespace
