@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <map>
 #include <string_view>
@@ -26,8 +27,8 @@ namespace engine {
 
 namespace {
 
-// Rasterised sizes are rounded up to these steps, so an art that pulses in scale reuses a few
-// textures instead of making one per frame.
+// Sizes for an art whose size keeps changing (a pulse, a pop-up): rounded up to these steps, so
+// it reuses a few textures instead of making one per frame.
 int PixelBucket(float pixels) {
   const int p = std::max(1, static_cast<int>(std::ceil(pixels)));
   const int step = p <= 64 ? 8 : p <= 256 ? 16 : 64;
@@ -37,6 +38,17 @@ int PixelBucket(float pixels) {
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
 constexpr std::size_t kMaxArtTextures = 768;
+// An art rasterised at more sizes than this within one second counts as animated in size.
+constexpr int kExactSizesPerSecond = 6;
+
+struct ArtTexture {
+  SDL_Texture* texture = nullptr;
+  int w = 0;  // the art's pixel size
+  int h = 0;
+  SDL_Rect crop{};  // the part that is not wholly transparent: the texture holds only this
+  bool opaque = false;
+  std::uint64_t lastUsed = 0;
+};
 constexpr std::size_t kMaxTextTextures = 1024;
 
 struct TextTexture {
@@ -71,7 +83,9 @@ struct SdlBackend::Impl {
   std::filesystem::path artFolder;
 
   std::unordered_map<std::string, std::string> svgData;  // art name -> file bytes ("" when missing)
-  std::unordered_map<std::string, SDL_Texture*> artTextures;
+  std::unordered_map<std::string, ArtTexture> artTextures;
+  std::unordered_map<std::string, int> recentRasters;  // art -> rasterisations this second
+  std::uint64_t frame = 0;
   std::unordered_map<int, TTF_Font*> fonts;  // pixel height (bold flag in the sign) -> font
   std::unordered_map<std::string, TextTexture> textTextures;
   std::vector<std::string> missingLogged;
@@ -87,7 +101,7 @@ struct SdlBackend::Impl {
   std::uint64_t lastTicks = 0;
 
   ~Impl() {
-    for (auto& [k, t] : artTextures) SDL_DestroyTexture(t);
+    for (auto& [k, t] : artTextures) SDL_DestroyTexture(t.texture);
     for (auto& [k, t] : textTextures) SDL_DestroyTexture(t.texture);
     for (auto& [k, f] : fonts) TTF_CloseFont(f);
     if (audio != 0) {
@@ -111,37 +125,149 @@ struct SdlBackend::Impl {
     return svgData.emplace(art, bytes ? std::move(*bytes) : std::string()).first->second;
   }
 
-  SDL_Texture* Art(const std::string& art, float pixelW, float pixelH) {
-    const int w = PixelBucket(pixelW);
-    const int h = PixelBucket(pixelH);
+  // Art drawn at its exact pixel size, so the software renderer copies it without scaling;
+  // null when the art is missing or broken (remembered, so it is not read again every frame).
+  // `mirrored` art is flipped left to right once here: a flipped copy costs the software
+  // renderer a temporary surface every time.
+  const ArtTexture* Art(const std::string& art, float pixelW, float pixelH, bool mirrored = false) {
+    int w = std::clamp(static_cast<int>(std::lround(pixelW)), 1, 4096);
+    int h = std::clamp(static_cast<int>(std::lround(pixelH)), 1, 4096);
+    auto recent = recentRasters.find(art);
+    if (recent != recentRasters.end() && recent->second >= kExactSizesPerSecond) {
+      w = PixelBucket(pixelW);
+      h = PixelBucket(pixelH);
+    }
     key.assign(art);
     key += '@';
     key += std::to_string(w);
     key += 'x';
     key += std::to_string(h);
+    if (mirrored) key += 'm';
     auto it = artTextures.find(key);
-    if (it != artTextures.end()) return it->second;
-    if (artTextures.size() >= kMaxArtTextures) {
-      for (auto& [k, t] : artTextures) SDL_DestroyTexture(t);
-      artTextures.clear();
+    if (it != artTextures.end()) {
+      it->second.lastUsed = frame;
+      return it->second.texture != nullptr ? &it->second : nullptr;
     }
-    SDL_Texture* texture = nullptr;
+    if (artTextures.size() >= kMaxArtTextures) EvictArt();
+    ++recentRasters[art];
+    ArtTexture entry;
+    entry.w = w;
+    entry.h = h;
+    entry.lastUsed = frame;
     const std::string& svg = Svg(art);
     if (!svg.empty()) {
       SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-      SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, w, h);
+      SDL_Surface* loaded = IMG_LoadSizedSVG_RW(rw, w, h);
       SDL_RWclose(rw);
+      // In the window's own layout, so copies take SDL's fast blitters instead of converting
+      // every pixel on every frame.
+      SDL_Surface* surface = loaded != nullptr ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+      if (loaded != nullptr) SDL_FreeSurface(loaded);
       if (surface != nullptr) {
-        texture = SDL_CreateTextureFromSurface(renderer, surface);
+        if (mirrored) Mirror(surface);
+        entry.crop = Crop(surface);
+        entry.opaque = Opaque(surface);
+        entry.texture = SDL_CreateTextureFromSurface(renderer, surface);
         SDL_FreeSurface(surface);
-        if (texture != nullptr) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
       } else {
         Log::Warning("Art '" + art + "' could not be rasterised: " + SDL_GetError());
       }
     }
-    // A missing or broken art is remembered as null, so it is not read again every frame.
-    artTextures.emplace(key, texture);
-    return texture;
+    auto& stored = artTextures.emplace(key, entry).first->second;
+    return stored.texture != nullptr ? &stored : nullptr;
+  }
+
+  // Drops what was not drawn in the last second; everything when all of it was.
+  void EvictArt() {
+    for (auto it = artTextures.begin(); it != artTextures.end();) {
+      if (it->second.lastUsed + 60 < frame) {
+        SDL_DestroyTexture(it->second.texture);
+        it = artTextures.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    if (artTextures.size() < kMaxArtTextures) return;
+    for (auto& [k, t] : artTextures) SDL_DestroyTexture(t.texture);
+    artTextures.clear();
+  }
+
+  static void Mirror(SDL_Surface* surface) {
+    for (int y = 0; y < surface->h; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+      std::reverse(row, row + surface->w);
+    }
+  }
+
+  // Cuts `surface` down to its pixels that are not wholly transparent (skylines and buildings
+  // carry a lot of empty sky, which the software renderer would blend pixel by pixel); returns
+  // where the kept part sat.
+  static SDL_Rect Crop(SDL_Surface*& surface) {
+    const Uint32 amask = surface->format->Amask;
+    int x0 = surface->w, y0 = surface->h, x1 = -1, y1 = -1;
+    for (int y = 0; y < surface->h; ++y) {
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+      for (int x = 0; x < surface->w; ++x) {
+        if ((row[x] & amask) == 0) continue;
+        x0 = std::min(x0, x);
+        x1 = std::max(x1, x);
+        y0 = std::min(y0, y);
+        y1 = std::max(y1, y);
+      }
+    }
+    SDL_Rect full{0, 0, surface->w, surface->h};
+    if (x1 < 0) return SDL_Rect{0, 0, 0, 0};  // nothing shows
+    SDL_Rect kept{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    if (static_cast<long>(kept.w) * kept.h > static_cast<long>(full.w) * full.h * 9 / 10) return full;
+    SDL_Surface* cut = SDL_CreateRGBSurfaceWithFormat(0, kept.w, kept.h, 32, surface->format->format);
+    if (cut == nullptr) return full;
+    SDL_SetSurfaceBlendMode(surface, SDL_BLENDMODE_NONE);
+    SDL_BlitSurface(surface, &kept, cut, nullptr);
+    SDL_FreeSurface(surface);
+    surface = cut;
+    return kept;
+  }
+
+  // Opaque inside its outermost ring of pixels, which the rasteriser may leave half covered.
+  static bool Opaque(SDL_Surface* surface) {
+    if (surface->format->Amask == 0) return true;
+    if (surface->w < 3 || surface->h < 3) return false;
+    for (int y = 1; y + 1 < surface->h; ++y) {
+      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+      for (int x = 1; x + 1 < surface->w; ++x) {
+        if ((row[x] & surface->format->Amask) != surface->format->Amask) return false;
+      }
+    }
+    return true;
+  }
+
+  // Tints the art and copies it into `dst`; at its own size when `dst` is that size to the pixel.
+  void CopyArt(const ArtTexture& t, Color color, SDL_FRect dst, double angle, SDL_RendererFlip flip) {
+    if (t.crop.w == 0) return;
+    Tint(t.texture, color);
+    // Opaque art drawn fully opaque needs no blending: a plain copy is much cheaper.
+    SDL_SetTextureBlendMode(t.texture, t.opaque && color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    float sx = dst.w / static_cast<float>(t.w);
+    float sy = dst.h / static_cast<float>(t.h);
+    if (std::lround(dst.w) == t.w && std::lround(dst.h) == t.h) {
+      dst.x = std::round(dst.x);
+      dst.y = std::round(dst.y);
+      sx = 1;
+      sy = 1;
+    }
+    const int cropY = (flip & SDL_FLIP_VERTICAL) != 0 ? t.h - t.crop.y - t.crop.h : t.crop.y;
+    const SDL_FRect part{dst.x + static_cast<float>(t.crop.x) * sx, dst.y + static_cast<float>(cropY) * sy,
+                         static_cast<float>(t.crop.w) * sx, static_cast<float>(t.crop.h) * sy};
+    // The plain copy where it will do: the software renderer's rotating copy goes through a
+    // temporary surface.
+    if (angle == 0 && flip == SDL_FLIP_NONE) {
+      SDL_RenderCopyF(renderer, t.texture, nullptr, &part);
+    } else {
+      // Turned about the centre of the whole art, not of the part kept.
+      const SDL_FPoint centre{static_cast<float>(t.w) * sx / 2 - (part.x - dst.x),
+                              static_cast<float>(t.h) * sy / 2 - (part.y - dst.y)};
+      SDL_RenderCopyExF(renderer, t.texture, nullptr, &part, angle, &centre, flip);
+    }
   }
 
   TTF_Font* Font(int pixelHeight, bool bold) {
@@ -213,14 +339,13 @@ struct SdlBackend::Impl {
         const float w = std::abs(item.size.x) * ppu;
         const float h = std::abs(item.size.y) * ppu;
         if (w < 0.5f || h < 0.5f) continue;
-        SDL_Texture* t = Art(*item.art, w, h);
+        const bool mirrored = item.flipX != (item.size.x < 0);
+        const ArtTexture* t = Art(*item.art, w, h, mirrored);
         if (t == nullptr) continue;
-        Tint(t, item.color);
-        const SDL_FRect dst{cx - w / 2, cy - h / 2, w, h};
         int flip = SDL_FLIP_NONE;
-        if (item.flipX != (item.size.x < 0)) flip |= SDL_FLIP_HORIZONTAL;
         if (item.size.y < 0) flip |= SDL_FLIP_VERTICAL;
-        SDL_RenderCopyExF(renderer, t, nullptr, &dst, -item.rotation, nullptr, static_cast<SDL_RendererFlip>(flip));
+        CopyArt(*t, item.color, SDL_FRect{cx - w / 2, cy - h / 2, w, h}, -item.rotation,
+                static_cast<SDL_RendererFlip>(flip));
       } else {
         if (item.text == nullptr) continue;
         const int px = static_cast<int>(std::lround(std::abs(item.size.y) * ppu));
@@ -229,7 +354,11 @@ struct SdlBackend::Impl {
         if (t == nullptr) continue;
         Tint(t->texture, item.color);
         const SDL_FRect dst{cx - t->w / 2.0f, cy - t->h / 2.0f, static_cast<float>(t->w), static_cast<float>(t->h)};
-        SDL_RenderCopyExF(renderer, t->texture, nullptr, &dst, -item.rotation, nullptr, SDL_FLIP_NONE);
+        if (item.rotation == 0) {
+          SDL_RenderCopyF(renderer, t->texture, nullptr, &dst);
+        } else {
+          SDL_RenderCopyExF(renderer, t->texture, nullptr, &dst, -item.rotation, nullptr, SDL_FLIP_NONE);
+        }
       }
     }
   }
@@ -243,10 +372,7 @@ struct SdlBackend::Impl {
       if (item.kind == UiDrawItem::Kind::Image) {
         if (dst.w <= 0 || dst.h <= 0) continue;
         if (item.art != nullptr && !item.art->empty()) {
-          if (SDL_Texture* t = Art(*item.art, dst.w, dst.h)) {
-            Tint(t, item.color);
-            SDL_RenderCopyF(renderer, t, nullptr, &dst);
-          }
+          if (const ArtTexture* t = Art(*item.art, dst.w, dst.h)) CopyArt(*t, item.color, dst, 0, SDL_FLIP_NONE);
         } else {
           SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
           SDL_SetRenderDrawColor(renderer, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
@@ -485,6 +611,7 @@ void SdlBackend::Draw() {
   const Letterbox box = Letterbox::Fit(w, h);
   const SDL_FRect viewport{box.offsetX, box.offsetY, Canvas::kReferenceWidth * box.scale,
                            Canvas::kReferenceHeight * box.scale};
+  if (++s.frame % 60 == 0) s.recentRasters.clear();
   SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
   SDL_RenderClear(s.renderer);

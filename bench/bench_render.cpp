@@ -1,0 +1,68 @@
+// Drawing a level frame at 1280x720 with SDL's software renderer (offscreen video): the CPU cost
+// of the world pass and the canvas, once the art and text textures are cached. Target: < 4 ms.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "app/lib/autopilot.hpp"
+#include "content/scenes/scenes.hpp"
+#include "content/sound/game_sounds.hpp"
+#include "engine/engine.hpp"
+#include "engine/files.hpp"
+#include "engine/headless/headless_backend.hpp"
+#include "engine/localization.hpp"
+#include "engine/log.hpp"
+#include "engine/random.hpp"
+#include "engine/sdl/sdl_backend.hpp"
+#include "engine/time.hpp"
+#include "game/persistence/prepare_saves.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+
+void BM_DrawLevelFrameSoftware(benchmark::State& state) {
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  TempDir dir;
+  engine::Files::SetDataFolder(dir.Path());
+  engine::Log::SetEcho(false);
+  engine::Localization::Load(OMBREL_SOURCE_CONTENT_DIR "/lang");
+  RegisterScenes();
+  RegisterGameSounds();
+  engine::Random::Seed(3);
+  engine::Engine world;
+  PrepareSavesAtStartup();
+  engine::Time::SetTimeScale(1.3f);
+  world.LoadSceneNow("LevelParis");
+  engine::HeadlessBackend headless(world);
+  Autopilot pilot(world);
+  headless.SetBeforeFrame([&] { pilot.BeforeFrame(); });
+  headless.Step(400);  // in play: buildings, letters and the word display on screen
+
+  engine::SdlOptions video;
+  video.offscreen = true;
+  video.softwareRenderer = true;
+  video.audio = false;
+  engine::SdlBackend backend(world);
+  if (!backend.Open(video)) {
+    state.SkipWithError("SDL's offscreen video could not be opened");
+    return;
+  }
+  // Warm the caches over a stretch of play, so rasterising new art is not what is measured.
+  for (int i = 0; i < 120; ++i) {
+    headless.Step(1);
+    backend.Draw();
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    headless.Step(1);
+    state.ResumeTiming();
+    backend.Draw();
+  }
+  state.counters["art_textures"] = static_cast<double>(backend.CachedArtTextures());
+  state.counters["text_textures"] = static_cast<double>(backend.CachedTextTextures());
+}
+BENCHMARK(BM_DrawLevelFrameSoftware)->Unit(benchmark::kMillisecond)->Iterations(600);
+
+}  // namespace
+
+BENCHMARK_MAIN();
