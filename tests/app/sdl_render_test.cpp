@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -153,6 +154,58 @@ TEST_F(SdlRenderTest, AccentedCapitalsDrawTheirAccents) {
     ASSERT_NE(top[i], -1) << letters[i] << " drew nothing";
   }
   EXPECT_LT(top[1], top[0] - 5);
+}
+
+// Where the art's pixels are, on average: the centre of what differs from the background.
+engine::Vec2 Centroid(const Image& image, Uint32 background) {
+  double sx = 0;
+  double sy = 0;
+  long n = 0;
+  for (int y = 0; y < image.h; ++y) {
+    for (int x = 0; x < image.w; ++x) {
+      if (image.At(x, y) == background) continue;
+      sx += x;
+      sy += y;
+      ++n;
+    }
+  }
+  return n == 0 ? engine::Vec2{-1, -1} : engine::Vec2{static_cast<float>(sx / n), static_cast<float>(sy / n)};
+}
+
+// Mirrored and turned art is drawn about the centre of the whole art, even though only its
+// visible part is kept as a texture.
+TEST_F(SdlRenderTest, MirroredAndTurnedArtStaysAboutItsCentre) {
+  struct Case {
+    bool flip;
+    float rotation;
+    bool mirrorX;
+    bool mirrorY;
+  };
+  const Case cases[] = {{true, 0, true, false}, {false, 180, true, true}, {true, 180, false, true}};
+  engine::Object* hero = nullptr;
+  world.BuildBatch([&] {
+    world.CreateObject("Main Camera").AddComponent<engine::Camera>(5.0f).SetBackgroundColor(engine::Color::Black());
+    hero = &world.CreateObject("Hero");
+    hero->AddComponent<engine::SpriteRenderer>("ombrel_fly_0", engine::Vec2{6, 6});
+  });
+  auto& sprite = *hero->GetComponent<engine::SpriteRenderer>();
+  engine::SdlBackend backend(world);
+  ASSERT_TRUE(backend.Open(Offscreen()));
+  backend.Run(1);
+  const engine::Vec2 plain = Centroid(Shoot(backend, "plain.png"), 0x000000);
+  ASSERT_GT(plain.x, 0);
+  // The art is not symmetric, or the checks below would prove nothing.
+  ASSERT_GT(std::abs(plain.x - 639.5f), 4.0f);
+  for (const Case& c : cases) {
+    sprite.SetFlipX(c.flip);
+    hero->GetTransform().SetLocalRotation(c.rotation);
+    backend.Run(1);
+    const engine::Vec2 got = Centroid(Shoot(backend, "turned.png"), 0x000000);
+    const float wantX = c.mirrorX ? 1279 - plain.x : plain.x;
+    const float wantY = c.mirrorY ? 719 - plain.y : plain.y;
+    EXPECT_NEAR(got.x, wantX, 2.0f) << "flip " << c.flip << " rotation " << c.rotation;
+    EXPECT_NEAR(got.y, wantY, 2.0f) << "flip " << c.flip << " rotation " << c.rotation;
+  }
 }
 
 // A window that is not 16:9 shows the view letterboxed, with black bars.
