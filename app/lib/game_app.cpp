@@ -46,6 +46,8 @@ struct Options {
 int RunOmbrel(int argc, char** argv) {
   Options opt;
   CLI::App app{"Ombrel: fly through the night cities and gather the missing words."};
+  app.footer("Keys: hold the left mouse button, a touch or Space to rise, let go to fall; "
+             "Escape pauses or goes back; F11 toggles fullscreen.");
   app.set_version_flag("--version", std::string("ombrel ") + engine::Platform::Version());
   app.add_flag("--headless", opt.headless, "Run without a window or sound");
   app.add_option("--scene", opt.scene, "Start at this scene");
