@@ -46,6 +46,20 @@ float Random::Value() { return Range(0.0f, 1.0f); }
 
 void Random::Seed(std::uint64_t seed) { Generator().seed(seed); }
 
+SeededBytes::SeededBytes(std::uint64_t seed) : state_(seed ^ 0x9E3779B97F4A7C15ull) {}
+
+bool SeededBytes::Fill(std::span<std::uint8_t> out) {
+  // splitmix64: every byte of each 64-bit step is used.
+  for (size_t i = 0; i < out.size(); i += 8) {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    for (size_t k = 0; k < 8 && i + k < out.size(); ++k) out[i + k] = static_cast<std::uint8_t>(z >> (8 * k));
+  }
+  return true;
+}
+
 ByteSource& StrongRandom::Source() { return currentSource != nullptr ? *currentSource : DefaultSource(); }
 
 void StrongRandom::SetSource(ByteSource* source) { currentSource = source; }

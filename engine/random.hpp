@@ -27,6 +27,17 @@ class ByteSource {
   virtual bool Fill(std::span<std::uint8_t> out) = 0;
 };
 
+// A repeatable byte stream from a seed, for runs that must play the same twice (`--seed`): it
+// stands in for the strong source where no secret depends on it.
+class SeededBytes final : public ByteSource {
+ public:
+  explicit SeededBytes(std::uint64_t seed);
+  bool Fill(std::span<std::uint8_t> out) override;
+
+ private:
+  std::uint64_t state_;
+};
+
 class StrongRandom {
  public:
   static ByteSource& Source();

@@ -73,7 +73,16 @@ int RunOmbrel(int argc, char** argv) {
   }
 
   if (!opt.dataDir.empty()) engine::Files::SetDataFolder(opt.dataDir);
-  if (opt.seed) engine::Random::Seed(*opt.seed);
+  // A seeded run plays the same every time: the shuffles draw from the seed too.
+  std::optional<engine::SeededBytes> seededBytes;
+  struct SourceGuard {
+    ~SourceGuard() { engine::StrongRandom::SetSource(nullptr); }
+  } sourceGuard;
+  if (opt.seed) {
+    engine::Random::Seed(*opt.seed);
+    seededBytes.emplace(*opt.seed);
+    engine::StrongRandom::SetSource(&*seededBytes);
+  }
   std::vector<std::filesystem::path> searched;
   const auto content = engine::Files::ContentFolder(&searched);
   if (content.empty()) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <set>
 
 #include "engine/localization.hpp"
@@ -68,6 +69,21 @@ TEST(PlatformTest, OnlyHttpsAddressesAreOpened) {
   EXPECT_TRUE(engine::Platform::OpenURL("https://example.org/game"));
   EXPECT_EQ(opened, "https://example.org/game");
   engine::Platform::SetUrlOpener(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SeededBytesTest, TheSameSeedGivesTheSameBytesAndOtherSeedsOthers) {
+  std::array<std::uint8_t, 13> a{}, b{}, c{};
+  engine::SeededBytes(5).Fill(a);
+  engine::SeededBytes(5).Fill(b);
+  engine::SeededBytes(6).Fill(c);
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a, c);
+  std::set<int> seen(a.begin(), a.end());
+  EXPECT_GT(seen.size(), 8u);  // not a constant stream
 }
 
 }  // namespace
