@@ -1,5 +1,183 @@
+// The boss levels: the stage every level has, the boss standing at the right of the view with its
+// heart and gate, a red overlay for the attacks, lane points that ride with the camera just past
+// the right edge (so traps enter the view), a deadly street, the fish spawner and the controller.
 #include "content/scenes/boss_scenes.hpp"
 
-#include "engine/scene_manager.hpp"
+#include <memory>
+#include <string>
 
-void RegisterBossScenes() {}
+#include "content/prefabs/boss_prefabs.hpp"
+#include "content/scenes/level_scene.hpp"
+#include "content/scenes/ui_kit.hpp"
+#include "content/sound/game_sounds.hpp"
+#include "engine/anim/animator.hpp"
+#include "engine/anim/animator_controller.hpp"
+#include "engine/object.hpp"
+#include "engine/physics/box_collider_2d.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/scene_manager.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "game/bosses/fish_generator_for_bosses.hpp"
+#include "game/bosses/orangutan_controller.hpp"
+#include "game/core/game_tags.hpp"
+#include "game/level/items_pool_manager_for_bosses.hpp"
+
+using engine::Color;
+using engine::Object;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+// The camera's view, as the camera rig builds it: half-height 5.5, 16:9.
+constexpr float kHalfHeight = 5.5f;
+constexpr float kHalfWidth = kHalfHeight * engine::Camera::kAspect;
+// Camera children sit this far in front of the camera, so their world z is 0.
+constexpr float kDepth = 10;
+// Where traps enter: just past the right edge of the view.
+constexpr float kEntryX = kHalfWidth + 1.0f;
+// The top of the deadly street.
+constexpr float kStreetTop = -4.7f;
+
+// Canvas pixels per world unit, and a camera-local height on the canvas (y down).
+constexpr float kPixelsPerUnit = 720.0f / (2 * kHalfHeight);
+constexpr float CanvasY(float localY) { return 360.0f - localY * kPixelsPerUnit; }
+
+struct BossLook {
+  Level chapter;
+  const char* art;
+  Color tint;  // the attack's glow
+  const char* street;  // the chapter's silhouette colour
+};
+
+struct BossStage {
+  LevelStage level;
+  Object* boss = nullptr;  // tagged "BossAnimator"
+  engine::Animator* bossAnimator = nullptr;
+  Object* redEffect = nullptr;
+  Object* lanes = nullptr;  // holder of the lane points, riding the camera
+};
+
+std::shared_ptr<const engine::AnimatorController> BossAnimation(Color attack, Color second) {
+  auto c = std::make_shared<engine::AnimatorController>("Boss");
+  c->Bool("PrimarySkill").Bool("SecondarySkill").Trigger("EndLevel");
+  c->AddState("Idle", 2.4f, /*loop=*/true).Offset({{0, {0, 0}}, {1.2f, {0, 0.25f}}, {2.4f, {0, 0}}});
+  c->AddState("PrimarySkill", 0.5f, true)
+      .Scale({{0, {1, 1}}, {0.25f, {1.12f, 1.12f}}, {0.5f, {1, 1}}})
+      .Tint({{0, Color::White()}, {0.25f, attack}, {0.5f, Color::White()}});
+  c->AddState("SecondarySkill", 0.6f, true)
+      .Scale({{0, {1, 1}}, {0.3f, {0.9f, 1.15f}}, {0.6f, {1, 1}}})
+      .Tint({{0, Color::White()}, {0.3f, second}, {0.6f, Color::White()}});
+  c->AddState("Defeated", 1.5f).Offset({{0, {0, 0}}, {1.5f, {0, -3}}}).Alpha({{0, 1}, {1.5f, 0}});
+  c->AddTransition("Idle", "PrimarySkill").When("PrimarySkill", true);
+  c->AddTransition("Idle", "SecondarySkill").When("SecondarySkill", true);
+  c->AddTransition("PrimarySkill", "SecondarySkill").When("SecondarySkill", true);
+  c->AddTransition("PrimarySkill", "Idle").When("PrimarySkill", false);
+  c->AddTransition("SecondarySkill", "Idle").When("SecondarySkill", false);
+  c->AddTransition("", "Defeated").OnTrigger("EndLevel");
+  return c;
+}
+
+std::shared_ptr<const engine::AnimatorController> HeartAnimation() {
+  static const auto controller = [] {
+    auto c = std::make_shared<engine::AnimatorController>("BossHeart");
+    c->Trigger("HeartEnd");
+    c->AddState("Beat", 0.8f, true).Scale({{0, {1, 1}}, {0.15f, {1.25f, 1.25f}}, {0.4f, {1, 1}}});
+    c->AddState("Broken", 0.8f).Scale({{0, {1.3f, 1.3f}}, {0.8f, {0.2f, 0.2f}}}).Alpha({{0, 1}, {0.8f, 0}});
+    c->AddTransition("", "Broken").OnTrigger("HeartEnd");
+    return std::shared_ptr<const engine::AnimatorController>(c);
+  }();
+  return controller;
+}
+
+std::shared_ptr<const engine::AnimatorController> PulseAnimation(const char* name, float length) {
+  auto c = std::make_shared<engine::AnimatorController>(name);
+  c->AddState("Pulse", length, true).Alpha({{0, 0.6f}, {length / 2, 1}, {length, 0.6f}});
+  return c;
+}
+
+Object& CameraChild(Object& camera, const std::string& name, Vec2 at) {
+  Object& o = Object::Create(name, &camera.GetTransform());
+  o.GetTransform().SetLocalPosition({at.x, at.y, kDepth});
+  return o;
+}
+
+BossStage BuildBossStage(const BossLook& look) {
+  BossStage stage;
+  stage.level = BuildLevelStage(look.chapter, /*bossLevel=*/true);
+  Object& camera = *stage.level.camera;
+
+  AssignBossItemPrefabs(stage.level.pools->AddComponent<ItemsPoolManagerForBosses>());
+
+  // The street kills, as the buildings do in the other levels.
+  Object& ground = CameraChild(camera, "Ground", {0, kStreetTop - 0.5f});
+  ground.SetTag(GameTags::Building);
+  ground.AddComponent<engine::BoxCollider2D>(Vec2{2 * kHalfWidth + 4, 1.0f});
+  ground.AddComponent<engine::SpriteRenderer>("black", Vec2{2 * kHalfWidth + 4, 1.0f}, -55)
+      .SetTint(Color::Hex(look.street));
+
+  Object& boss = CameraChild(camera, "Boss", {kHalfWidth - 2.6f, 0.6f});
+  boss.SetTag("BossAnimator");
+  boss.AddComponent<engine::SpriteRenderer>(look.art, Vec2{5.5f, 5.5f}, -60).SetTint({1, 1, 1, 0.9f});
+  stage.bossAnimator = &boss.AddComponent<engine::Animator>(BossAnimation(look.tint, Color::Hex("#b9a7ff")));
+  stage.boss = &boss;
+  Object& heart = CameraChild(camera, "BossHeart", {kHalfWidth - 2.6f, 0.2f});
+  heart.AddComponent<engine::SpriteRenderer>("boss_heart", Vec2{0.7f, 0.7f}, -59);
+  heart.AddComponent<engine::Animator>(HeartAnimation());
+  Object& gate = CameraChild(camera, "Wall", {kHalfWidth - 0.4f, 0});
+  gate.AddComponent<engine::SpriteRenderer>("boss_gate", Vec2{0.8f, 2 * kHalfHeight}, -58).SetTint({1, 1, 1, 0.7f});
+
+  auto& red = ui_kit::Image(*stage.level.canvas, "ScreenRedEffect", "screen_red", {640, 360}, {1280, 720});
+  red.GetObject().AddComponent<engine::Animator>(PulseAnimation("ScreenRedEffect", 0.5f));
+  red.GetObject().SetActive(false);
+  stage.redEffect = &red.GetObject();
+
+  stage.lanes = &CameraChild(camera, "BossLanes", {0, 0});
+
+  Object& fish = CameraChild(camera, "FishSpawner", {kEntryX, 0});
+  fish.AddComponent<FishGeneratorForBosses>().fishPrefab = &BossPrefabs().fish;
+  return stage;
+}
+
+Object& LanePoint(const BossStage& stage, const std::string& name, Vec2 at) {
+  Object& o = Object::Create(name, &stage.lanes->GetTransform());
+  o.GetTransform().SetLocalPosition({at.x, at.y, 0});
+  return o;
+}
+
+template <class Controller>
+Controller& AddController(const BossStage& stage) {
+  auto& controller = Object::Create("Boss Controller").AddComponent<Controller>();
+  controller.screenRedEffect = stage.redEffect;
+  controller.bossAnimator = stage.bossAnimator;
+  controller.startSound = MakeSound("boss_roar");
+  controller.soundStandardAnimation = MakeSound("boss_roar");
+  return controller;
+}
+
+// Lane heights, local to the camera. Two lanes leave a clear band between them; three lanes
+// leave two.
+constexpr float kOrangutanTopY = kHalfHeight - BossPrefabSet::orangutanTrapSize.y / 2 + 0.4f;
+constexpr float kOrangutanBottomY = kStreetTop + BossPrefabSet::orangutanTrapSize.y / 2;
+
+void BuildOrangutan() {
+  BossStage stage = BuildBossStage({Level::Paris, "boss_orangutan", Color::Hex("#f2c14e"), "#1b1726"});
+  auto& boss = AddController<OrangutanController>(stage);
+  const BossPrefabSet& prefabs = BossPrefabs();
+  boss.mainSkillPrefabTop = &prefabs.orangutanTop;
+  boss.mainSkillPrefabBottom = &prefabs.orangutanBottom;
+  boss.mainSkillTopPosition = &LanePoint(stage, "TopLane", {kEntryX, kOrangutanTopY});
+  boss.mainSkillBottomPosition = &LanePoint(stage, "BottomLane", {kEntryX, kOrangutanBottomY});
+  // Rows short enough that a lane never needs more than its six traps.
+  boss.trapsByPartOfLevel = {{{1, 2}, {2, 3}, {2, 3}}};
+  boss.repeatProbabilityByPartOfLevel = {0, 30, 50};
+  boss.phase1Sound = MakeSound("boss_attack");
+  boss.phase2Sound = MakeSound("boss_attack");
+  boss.phase3Sound = MakeSound("boss_attack");
+  for (int i = 0; i < 3; ++i) boss.trapsSounds.push_back(MakeSound("boss_trap"));
+}
+
+}  // namespace
+
+void RegisterBossScenes() { engine::SceneManager::Register("Orangutan", BuildOrangutan); }
