@@ -1,0 +1,76 @@
+#include "game/persistence/player_settings_manager.hpp"
+
+#include "engine/find.hpp"
+#include "engine/localization.hpp"
+#include "engine/platform.hpp"
+#include "engine/ui/ui_text.hpp"
+#include "game/audio/menus_music_manager.hpp"
+#include "game/audio/sound_manager.hpp"
+#include "game/persistence/data_manager.hpp"
+#include "game/persistence/default_data_generator.hpp"
+#include "game/persistence/save_files.hpp"
+
+void PlayerSettingsManager::OnEnable() {
+  LoadPlayerSettings();
+  SetUIData();
+}
+
+void PlayerSettingsManager::LoadPlayerSettings() {
+  _playerSettings = _PlayerSettings{};
+  // A missing or damaged file is recovered to the defaults: reading it as a blank record would
+  // show sound off and save that back on the player's next change.
+  if (DataManager* store = DataManager::Instance()) {
+    _playerSettings = store->LoadRecord(SaveFiles::PlayerSettings, DefaultDataGenerator::DefaultPlayerSettings());
+  }
+}
+
+void PlayerSettingsManager::ChangeLanguage(const std::string& language) {
+  _playerSettings.systemLanguage = language;
+  SetUIData();
+  SavePlayerSettings();
+  engine::Localization::SetCurrentLanguage(language);
+}
+
+void PlayerSettingsManager::ChangeSound(bool soundEnable) {
+  MenusMusicManager* music = MenusMusicManager::Instance();
+  SoundManager* sound = SoundManager::Instance();
+  if (soundEnable) {
+    if (music != nullptr) music->PlayMusic();
+    if (sound != nullptr) sound->EnableGlobalSound();
+  } else {
+    if (music != nullptr) music->PauseMusic();
+    if (sound != nullptr) sound->DisableGlobalSound();
+  }
+  _playerSettings.systemSound = soundEnable;
+  SetUIData();
+  SavePlayerSettings();
+}
+
+void PlayerSettingsManager::DeleteAllPlayerData() {
+  if (auto* defaults = engine::Find::ObjectOfType<DefaultDataGenerator>()) defaults->DeleteAllDataAndCreateDefault();
+  // The labels show what is stored now, the defaults, not the choices just deleted.
+  LoadPlayerSettings();
+  SetUIData();
+}
+
+void PlayerSettingsManager::SavePlayerSettings() {
+  if (DataManager* store = DataManager::Instance()) store->SaveRecord(SaveFiles::PlayerSettings, _playerSettings);
+}
+
+void PlayerSettingsManager::SetUIData() {
+  if (gameVersionText != nullptr) gameVersionText->SetText("v" + engine::Platform::Version());
+  const auto paint = [this](engine::UiText* chosen, engine::UiText* other) {
+    if (chosen != nullptr) chosen->SetColor(selectedColor);
+    if (other != nullptr) other->SetColor(unselectedColor);
+  };
+  if (_playerSettings.systemSound) {
+    paint(textSoundOn, textSoundOff);
+  } else {
+    paint(textSoundOff, textSoundOn);
+  }
+  if (_playerSettings.systemLanguage == "Spanish") {
+    paint(textSpanish, textEnglish);
+  } else {
+    paint(textEnglish, textSpanish);
+  }
+}
