@@ -1,5 +1,144 @@
+// The scenes between the screens and play: the loading screen that picks the tutorial, the level
+// or the boss; the two tutorials; the loading screen of the story endings.
 #include "content/scenes/flow_scenes.hpp"
 
-#include "engine/scene_manager.hpp"
+#include <memory>
+#include <string>
+#include <vector>
 
-void RegisterFlowScenes() {}
+#include "content/prefabs/building_prefabs.hpp"
+#include "content/prefabs/player_prefabs.hpp"
+#include "content/scenes/level_scene.hpp"
+#include "content/scenes/ui_kit.hpp"
+#include "content/sound/game_sounds.hpp"
+#include "engine/anim/animator.hpp"
+#include "engine/anim/animator_controller.hpp"
+#include "engine/scene_manager.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_button.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_text.hpp"
+#include "game/core/game_manager.hpp"
+#include "game/core/pause_manager.hpp"
+#include "game/core/tutorial_manager.hpp"
+#include "game/level/items_pool_manager.hpp"
+#include "game/level/level_buildings_generator.hpp"
+#include "game/scenes/loading_endings.hpp"
+#include "game/scenes/loading_level.hpp"
+
+using engine::Object;
+
+namespace {
+
+// A loading screen: the night backdrop, the game's figure bobbing and a "Loading..." line.
+Object& LoadingScreen(const char* backdrop) {
+  Object& canvas = ui_kit::Canvas("Canvas");
+  ui_kit::Image(canvas, "Backdrop", "white", {640, 360}, {1280, 720}, engine::Color::Hex(backdrop));
+  auto& figure = ui_kit::Image(canvas, "Figure", "ombrel_fly_0", {640, 300}, {160, 160});
+  auto bob = std::make_shared<engine::AnimatorController>("LoadingFigure");
+  bob->AddState("Bob", 1.2f, /*loop=*/true)
+      .Offset({{0, {0, 0}}, {0.6f, {0, -18}}, {1.2f, {0, 0}}})
+      .Frames({{0, "ombrel_fly_0"}, {0.3f, "ombrel_fly_1"}, {0.6f, "ombrel_fly_0"}, {0.9f, "ombrel_fly_1"}});
+  figure.GetObject().AddComponent<engine::Animator>(bob);
+  ui_kit::Text(canvas, "LoadingText", {640, 470}, {600, 60}, 40, "UI_Loading", ui_kit::kParchment);
+  return canvas;
+}
+
+void BuildLoading() {
+  LoadingScreen("#1b1726");
+  Object::Create("LoadingLevel").AddComponent<LoadingLevel>();
+}
+
+void BuildLoadingStory() {
+  LoadingScreen("#120608");
+  Object::Create("LoadingEndings").AddComponent<LoadingEndings>();
+}
+
+struct TutorialPlan {
+  Level chapter;
+  const char* titleKey;
+  std::vector<const char*> hintKeys;  // shown one after another, then the continue control
+  bool hazards;                       // spikes and toxic bubbles on the roofs
+};
+
+// Seconds of play each hint stays on screen; the first one shows through the countdown too.
+constexpr float kHintSeconds = 4.0f;
+
+// The hints card at the top of the screen. An animator walks through the hints in game time (a
+// pause holds it) and brings the continue control out with the last one.
+void TutorialHints(Object& canvas, const TutorialPlan& plan, Object& continueButton) {
+  Object& card = engine::CreateUiObject("TutorialHints", &canvas.GetTransform(), {640, 130}, {900, 170});
+  // A plain parchment band: the framed panel art is drawn for screen-centre panels.
+  card.AddComponent<engine::UiImage>("white", ui_kit::kParchment);
+  ui_kit::Text(card, "TutorialTitle", {0, -50}, {820, 50}, 36, plan.titleKey);
+  std::vector<Object*> hints;
+  for (size_t i = 0; i < plan.hintKeys.size(); ++i) {
+    Object& hint = ui_kit::Text(card, "Hint" + std::to_string(i), {0, 20}, {820, 90}, 30, plan.hintKeys[i]).GetObject();
+    hint.SetActive(i == 0);
+    hints.push_back(&hint);
+  }
+  continueButton.SetActive(false);
+
+  auto controller = std::make_shared<engine::AnimatorController>("TutorialHints");
+  for (size_t i = 0; i < hints.size(); ++i) {
+    const bool last = i + 1 == hints.size();
+    engine::AnimationState& state = controller->AddState("Hint" + std::to_string(i), kHintSeconds);
+    state.Event(0, "ShowHint", [hints, i, last, &continueButton](engine::Animator&) {
+      for (size_t h = 0; h < hints.size(); ++h) hints[h]->SetActive(h == i);
+      if (last) continueButton.SetActive(true);
+    });
+    if (!last) controller->AddTransition("Hint" + std::to_string(i), "Hint" + std::to_string(i + 1)).AtEnd();
+  }
+  card.AddComponent<engine::Animator>(controller);
+}
+
+void BuildTutorial(const TutorialPlan& plan) {
+  LevelStage stage = BuildLevelStage(plan.chapter, /*bossLevel=*/false);
+  // No word to gather here: the word display stays hidden.
+  stage.gameManager->textWordToComplete = nullptr;
+  stage.pauseManager->textWordToComplete = nullptr;
+
+  // Only the death is needed from the level's pools: a crash replays the tutorial.
+  auto& itemPools = stage.pools->AddComponent<ItemsPoolManager>();
+  itemPools.deathOmbrelPrefab = &DeathOmbrelPrefab();
+
+  Object& generators = Object::Create("Generators");
+  auto& buildings = generators.AddComponent<LevelBuildingsGenerator>();
+  ConfigureBuildingsGenerator(buildings, plan.chapter);
+  if (!plan.hazards) {
+    buildings.lowBuildingsTrapProbability = 0;
+    buildings.mediumBuildingsTrapProbability = 0;
+    buildings.highBuildingsTrapProbability = 0;
+    buildings.lowBuildingsToxicItemsProbability = 0;
+    buildings.mediumBuildingsToxicItemsProbability = 0;
+    buildings.highBuildingsToxicItemsProbability = 0;
+  }
+
+  auto& tutorial = Object::Create("TutorialManager").AddComponent<TutorialManager>();
+  tutorial.buttonSound = MakeSound("button");
+  TutorialManager* t = &tutorial;
+  // Under the level's own canvas, so the pause panel covers the hints and the continue control.
+  Object& canvas = ui_kit::Canvas("TutorialCanvas", 5);
+  auto& next = ui_kit::Button(canvas, "ContinueButton", {640, 640}, {280, 90}, "UI_Continue",
+                              [t] { t->LoadLevelForCurrentChapter(); });
+  TutorialHints(canvas, plan, next.GetObject());
+}
+
+}  // namespace
+
+void RegisterFlowScenes() {
+  engine::SceneManager::Register("Loading", BuildLoading);
+  engine::SceneManager::Register("LoadingStory", BuildLoadingStory);
+  engine::SceneManager::Register("Tutorial", [] {
+    BuildTutorial({Level::Paris,
+                   "Tutorial_Title",
+                   {"Tutorial_Rise", "Tutorial_Fall", "Tutorial_Buildings", "Tutorial_Letters", "Tutorial_Ready"},
+                   /*hazards=*/false});
+  });
+  engine::SceneManager::Register("Tutorial2", [] {
+    BuildTutorial({Level::London,
+                   "Tutorial2_Title",
+                   {"Tutorial2_Spikes", "Tutorial2_Bubbles", "Tutorial2_Fog", "Tutorial_Ready"},
+                   /*hazards=*/true});
+  });
+}

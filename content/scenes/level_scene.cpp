@@ -11,6 +11,7 @@
 #include "content/prefabs/item_prefabs.hpp"
 #include "content/prefabs/player_prefabs.hpp"
 #include "content/prefabs/red_dead_prefab.hpp"
+#include "content/scenes/pause_menu.hpp"
 #include "content/scenes/ui_kit.hpp"
 #include "content/sound/game_sounds.hpp"
 #include "engine/anim/animator.hpp"
@@ -140,13 +141,9 @@ LevelStage BuildLevelStage(Level chapter, bool bossLevel) {
   word.GetObject().SetActive(false);
   stage.wordDisplay = &word;
   auto& countdown = ui_kit::Text(*stage.canvas, "Countdown", {640, 330}, {400, 200}, 140, "", ui_kit::kParchment);
-  stage.pause = &engine::CreateUiObject("Pause", &stage.canvas->GetTransform(), {1220, 60}, {80, 80});
-  auto& pauseButton = stage.pause->AddComponent<engine::UiButton>("icon_pause");
-  pauseButton.SetBackControl(true);
-  pauseButton.AddOnClick([] {
-    // Tapping again resumes at the speed of play.
-    engine::Time::SetTimeScale(engine::Time::TimeScale() > 0 ? 0.0f : GameSceneManager::playTimeScale);
-  });
+  const PauseMenu pauseMenu = BuildPauseMenu(*stage.canvas, bossLevel ? nullptr : &word.GetObject(), &countdown.GetObject());
+  stage.pause = pauseMenu.pause;
+  stage.pauseManager = pauseMenu.manager;
   Object& overlays = ui_kit::Canvas("Fades", 20);
   Fade(overlays, "BlackFadeOut", engine::Color::Black(), 0.75f);
   Fade(overlays, "WhiteFadeOut", engine::Color::White(), 0.5f);

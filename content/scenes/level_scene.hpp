@@ -8,6 +8,7 @@ class UiText;
 }  // namespace engine
 class GameManager;
 class GameplayMusicPlayer;
+class PauseManager;
 
 // What every playable scene of a chapter holds, ordinary level or boss: the services (sound,
 // scenes, music), the pool manager, the camera with its trailers and background, the canvas
@@ -22,6 +23,7 @@ struct LevelStage {
   engine::Object* canvas = nullptr;
   engine::UiText* wordDisplay = nullptr;
   engine::Object* pause = nullptr;
+  PauseManager* pauseManager = nullptr;
   engine::Object* player = nullptr;
   GameManager* gameManager = nullptr;
 };

@@ -1,0 +1,179 @@
+// The pause menu of a level scene: the control, the panel and the manager behind them.
+#include "game/core/pause_manager.hpp"
+
+#include <gtest/gtest.h>
+
+#include "content/scenes/level_scene.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/find.hpp"
+#include "engine/input.hpp"
+#include "engine/time.hpp"
+#include "engine/trace.hpp"
+#include "engine/ui/ui_button.hpp"
+#include "engine/ui/ui_text.hpp"
+#include "game/audio/sound_manager.hpp"
+#include "game/core/game_manager.hpp"
+#include "game/core/ombrel_controller.hpp"
+#include "tests/game/support/game_data_fixture.hpp"
+
+namespace {
+
+using engine::Object;
+
+class PauseMenuTest : public GameDataFixture {
+ protected:
+  PauseManager* pause = nullptr;
+
+  void SetUp() override {
+    GameDataFixture::SetUp();
+    RegisterLevelScenes();
+    engine::Time::SetTimeScale(1.3f);
+    ASSERT_TRUE(world->LoadSceneNow("LevelParis"));
+    backend->Step();
+    pause = world->FindObjectOfType<PauseManager>();
+    ASSERT_NE(pause, nullptr);
+  }
+
+  Object* Named(const char* name) { return engine::Find::ByName(name); }
+  bool Shown(const char* name) { return Named(name) != nullptr; }
+  engine::UiButton& Button(const char* name) { return *Named(name)->GetComponent<engine::UiButton>(); }
+  bool Active() { return GameManager::Instance()->IsGameActive(); }
+  // Steps until the countdown is over and play has begun.
+  void PlayUntilActive() { ASSERT_TRUE(backend->StepUntil([&] { return Active(); }, 400)); }
+};
+
+TEST_F(PauseMenuTest, ThePauseControlOpensThePanelAndResumeClosesIt) {
+  ASSERT_TRUE(Shown("Pause"));
+  EXPECT_FALSE(Shown("PausePanel"));
+  ASSERT_TRUE(Button("Pause").Click());
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0);
+  EXPECT_TRUE(pause->IsPaused());
+  EXPECT_TRUE(Shown("PausePanel"));
+  EXPECT_FALSE(Shown("Pause"));
+  backend->Step(3);  // UI clicks still work while the game is frozen
+  ASSERT_TRUE(Button("ResumeButton").Click());
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.3f);
+  EXPECT_FALSE(pause->IsPaused());
+  EXPECT_FALSE(Shown("PausePanel"));
+  EXPECT_TRUE(Shown("Pause"));
+}
+
+TEST_F(PauseMenuTest, APauseDuringTheCountdownHidesItAndTheCountdownGoesOnFromWhereItStood) {
+  engine::Trace::KeepInMemory(true);
+  engine::Trace::ClearEvents();
+  backend->Step(30);  // well into the first second
+  const double before = engine::Time::GameTime();
+  ASSERT_TRUE(Shown("Countdown"));
+  Button("Pause").Click();
+  EXPECT_FALSE(Shown("Countdown"));
+  backend->Step(300);
+  EXPECT_FALSE(Active());
+  EXPECT_DOUBLE_EQ(engine::Time::GameTime(), before);
+  EXPECT_EQ(Named("Countdown"), nullptr);
+  Button("ResumeButton").Click();
+  EXPECT_TRUE(Shown("Countdown"));
+  EXPECT_FALSE(Shown("WordToComplete"));
+  PlayUntilActive();
+  // Three seconds of game time from the first frame, the frozen stretch not counted.
+  ASSERT_FALSE(engine::Trace::Events().empty());
+  double activeAt = -1;
+  for (const auto& e : engine::Trace::Events()) {
+    if (e["event"] == "game_active") activeAt = e["t"].get<double>();
+  }
+  EXPECT_NEAR(activeAt, 3.0, 0.1);
+  EXPECT_FALSE(Shown("Countdown"));
+  engine::Trace::KeepInMemory(false);
+}
+
+TEST_F(PauseMenuTest, APauseInPlayHidesTheWordAndRestoresItWithThePlaySpeed) {
+  PlayUntilActive();
+  ASSERT_TRUE(Shown("WordToComplete"));
+  Button("Pause").Click();
+  EXPECT_FALSE(Shown("WordToComplete"));
+  EXPECT_TRUE(Active()) << "a pause leaves the level running";
+  Button("ResumeButton").Click();
+  EXPECT_TRUE(Shown("WordToComplete"));
+  EXPECT_FALSE(Shown("Countdown"));
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.3f);
+}
+
+TEST_F(PauseMenuTest, APauseSilencesTheGameplaySoundsAndTheRiseAndResumeBringsTheSoundsBack) {
+  PlayUntilActive();
+  engine::AudioSource* music = SoundManager::Instance()->GetMusicAudioSource();
+  ASSERT_NE(music, nullptr);
+  ASSERT_TRUE(music->IsPlaying());
+  auto* ombrel = world->FindObjectOfType<OmbrelController>();
+  ASSERT_NE(ombrel, nullptr);
+  EXPECT_EQ(pause->ombrelAudioSource, ombrel->ombrelAudioSource);
+  backend->SetPointerHeld(true);
+  backend->Step(2);
+  ASSERT_TRUE(ombrel->ombrelAudioSource->IsPlaying());
+  backend->SetPointerHeld(false);
+
+  pause->PauseGame();
+  EXPECT_FALSE(ombrel->ombrelAudioSource->IsPlaying());
+  EXPECT_FALSE(music->IsPlaying());
+  const float musicAt = music->Time();
+  backend->Step(20);
+  EXPECT_FLOAT_EQ(music->Time(), musicAt);
+  pause->ResumeGame();
+  EXPECT_TRUE(music->IsPlaying());
+}
+
+TEST_F(PauseMenuTest, ResumeRestoresTheScaleInForceAtThePauseAndWithoutAPausePlaySpeed) {
+  engine::Time::SetTimeScale(0.7f);
+  pause->PauseGame();
+  pause->ResumeGame();
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.7f);
+
+  engine::Time::SetTimeScale(1);
+  Object& holder = Object::Create("OtherPause");
+  PauseManager& unpaused = holder.AddComponent<PauseManager>();
+  unpaused.ResumeGame();
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.3f);
+}
+
+TEST_F(PauseMenuTest, ASecondPauseDoesNotStoreTheFrozenScale) {
+  pause->PauseGame();
+  pause->PauseGame();
+  pause->ResumeGame();
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.3f);
+}
+
+TEST_F(PauseMenuTest, AfterTheLevelsEndResumeDoesNotBringTheCountdownBack) {
+  PlayUntilActive();
+  GameManager::Instance()->EndLevel();
+  Button("Pause").Click();
+  Button("ResumeButton").Click();
+  EXPECT_FALSE(Shown("Countdown"));
+  EXPECT_FALSE(Shown("WordToComplete"));
+}
+
+TEST_F(PauseMenuTest, EscapeOpensThePanelAndEscapeAgainResumes) {
+  engine::Input::PressBack();
+  backend->Step();
+  EXPECT_TRUE(pause->IsPaused());
+  EXPECT_TRUE(Shown("PausePanel"));
+  engine::Input::PressBack();
+  backend->Step();
+  EXPECT_FALSE(pause->IsPaused());
+  EXPECT_FALSE(Shown("PausePanel"));
+  EXPECT_TRUE(Shown("Pause"));
+}
+
+class PauseWithoutPlayerTest : public GameDataFixture {};
+
+TEST_F(PauseWithoutPlayerTest, APauseManagerWithoutAPlayerDisablesItself) {
+  Load("PauseWithoutPlayer", [] { Object::Create("PauseManager").AddComponent<PauseManager>(); });
+  PauseManager* manager = nullptr;
+  for (const auto& o : world->Objects()) {
+    if (auto* m = o->GetComponent<PauseManager>()) manager = m;
+  }
+  ASSERT_NE(manager, nullptr);
+  EXPECT_TRUE(manager->Enabled());
+  backend->Step();
+  EXPECT_FALSE(manager->Enabled());
+  EXPECT_EQ(manager->ombrelAudioSource, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,334 @@
+// The way between screens and play: the loading scene's choice, the tutorials, the story endings'
+// loading scene, the timed loads and the scene service.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/scenes/flow_scenes.hpp"
+#include "content/scenes/level_scene.hpp"
+#include "content/scenes/screen_scenes.hpp"
+#include "engine/anim/animator.hpp"
+#include "engine/find.hpp"
+#include "engine/platform.hpp"
+#include "engine/time.hpp"
+#include "engine/trace.hpp"
+#include "engine/ui/ui_button.hpp"
+#include "game/level/level_buildings_generator.hpp"
+#include "game/scenes/auto_load_scene.hpp"
+#include "game/scenes/game_scene_manager.hpp"
+#include "game/scenes/loading_endings.hpp"
+#include "game/scenes/loading_level.hpp"
+#include "tests/game/support/game_data_fixture.hpp"
+
+namespace {
+
+using engine::Object;
+
+struct FlowSentEvent {
+  std::string name;
+  engine::Platform::AnalyticsParameters parameters;
+};
+
+// Any object by name below `root`, inactive ones included.
+Object* FindBelow(Object& root, const std::string& name) {
+  if (root.Name() == name) return &root;
+  for (engine::Transform* child : root.GetTransform().Children()) {
+    if (Object* found = FindBelow(child->GetObject(), name)) return found;
+  }
+  return nullptr;
+}
+
+class SceneFlowTest : public GameDataFixture {
+ protected:
+  std::vector<FlowSentEvent> sent;
+  std::vector<std::string> scenesSeen;
+
+  void SetUp() override {
+    GameDataFixture::SetUp();
+    RegisterScreenScenes();
+    RegisterLevelScenes();
+    RegisterFlowScenes();
+    engine::Platform::SetAnalyticsSink([this](const std::string& name, const engine::Platform::AnalyticsParameters& p) {
+      sent.push_back({name, p});
+    });
+  }
+  void TearDown() override {
+    engine::Platform::SetAnalyticsSink(nullptr);
+    GameDataFixture::TearDown();
+  }
+
+  // Steps until `scene` is the active scene, noting each scene passed through.
+  bool StepUntilScene(const std::string& scene, int maxFrames) {
+    return backend->StepUntil(
+        [&] {
+          const std::string& now = world->ActiveSceneName();
+          if (scenesSeen.empty() || scenesSeen.back() != now) scenesSeen.push_back(now);
+          return now == scene;
+        },
+        maxFrames);
+  }
+
+  engine::UiButton& ButtonNamed(const std::string& name) {
+    Object* o = engine::Find::ByName(name);
+    EXPECT_NE(o, nullptr) << name;
+    return *o->GetComponent<engine::UiButton>();
+  }
+
+  // Plays the tutorial's hints to their end (the animator's own clock, not hundreds of frames)
+  // and returns its continue control.
+  engine::UiButton& TutorialContinue() {
+    Object* card = engine::Find::ByName("TutorialHints");
+    EXPECT_NE(card, nullptr);
+    auto* hints = card->GetComponent<engine::Animator>();
+    Object* canvas = engine::Find::ByName("TutorialCanvas");
+    Object* button = FindBelow(*canvas, "ContinueButton");
+    EXPECT_FALSE(button->ActiveSelf()) << "the continue control waits for the last hint";
+    for (int i = 0; i < 12 && !button->ActiveSelf(); ++i) hints->Advance(4.0f);
+    EXPECT_TRUE(button->ActiveSelf());
+    return *button->GetComponent<engine::UiButton>();
+  }
+
+  // A scene with nothing in it, registered only when the game has none of that name yet.
+  static void StubSceneIfMissing(const std::string& name) {
+    if (!engine::SceneManager::IsRegistered(name)) engine::SceneManager::Register(name, [] {});
+  }
+};
+
+struct ChoiceCase {
+  int chapter;
+  int level;
+  bool tutorial1Done;
+  bool tutorial2Done;
+  const char* expected;
+  bool tutorial1After;
+  bool tutorial2After;
+};
+
+TEST_F(SceneFlowTest, TheLoadingSceneChoosesTutorialLevelOrBossAndMarksATutorialOnce) {
+  const ChoiceCase cases[] = {
+      {0, 0, false, false, "Tutorial", true, false},       {0, 0, true, false, "LevelParis", true, false},
+      {0, 4, false, false, "Tutorial", true, false},       {0, 4, true, false, "Orangutan", true, false},
+      {1, 0, true, false, "Tutorial2", true, true},        {1, 0, false, false, "Tutorial2", false, true},
+      {1, 2, true, true, "LevelLondon", true, true},       {1, 4, true, true, "Automata", true, true},
+      {2, 1, true, true, "LevelSea", true, true},          {2, 4, true, true, "AnnabelLee", true, true},
+      {3, 2, false, false, "LevelMaelstrom", false, false}, {3, 4, false, false, "Bestia", false, false},
+      {4, 3, true, true, "LevelCastle", true, true},       {4, 4, true, true, "Templario", true, true},
+  };
+  for (const ChoiceCase& c : cases) {
+    Stats().SetCurrentChapter(c.chapter);
+    Stats().SetCurrentLevelOfChapter(c.level);
+    Stats().SetIsTutorial1Completed(c.tutorial1Done);
+    Stats().SetIsTutorial2Completed(c.tutorial2Done);
+    Stats().playerStats.tutorial1Completed = c.tutorial1Done;
+    Stats().playerStats.tutorial2Completed = c.tutorial2Done;
+    Stats().SavePlayerData();
+    const std::string where = "chapter " + std::to_string(c.chapter) + " level " + std::to_string(c.level);
+    EXPECT_EQ(LoadingLevel::ChooseSceneToLoad(), c.expected) << where;
+    // The flags are saved at once: read back from the file.
+    Stats().InitializeData();
+    EXPECT_EQ(Stats().IsTutorial1Completed(), c.tutorial1After) << where;
+    EXPECT_EQ(Stats().IsTutorial2Completed(), c.tutorial2After) << where;
+  }
+}
+
+TEST_F(SceneFlowTest, ChaptersOutsideTheGameLoadParis) {
+  for (const int chapter : {-1, 5, 42}) {
+    for (const int level : {0, 4}) EXPECT_EQ(LoadingLevel::GetLevelNameToLoad(chapter, level), "LevelParis") << chapter;
+  }
+}
+
+TEST_F(SceneFlowTest, ANewGameGoesFromThePlayControlThroughTheTutorialToParis) {
+  ASSERT_TRUE(world->LoadSceneNow("PlayChapter"));
+  backend->Step();
+  engine::Time::SetTimeScale(1);
+  ASSERT_TRUE(ButtonNamed("PlayButton").Click());
+  ASSERT_TRUE(StepUntilScene("Tutorial", 10));
+  EXPECT_EQ(scenesSeen, (std::vector<std::string>{"PlayChapter", "Loading", "Tutorial"}));
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), GameSceneManager::playTimeScale);
+  EXPECT_TRUE(Stats().IsTutorial1Completed());
+  EXPECT_EQ(world->FindObjectOfType<LevelBuildingsGenerator>()->currentLevel, Level::Paris);
+  EXPECT_TRUE(sent.empty());
+
+  backend->Step(5);
+  ASSERT_TRUE(TutorialContinue().Click());
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].name, "LevelStarted");
+  EXPECT_EQ(sent[0].parameters, (engine::Platform::AnalyticsParameters{{"CurrentLevel", "0"}}));
+  scenesSeen.clear();
+  ASSERT_TRUE(StepUntilScene("LevelParis", 10));
+  EXPECT_EQ(scenesSeen, (std::vector<std::string>{"Tutorial", "Loading", "LevelParis"}));
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), GameSceneManager::playTimeScale);
+}
+
+TEST_F(SceneFlowTest, TheFirstVisitToLondonShowsTheSecondTutorialOnceThenLondon) {
+  Stats().SetCurrentChapter(1);
+  Stats().SetTutorial1Completed();
+  ASSERT_TRUE(world->LoadSceneNow("Loading"));
+  ASSERT_TRUE(StepUntilScene("Tutorial2", 10));
+  EXPECT_EQ(world->FindObjectOfType<LevelBuildingsGenerator>()->currentLevel, Level::London);
+  EXPECT_TRUE(Stats().IsTutorial2Completed());
+
+  ASSERT_TRUE(TutorialContinue().Click());
+  scenesSeen.clear();
+  ASSERT_TRUE(StepUntilScene("LevelLondon", 10));
+  EXPECT_EQ(scenesSeen, (std::vector<std::string>{"Tutorial2", "Loading", "LevelLondon"}));
+}
+
+TEST_F(SceneFlowTest, TheBossLevelOfAChapterAsksForItsBossScene) {
+  Stats().SetCurrentChapter(3);
+  Stats().SetCurrentLevelOfChapter(4);
+  ASSERT_TRUE(world->LoadSceneNow("Loading"));
+  backend->Step();
+  auto* loading = world->FindObjectOfType<LoadingLevel>();
+  if (loading != nullptr) {
+    EXPECT_EQ(loading->SceneBeingLoaded(), "Bestia");
+  } else {
+    EXPECT_EQ(world->ActiveSceneName(), "Bestia");
+  }
+  if (!engine::SceneManager::IsRegistered("Bestia")) {
+    // Until the boss scene is part of the build, the load is refused and logged, and the loading
+    // screen does not spin on a load that can never finish.
+    backend->Step(10);
+    EXPECT_TRUE(engine::Log::Contains("Scene 'Bestia' couldn't be loaded"));
+    EXPECT_EQ(world->ActiveSceneName(), "Loading");
+    EXPECT_EQ(world->RunningSequences(), 0);
+  }
+}
+
+TEST_F(SceneFlowTest, ADeathInTheTutorialReplaysTheTutorial) {
+  ASSERT_TRUE(world->LoadSceneNow("Loading"));
+  ASSERT_TRUE(StepUntilScene("Tutorial", 10));
+  engine::Trace::KeepInMemory(true);
+  engine::Trace::ClearEvents();
+  // Nobody holds the screen: the figure falls onto the roofs.
+  backend->SetPointerHeld(false);
+  std::vector<std::string> story;
+  const bool reloaded = backend->StepUntil(
+      [&] {
+        story.clear();
+        for (const auto& e : engine::Trace::Events()) {
+          const std::string name = e["event"].get<std::string>();
+          if (name == "death" || name == "game_over") story.push_back(name);
+          if (name == "scene_loaded") story.push_back(e["name"].get<std::string>());
+        }
+        return !story.empty() && story.back() == "Tutorial";
+      },
+      900);
+  engine::Trace::KeepInMemory(false);
+  engine::Trace::ClearEvents();
+  ASSERT_TRUE(reloaded);
+  EXPECT_EQ(story, (std::vector<std::string>{"death", "game_over", "Tutorial"}));
+  EXPECT_TRUE(sent.empty());
+}
+
+struct EndingCase {
+  int chapter;
+  const char* expected;
+};
+
+TEST_F(SceneFlowTest, TheStoryEndingsLoadTheClosingComicAfterTheLastChapterElseTheDialogues) {
+  for (const EndingCase& c : {EndingCase{0, "Dialogues"}, EndingCase{3, "Dialogues"}, EndingCase{4, "ComicTheEnd"}}) {
+    EXPECT_EQ(LoadingEndings::GetEndingSceneName(c.chapter), c.expected);
+  }
+  StubSceneIfMissing("Dialogues");
+  StubSceneIfMissing("ComicTheEnd");
+  for (const EndingCase& c : {EndingCase{2, "Dialogues"}, EndingCase{4, "ComicTheEnd"}}) {
+    Stats().SetCurrentChapter(c.chapter);
+    engine::Time::SetTimeScale(1.3f);
+    ASSERT_TRUE(world->LoadSceneNow("LoadingStory"));
+    // 1.5 s of game time at play speed is about 69 frames of 1/60 s.
+    backend->Step(66);
+    EXPECT_EQ(world->ActiveSceneName(), "LoadingStory") << c.chapter;
+    EXPECT_TRUE(StepUntilScene(c.expected, 8)) << c.chapter;
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.3f);
+  }
+}
+
+class AutoLoadSceneTest : public GameDataFixture {
+ protected:
+  void LoadAutoScene(float seconds, std::string target) {
+    engine::SceneManager::Register("FlowAutoTarget", [] {});
+    Load("FlowAutoSource", [seconds, target] {
+      auto& autoLoad = Object::Create("AutoLoad").AddComponent<AutoLoadScene>();
+      autoLoad.timeToLoadScene = seconds;
+      autoLoad.sceneToLoad = target;
+    });
+  }
+};
+
+TEST_F(AutoLoadSceneTest, LoadsItsSceneAfterItsTimeInGameTimeLeavingTheTimeScale) {
+  engine::Time::SetTimeScale(0.5f);
+  LoadAutoScene(1.0f, "FlowAutoTarget");
+  // One second at half speed is two seconds, 120 frames.
+  backend->Step(117);
+  EXPECT_EQ(world->ActiveSceneName(), "FlowAutoSource");
+  backend->Step(6);
+  EXPECT_EQ(world->ActiveSceneName(), "FlowAutoTarget");
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0.5f);
+}
+
+TEST_F(AutoLoadSceneTest, WithoutASceneNameItLogsAndStays) {
+  LoadAutoScene(0.5f, "");
+  backend->Step(60);
+  EXPECT_EQ(world->ActiveSceneName(), "FlowAutoSource");
+  EXPECT_TRUE(engine::Log::Contains("AutoLoadScene on 'AutoLoad' has no scene to load"));
+}
+
+class GameSceneManagerFlowTest : public GameDataFixture {
+ protected:
+  GameSceneManager* scenes = nullptr;
+  std::vector<std::string> opened;
+
+  void SetUp() override {
+    GameDataFixture::SetUp();
+    engine::Platform::SetUrlOpener([this](const std::string& url) {
+      opened.push_back(url);
+      return true;
+    });
+    engine::SceneManager::Register("FlowTarget", [] {});
+    Load("FlowSource", [] { Object::Create("Services").AddComponent<GameSceneManager>(); });
+    scenes = GameSceneManager::Instance();
+  }
+  void TearDown() override {
+    engine::Platform::SetUrlOpener(nullptr);
+    GameDataFixture::TearDown();
+  }
+};
+
+TEST_F(GameSceneManagerFlowTest, ADelayedLoadWaitsGameTimeAndKeepsTheTimeScale) {
+  engine::Time::SetTimeScale(1.3f);
+  scenes->LoadSceneAfterTime("FlowTarget", 1.3f);
+  // 1.3 s of game time at 1.3 is one second of real time.
+  backend->Step(58);
+  EXPECT_EQ(world->ActiveSceneName(), "FlowSource");
+  backend->Step(4);
+  EXPECT_EQ(world->ActiveSceneName(), "FlowTarget");
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.3f);
+}
+
+TEST_F(GameSceneManagerFlowTest, ADelayedLoadIsLostWhenItsSceneIsLeftFirst) {
+  engine::SceneManager::Register("FlowOther", [] {});
+  scenes->LoadSceneAfterTime("FlowTarget", 0.5f);
+  scenes->LoadScene("FlowOther");
+  backend->Step(90);
+  EXPECT_EQ(world->ActiveSceneName(), "FlowOther");
+}
+
+TEST_F(GameSceneManagerFlowTest, ImmediateLoadsSetThePlaySpeedAndNeedNoMenuMusic) {
+  engine::Time::SetTimeScale(0);
+  scenes->LoadSceneWithSound("FlowTarget", Sound{});
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.3f);
+  backend->Step();
+  EXPECT_EQ(world->ActiveSceneName(), "FlowTarget");
+}
+
+TEST_F(GameSceneManagerFlowTest, TheLearningPageDependsOnTheLanguage) {
+  engine::Localization::SetCurrentLanguage("Spanish");
+  scenes->OpenLearningURL();
+  engine::Localization::SetCurrentLanguage("English");
+  scenes->OpenLearningURL();
+  EXPECT_EQ(opened, (std::vector<std::string>{scenes->makerWebsiteURL, scenes->otherGameURL}));
+}
+
+}  // namespace
