@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "content/scenes/award_popups.hpp"
 #include "content/scenes/ui_kit.hpp"
 #include "content/sound/game_sounds.hpp"
 #include "engine/scene_manager.hpp"
@@ -100,9 +101,9 @@ void BuildScoreLevel() {
   ui_kit::Button(normal, "ContinueButton", {780, 620}, {240, 80}, "UI_Continue", [s] { s->LoadMainMenuWithSound(); });
   ui_kit::Button(normal, "ReportsButton", {1030, 620}, {240, 80}, "UI_Reports", [s] { s->LoadDupinWithSound(); });
 
-  Object& awards = Object::Create("Awards");
-  awards.AddComponent<AchievementsWinner>().achievementWinSound = MakeSound("victory");
-  awards.AddComponent<DupinWinner>().dupinWinSound = MakeSound("victory");
+  AwardPopUps awards = BuildAwardPopUps();
+  awards.achievements->achievementWinSound = MakeSound("victory");
+  awards.reports->dupinWinSound = MakeSound("victory");
 }
 
 }  // namespace

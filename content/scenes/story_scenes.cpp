@@ -1,5 +1,361 @@
+// The story scenes: the two galleries, the comics and the dialogues.
 #include "content/scenes/story_scenes.hpp"
 
-#include "engine/scene_manager.hpp"
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
 
-void RegisterStoryScenes() {}
+#include "content/scenes/award_popups.hpp"
+#include "content/scenes/ui_kit.hpp"
+#include "content/sound/game_sounds.hpp"
+#include "content/sound/menus_music_object.hpp"
+#include "engine/anim/animator.hpp"
+#include "engine/anim/animator_controller.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/physics/box_collider_2d.hpp"
+#include "engine/physics/rigid_body_2d.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/scene_manager.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_button.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_text.hpp"
+#include "game/analytics/analytics_manager.hpp"
+#include "game/audio/sound_manager.hpp"
+#include "game/audio/sound_player.hpp"
+#include "game/core/collision_type.hpp"
+#include "game/persistence/player_stats_manager.hpp"
+#include "game/scenes/game_scene_manager.hpp"
+#include "game/story/achievements_manager.hpp"
+#include "game/story/comic_scroller.hpp"
+#include "game/story/comics_manager.hpp"
+#include "game/story/dialogues_manager.hpp"
+#include "game/story/dupin_manager.hpp"
+
+using engine::Object;
+using engine::Vec2;
+
+namespace {
+
+const engine::Color kNight = engine::Color::Hex("#1b1726");
+const char* const kCity[5] = {"paris", "london", "sea", "maelstrom", "castle"};
+const char* const kSky[5] = {"#2b1e3f", "#2f3a36", "#0f2438", "#1d1230", "#2a0d12"};
+
+void ScreenServices() {
+  Object& services = Object::Create("Services");
+  services.AddComponent<SoundManager>();
+  services.AddComponent<GameSceneManager>();
+}
+
+void LoadWithSound(const std::string& scene, const Sound& sound) {
+  if (GameSceneManager* scenes = GameSceneManager::Instance()) scenes->LoadSceneWithSound(scene, sound);
+}
+
+int CurrentChapter() {
+  PlayerStatsManager* stats = PlayerStatsManager::Instance();
+  const int c = stats != nullptr ? stats->CurrentChapter() : 0;
+  return c >= 0 && c < 5 ? c : 0;
+}
+
+// --- galleries
+
+void BuildAchievementsGallery() {
+  ScreenServices();
+  CreateMenusMusicObject();
+  Object& canvas = ui_kit::Canvas("Canvas");
+  ui_kit::Image(canvas, "Backdrop", "", {640, 360}, {1280, 720}, kNight);
+  ui_kit::Text(canvas, "Title", {640, 60}, {800, 60}, 48, "UI_Achievements", ui_kit::kParchment);
+
+  auto& manager = Object::Create("AchievementsManager").AddComponent<AchievementsManager>();
+  std::array<engine::UiText*, 10> counters{};
+  for (int i = 0; i < 10; ++i) {
+    const Vec2 at{160.0f + 240.0f * static_cast<float>(i % 5), i < 5 ? 245.0f : 500.0f};
+    Object& card = ui_kit::Image(canvas, "Card" + std::to_string(i), "panel_parchment", at, {224, 240}).GetObject();
+    manager.achievementsIcons.push_back(
+        &ui_kit::Image(card, "Icon" + std::to_string(i), AchievementArt(i), {0, -45}, {110, 110}).GetObject());
+    manager.lockedAchievementsIcons.push_back(
+        &ui_kit::Image(card, "Locked" + std::to_string(i), kLockedAchievementArt, {0, -45}, {110, 110}).GetObject());
+    ui_kit::Text(card, "Name" + std::to_string(i), {0, 35}, {200, 40}, 28, "Title_achievement" + std::to_string(i));
+    if (i >= 3 && i <= 8) counters[static_cast<size_t>(i)] = &ui_kit::Text(card, "Counter" + std::to_string(i), {0, 80}, {200, 36}, 28);
+  }
+  manager.textLaudanoCounter = counters[3];
+  manager.textLaudanoCounter2 = counters[4];
+  manager.textFishCounter = counters[5];
+  manager.textFishCounter2 = counters[6];
+  manager.textInkCounter = counters[7];
+  manager.textInkCounter2 = counters[8];
+
+  const Sound back = MakeSound("button");
+  ui_kit::Button(canvas, "BackButton", {150, 665}, {220, 76}, "UI_Back", [back] { LoadWithSound("MainMenu", back); });
+}
+
+void BuildDupinGallery() {
+  ScreenServices();
+  CreateMenusMusicObject();
+  Object& canvas = ui_kit::Canvas("Canvas");
+  ui_kit::Image(canvas, "Backdrop", "", {640, 360}, {1280, 720}, kNight);
+  ui_kit::Text(canvas, "Title", {640, 60}, {800, 60}, 48, "UI_Reports", ui_kit::kParchment);
+  ui_kit::Text(canvas, "Hint", {640, 115}, {900, 40}, 28, "UI_ReportsHint", ui_kit::kParchment);
+
+  auto& manager = Object::Create("DupinManager").AddComponent<DupinManager>();
+  DupinManager* m = &manager;
+  for (int i = 0; i < 9; ++i) {
+    const int row = i < 5 ? 0 : 1;
+    const int col = row == 0 ? i : i - 5;
+    const float x0 = row == 0 ? 160.0f : 280.0f;
+    const Vec2 at{x0 + 240.0f * static_cast<float>(col), row == 0 ? 270.0f : 500.0f};
+    Object& cell = engine::CreateUiObject("Report" + std::to_string(i), &canvas.GetTransform(), at, {200, 200});
+    auto& button = cell.AddComponent<engine::UiButton>("panel_parchment");
+    button.AddOnClick([m, i] { m->ShowDupinReportPanel(i); });
+    manager.dupinIcons.push_back(&ui_kit::Image(cell, "Icon" + std::to_string(i), ReportArt(i), {0, 0}, {160, 160}).GetObject());
+    manager.lockedDupinIcons.push_back(
+        &ui_kit::Image(cell, "Locked" + std::to_string(i), kLockedReportArt, {0, 0}, {160, 160}).GetObject());
+  }
+
+  auto& dim = ui_kit::Image(canvas, "PanelBackground", "", {640, 360}, {1280, 720}, {0, 0, 0, 0.6f});
+  dim.SetBlocksClicks(true);
+  Object& panel = ui_kit::Image(dim.GetObject(), "Panel", "panel_parchment", {0, 0}, {1000, 620}).GetObject();
+  panel.GetComponent<engine::UiImage>()->SetBlocksClicks(true);
+  // The dimmer pops with the panel, so hiding the one object hides both.
+  dim.GetObject().AddComponent<engine::Animator>(PopUpController());
+  for (int i = 0; i < 9; ++i) {
+    manager.dupinImages.push_back(&ui_kit::Image(panel, "Picture" + std::to_string(i), ReportArt(i), {-280, -20}, {300, 300}).GetObject());
+  }
+  manager.textTitleDupinReport = &ui_kit::Text(panel, "ReportTitle", {150, -220}, {560, 60}, 40);
+  auto& text = ui_kit::Text(panel, "ReportText", {150, 10}, {560, 360}, 28);
+  text.SetAlignment(engine::TextAlignment::Left);
+  manager.textDupinReport = &text;
+  ui_kit::Button(panel, "PanelClose", {0, 245}, {220, 76}, "UI_Close", [m] { m->HideDupinPanel(); });
+  manager.panelDupin = &dim.GetObject();
+  dim.GetObject().SetActive(false);
+
+  const Sound back = MakeSound("button");
+  ui_kit::Button(canvas, "BackButton", {150, 665}, {220, 76}, "UI_Back", [back] { LoadWithSound("LevelsMenu", back); });
+}
+
+// --- comics
+
+// One sound marker of a strip: a small trigger that switches its sound as it crosses the window.
+struct ComicSound {
+  float y;  // below the strip's root
+  TypeOfCollisionAction action;
+  const char* sound;
+};
+
+struct ComicBook {
+  const char* scene;
+  const char* id;     // art "comic_<id>_<n>" and texts "Comic_Stories_<id>"
+  int chapter;        // whose sky colour backs the strip
+  int animatedPanel;  // the "AnimOn" panel: Ombrel crosses it
+  std::vector<ComicSound> sounds;
+};
+
+constexpr int kPanels = 3;
+constexpr float kPanelSpacing = 9;
+const Vec2 kPanelSize{14, 7.875f};
+
+const ComicBook kComics[] = {
+    {"ComicIntro", "intro", 0, 1,
+     {{-4.5f, TypeOfCollisionAction::FirstSound, "red_death_presence"},
+      {-9, TypeOfCollisionAction::EnableSound, "button_page"},
+      {-18, TypeOfCollisionAction::EnableDisableSound, "mine_hum"}}},
+    {"ComicLondon", "london", 1, 1,
+     {{-4.5f, TypeOfCollisionAction::FirstSound, "red_death_presence"},
+      {-9, TypeOfCollisionAction::EnableSound, "button_page"},
+      {-18, TypeOfCollisionAction::EnableSound, "boss_roar"}}},
+    {"ComicAnnabel", "annabel", 2, 2,
+     {{-9, TypeOfCollisionAction::EnableSound, "button_page"},
+      {-18, TypeOfCollisionAction::EnableDisableSound, "red_death_presence"}}},
+    {"ComicMaelstrom", "maelstrom", 3, 1,
+     {{-4.5f, TypeOfCollisionAction::FirstSound, "mine_hum"},
+      {-9, TypeOfCollisionAction::EnableSound, "boss_roar"},
+      {-18, TypeOfCollisionAction::EnableSound, "button_page"}}},
+    {"ComicCastle", "castle", 4, 2,
+     {{-9, TypeOfCollisionAction::EnableSound, "button_page"},
+      {-18, TypeOfCollisionAction::EnableDisableSound, "red_death_presence"}}},
+    {"ComicTheEnd", "theend", 4, 2,
+     {{-9, TypeOfCollisionAction::EnableSound, "button_page"},
+      {-18, TypeOfCollisionAction::EnableSound, "victory"}}},
+};
+
+// Ombrel flaps across the panel once it is in view.
+std::shared_ptr<const engine::AnimatorController> CrossingController() {
+  static const std::shared_ptr<const engine::AnimatorController> controller = [] {
+    auto c = std::make_shared<engine::AnimatorController>("ComicCrossing");
+    c->AddState("Cross", 4.0f, true)
+        .Offset({{0, {-5, -0.6f}}, {2, {0, 0.6f}}, {4, {5, -0.6f}}}, "Ombrel")
+        .Frames({{0, "ombrel_fly_0"}, {0.15f, "ombrel_fly_1"}, {0.3f, "ombrel_fly_0"}, {0.45f, "ombrel_fly_1"},
+                 {0.6f, "ombrel_fly_0"}, {0.75f, "ombrel_fly_1"}, {0.9f, "ombrel_fly_0"}, {1.05f, "ombrel_fly_1"},
+                 {1.2f, "ombrel_fly_0"}, {1.35f, "ombrel_fly_1"}, {1.5f, "ombrel_fly_0"}, {1.65f, "ombrel_fly_1"},
+                 {1.8f, "ombrel_fly_0"}, {1.95f, "ombrel_fly_1"}, {2.1f, "ombrel_fly_0"}, {2.25f, "ombrel_fly_1"},
+                 {2.4f, "ombrel_fly_0"}, {2.55f, "ombrel_fly_1"}, {2.7f, "ombrel_fly_0"}, {2.85f, "ombrel_fly_1"},
+                 {3.0f, "ombrel_fly_0"}, {3.15f, "ombrel_fly_1"}, {3.3f, "ombrel_fly_0"}, {3.45f, "ombrel_fly_1"},
+                 {3.6f, "ombrel_fly_0"}, {3.75f, "ombrel_fly_1"}},
+                "Ombrel");
+    return std::shared_ptr<const engine::AnimatorController>(c);
+  }();
+  return controller;
+}
+
+std::shared_ptr<const engine::AnimatorController> StoriesPanelController() {
+  static const std::shared_ptr<const engine::AnimatorController> controller = [] {
+    auto c = std::make_shared<engine::AnimatorController>("ComicStories");
+    c->Trigger("HidePanel");
+    c->AddState("Show", 0.4f).Offset({{0, {700, 0}}, {0.4f, {0, 0}}});
+    c->AddState("Hide", 0.5f).Offset({{0, {0, 0}}, {0.5f, {700, 0}}});
+    c->AddTransition("", "Hide").OnTrigger("HidePanel");
+    return std::shared_ptr<const engine::AnimatorController>(c);
+  }();
+  return controller;
+}
+
+void BuildComic(const ComicBook& book) {
+  ScreenServices();
+  Object& cameraObject = Object::Create("Main Camera");
+  cameraObject.SetTag("MainCamera");
+  cameraObject.GetTransform().SetPosition({0, 0, -10});
+  cameraObject.AddComponent<engine::Camera>(5.0f).SetBackgroundColor(engine::Color::Hex(kSky[book.chapter]));
+
+  // The window the panels pass through, centred on the view.
+  Object& viewer = Object::Create("ComicsManager");
+  viewer.AddComponent<engine::BoxCollider2D>(Vec2{kPanelSize.x, 3}).SetTrigger(true);
+  auto& comics = viewer.AddComponent<ComicsManager>();
+
+  // The strip: a kinematic body its panels and sound markers ride on, read from the top down.
+  Object& strip = Object::Create("ComicStrip");
+  strip.AddComponent<engine::RigidBody2D>(engine::RigidBody2D::BodyType::Kinematic);
+  const std::string id = book.id;
+  for (int n = 0; n < kPanels; ++n) {
+    Object& panel = Object::Create("Panel" + std::to_string(n), &strip.GetTransform());
+    panel.GetTransform().SetLocalPosition({0, -kPanelSpacing * static_cast<float>(n), 0});
+    panel.AddComponent<engine::SpriteRenderer>("comic_" + id + "_" + std::to_string(n), kPanelSize, 0);
+    panel.AddComponent<engine::BoxCollider2D>(kPanelSize).SetTrigger(true);
+    if (n == book.animatedPanel) {
+      panel.SetTag("AnimOn");
+      Object& ombrel = Object::Create("Ombrel", &panel.GetTransform());
+      ombrel.GetTransform().SetLocalPosition({0, 1.5f, -1});
+      ombrel.AddComponent<engine::SpriteRenderer>("ombrel_fly_0", Vec2{1.6f, 1.6f}, 2);
+      panel.AddComponent<engine::Animator>(CrossingController()).SetEnabled(false);
+    }
+  }
+  for (size_t k = 0; k < book.sounds.size(); ++k) {
+    const ComicSound& cs = book.sounds[k];
+    Object& marker = Object::Create("SoundMarker" + std::to_string(k), &strip.GetTransform());
+    marker.SetTag("Sound");
+    marker.GetTransform().SetLocalPosition({0, cs.y, 0});
+    marker.AddComponent<engine::BoxCollider2D>(Vec2{1, 1}).SetTrigger(true);
+    marker.AddComponent<CollisionType>().typeOfCollision = cs.action;
+    auto& player = marker.AddComponent<SoundPlayer>();
+    player.sound = MakeSound(cs.sound);
+    // A first sound plays from the start; the others wait for their panel.
+    if (cs.action != TypeOfCollisionAction::FirstSound) player.SetEnabled(false);
+  }
+
+  Object& canvas = ui_kit::Canvas("Canvas", 10);
+  Object& main = ui_kit::Group(canvas, "MainPanel");
+  ui_kit::Text(main, "ScrollHint", {640, 690}, {900, 40}, 28, "UI_ComicHint", ui_kit::kParchment);
+  ComicsManager* c = &comics;
+  ui_kit::Button(main, "StoriesButton", {1140, 60}, {220, 76}, "UI_Stories", [c] { c->ShowStoriesPanel(); });
+  Object& end = ui_kit::Group(main, "EndControls");
+  ui_kit::Button(end, "ContinueButton", {1140, 640}, {220, 76}, "UI_Continue", [c] { c->LoadLevelOrGoBackToMenu(); });
+
+  auto& stories = ui_kit::Image(canvas, "PanelStories", "panel_parchment", {900, 360}, {700, 640});
+  stories.SetBlocksClicks(true);
+  ui_kit::Text(stories.GetObject(), "StoriesTitle", {0, -250}, {600, 50}, 40, "UI_Stories");
+  auto& text = ui_kit::Text(stories.GetObject(), "StoriesText", {0, -10}, {600, 400}, 30, "Comic_Stories_" + id);
+  text.SetAlignment(engine::TextAlignment::Left);
+  ui_kit::Button(stories.GetObject(), "StoriesClose", {0, 250}, {220, 76}, "UI_Close", [c] { c->HideStoriesPanel(); });
+  stories.GetObject().AddComponent<engine::Animator>(StoriesPanelController());
+  stories.GetObject().SetActive(false);
+  comics.mainPanel = &main;
+  comics.panelStories = &stories.GetObject();
+
+  auto& scroller = strip.AddComponent<ComicScroller>();
+  scroller.bottomY = 0;
+  scroller.topY = kPanelSpacing * static_cast<float>(kPanels - 1);
+  scroller.endControls = &end;
+  scroller.readingView = &main;
+  end.SetActive(false);
+}
+
+// --- dialogues
+
+std::shared_ptr<const engine::AnimatorController> DialogueTextController() {
+  static const std::shared_ptr<const engine::AnimatorController> controller = [] {
+    auto c = std::make_shared<engine::AnimatorController>("DialogueText");
+    c->Bool("TextOut");
+    c->AddState("Shown", 0.4f).Alpha({{0, 0}, {0.4f, 1}});
+    c->AddState("Hidden", 0.3f).Alpha({{0, 1}, {0.3f, 0}});
+    c->AddTransition("Shown", "Hidden").When("TextOut", true);
+    c->AddTransition("Hidden", "Shown").When("TextOut", false);
+    return std::shared_ptr<const engine::AnimatorController>(c);
+  }();
+  return controller;
+}
+
+std::shared_ptr<const engine::AnimatorController> GramophoneController() {
+  static const std::shared_ptr<const engine::AnimatorController> controller = [] {
+    auto c = std::make_shared<engine::AnimatorController>("GramophoneTalking");
+    c->AddState("Talk", 0.5f, true).Scale({{0, {1, 1}}, {0.25f, {1.04f, 0.97f}}, {0.5f, {1, 1}}});
+    return std::shared_ptr<const engine::AnimatorController>(c);
+  }();
+  return controller;
+}
+
+void BuildDialogues() {
+  ScreenServices();
+  Object::Create("Analytics").AddComponent<AnalyticsManager>();
+  const int chapter = CurrentChapter();
+
+  Object& canvas = ui_kit::Canvas("Canvas");
+  ui_kit::Image(canvas, "Backdrop", std::string("sky_") + kCity[chapter], {640, 360}, {1280, 720});
+  ui_kit::Image(canvas, "Ombrel", "ombrel_fly_0", {300, 470}, {240, 240});
+  Object& exclamation = ui_kit::Image(canvas, "OmbrelExclamation", "dialogue_exclamation", {320, 300}, {70, 110}).GetObject();
+  exclamation.SetActive(false);
+  Object& standBy = ui_kit::Image(canvas, "GramophoneStandBy", "gramophone_idle", {960, 450}, {340, 340}).GetObject();
+  Object& talking = ui_kit::Image(canvas, "GramophoneTalking", "gramophone_talking", {960, 450}, {340, 340}).GetObject();
+  talking.AddComponent<engine::Animator>(GramophoneController());
+  talking.SetActive(false);
+
+  ui_kit::Image(canvas, "DialoguePanel", "panel_parchment", {640, 130}, {1120, 210});
+  auto& line = ui_kit::Text(canvas, "DialogueText", {640, 130}, {1000, 170}, 32);
+  line.GetObject().AddComponent<engine::Animator>(DialogueTextController());
+  line.GetObject().SetActive(false);
+
+  Object& managerObject = Object::Create("DialoguesManager");
+  managerObject.AddComponent<engine::AudioSource>();
+  auto& manager = managerObject.AddComponent<DialoguesManager>();
+  for (const char* voice : {"gramophone_voice_1", "gramophone_voice_2", "gramophone_voice_3"}) {
+    if (engine::AudioClipPtr clip = MakeSound(voice).clip) manager.gramophoneSounds.push_back(std::move(clip));
+  }
+  manager.dialogueText = &line;
+  manager.ombrelExclamation = &exclamation;
+  manager.speakerStandBy = &standBy;
+  manager.speakerTalking = &talking;
+  DialoguesManager* m = &manager;
+  Object& raven = engine::CreateUiObject("ButtonRaven", &canvas.GetTransform(), {1150, 610}, {170, 170});
+  raven.AddComponent<engine::UiButton>("raven_button").AddOnClick([m] { m->ChangeToNextDialogue(); });
+  raven.SetActive(false);
+  manager.buttonRaven = &raven;
+
+  // The white fade that covers the way to the story end; it plays once its animator is enabled.
+  Object& fadeCanvas = ui_kit::Canvas("FadeCanvas", 60);
+  auto& fade = ui_kit::Image(fadeCanvas, "WhiteFadeOut", "white", {640, 360}, {1280, 720});
+  fade.Look().tint.a = 0;
+  auto fadeController = std::make_shared<engine::AnimatorController>("WhiteFadeOut");
+  fadeController->AddState("Fade", 0.75f).Alpha({{0, 0}, {0.75f, 1}});
+  fade.GetObject().AddComponent<engine::Animator>(fadeController).SetEnabled(false);
+}
+
+}  // namespace
+
+void RegisterStoryScenes() {
+  engine::SceneManager::Register("Achievements", BuildAchievementsGallery);
+  engine::SceneManager::Register("Dupin", BuildDupinGallery);
+  for (const ComicBook& book : kComics) {
+    engine::SceneManager::Register(book.scene, [&book] { BuildComic(book); });
+  }
+  engine::SceneManager::Register("Dialogues", BuildDialogues);
+}

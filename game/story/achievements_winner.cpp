@@ -1,22 +1,34 @@
 #include "game/story/achievements_winner.hpp"
 
+#include <string>
+
+#include "engine/anim/animator.hpp"
 #include "engine/find.hpp"
+#include "engine/localization.hpp"
 #include "engine/log.hpp"
 #include "engine/trace.hpp"
+#include "engine/ui/ui_text.hpp"
+#include "game/analytics/analytics_manager.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/persistence/player_stats_manager.hpp"
 #include "game/story/dupin_winner.hpp"
 
 namespace {
 AchievementsWinner* instance = nullptr;
-}
+constexpr int kAchievementCount = 10;
+}  // namespace
 
 AchievementsWinner* AchievementsWinner::Instance() { return instance; }
 
 void AchievementsWinner::Awake() {
   instance = this;
-  achievementsWon.reserve(10);
+  analyticsManager = engine::Find::ObjectOfType<AnalyticsManager>();
+  achievementsWon.reserve(kAchievementCount);
   dupinWinnerList.reserve(9);
+}
+
+void AchievementsWinner::Start() {
+  if (achievementPopOut != nullptr) popOutAnimator = achievementPopOut->GetComponent<engine::Animator>();
 }
 
 void AchievementsWinner::OnDestroy() {
@@ -26,6 +38,11 @@ void AchievementsWinner::OnDestroy() {
 void AchievementsWinner::WinAchievement(int achievementNumber) { achievementsWon.push_back(achievementNumber); }
 
 void AchievementsWinner::CheckForWonAchievements() {
+  // A number outside the table names no achievement; it is dropped rather than shown blank.
+  while (!achievementsWon.empty() && (achievementsWon.front() < 0 || achievementsWon.front() >= kAchievementCount)) {
+    engine::Log::Warning("No achievement " + std::to_string(achievementsWon.front()));
+    achievementsWon.erase(achievementsWon.begin());
+  }
   if (achievementsWon.empty()) {
     CheckForDupin();
     return;
@@ -34,8 +51,7 @@ void AchievementsWinner::CheckForWonAchievements() {
   if (achievementWinSound.clip) {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayFxSound(achievementWinSound);
   }
-  PlayerStatsManager* stats = PlayerStatsManager::Instance();
-  if (stats != nullptr && n >= 0 && n < static_cast<int>(stats->playerStats.achievemenents.size())) {
+  if (PlayerStatsManager* stats = PlayerStatsManager::Instance()) {
     stats->playerStats.achievemenents[static_cast<size_t>(n)] = true;
     stats->SavePlayerData();
   }
@@ -44,19 +60,52 @@ void AchievementsWinner::CheckForWonAchievements() {
   for (size_t i = 0; i < achievementImages.size(); ++i) {
     if (achievementImages[i] != nullptr) achievementImages[i]->SetActive(static_cast<int>(i) == n);
   }
+  if (textAchievementTitle != nullptr) {
+    textAchievementTitle->SetText(engine::Localization::Get("Title_achievement" + std::to_string(n)));
+  }
+  if (textAchievementDescription != nullptr) {
+    textAchievementDescription->SetText(engine::Localization::Get("Text_achievement" + std::to_string(n)));
+  }
+  SendAchievementAnalytics(n);
   engine::Log::Info("Achievement won: " + std::to_string(n));
   if (engine::Trace::Enabled()) engine::Trace::Event("achievement", {{"n", n}});
   achievementsWon.erase(achievementsWon.begin());
-  // Until the pop-ups can be closed by the player, each one leads straight to the next.
   if (achievementPopOut == nullptr) CheckForWonAchievements();
 }
 
 void AchievementsWinner::CheckForDupin() {
-  DupinWinner* dupin = engine::Find::ObjectOfType<DupinWinner>();
-  if (dupin != nullptr && !dupinWinnerList.empty()) dupin->WinDupin(dupinWinnerList.front());
+  dupinWinner = engine::Find::ObjectOfType<DupinWinner>();
+  if (dupinWinner != nullptr && !dupinWinnerList.empty()) dupinWinner->WinDupin(dupinWinnerList.front());
+}
+
+void AchievementsWinner::CheckFromCloseButton() {
+  if (closing_) return;
+  closing_ = true;
+  float delay = 0;
+  if (popOutAnimator != nullptr) {
+    popOutAnimator->SetBool("Out", true);
+    // Read before the animator moves on: the closing state lasts as long as the one showing now.
+    delay = popOutAnimator->CurrentStateLength();
+  }
+  const bool more = !achievementsWon.empty();
+  Invoke(
+      [this, more] {
+        closing_ = false;
+        OffPopOut();
+        if (more) {
+          CheckForWonAchievements();
+        } else {
+          CheckForDupin();
+        }
+      },
+      delay);
 }
 
 void AchievementsWinner::OffPopOut() {
   if (achievementPopOut != nullptr) achievementPopOut->SetActive(false);
   if (achievementBackground != nullptr) achievementBackground->SetActive(false);
+}
+
+void AchievementsWinner::SendAchievementAnalytics(int achievementNumber) {
+  if (analyticsManager != nullptr) analyticsManager->SendAchievementCustomEvent(achievementNumber);
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/anim/animator.hpp"
 #include "engine/localization.hpp"
 #include "engine/log.hpp"
 #include "engine/trace.hpp"
@@ -17,6 +18,10 @@ DupinWinner* DupinWinner::Instance() { return instance; }
 
 void DupinWinner::Awake() { instance = this; }
 
+void DupinWinner::Start() {
+  if (dupinPopOut != nullptr) dupinAnimator = dupinPopOut->GetComponent<engine::Animator>();
+}
+
 void DupinWinner::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
@@ -29,11 +34,14 @@ std::string DupinWinner::GetDupinName(int dupinIndex) {
 }
 
 void DupinWinner::WinDupin(int dupinNumber) {
+  if (GetDupinName(dupinNumber).empty()) {
+    engine::Log::Warning("No report " + std::to_string(dupinNumber));
+    return;
+  }
   if (dupinWinSound.clip) {
     if (SoundManager* sound = SoundManager::Instance()) sound->PlayFxSound(dupinWinSound);
   }
-  PlayerStatsManager* stats = PlayerStatsManager::Instance();
-  if (stats != nullptr && dupinNumber >= 0 && dupinNumber < static_cast<int>(stats->playerStats.dupinReports.size())) {
+  if (PlayerStatsManager* stats = PlayerStatsManager::Instance()) {
     stats->playerStats.dupinReports[static_cast<size_t>(dupinNumber)] = true;
     stats->SavePlayerData();
   }
@@ -47,6 +55,22 @@ void DupinWinner::WinDupin(int dupinNumber) {
   }
   engine::Log::Info("Report unlocked: " + std::to_string(dupinNumber));
   if (engine::Trace::Enabled()) engine::Trace::Event("report", {{"n", dupinNumber}});
+}
+
+void DupinWinner::HideDupinPanel() {
+  if (closing_) return;
+  closing_ = true;
+  float delay = 0;
+  if (dupinAnimator != nullptr) {
+    dupinAnimator->SetBool("Out", true);
+    delay = dupinAnimator->CurrentStateLength();
+  }
+  Invoke(
+      [this] {
+        closing_ = false;
+        OffPopOut();
+      },
+      delay);
 }
 
 void DupinWinner::OffPopOut() {

@@ -6,7 +6,7 @@ Then check the result: tools/check_art.cpp (its header says how to build and run
 import os, sys
 sys.dont_write_bytecode = True      # keep the tools folder free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import common, ombrel, sky, skyline, buildings, items, characters, ui, chapter
+import common, ombrel, sky, skyline, buildings, items, characters, ui, chapter, story
 from palette import CHAPTERS
 
 def u(px):
@@ -55,6 +55,7 @@ def build():
     names += characters.build()
     names += ui.build()
     names += chapter.build()
+    names += story.build()
 
     t = HEAD
     t += '## Ombrel\n\nAbout 0.8 units tall inside a 1 × 1 frame; the frames share one centre, so they swap in place.\n\n'
@@ -159,6 +160,7 @@ The file name is `building_<chapter>_<class>_<width × 100>_<look>.svg`.
                     ('white', 'plain white square for the white fade; stretch it over the screen'),
                     ('black', 'plain black square for the black fade')):
         t += row(n, what + ('' if not n.startswith('icon_') else ': parchment glyph with an ink outline, about 64 × 64 px'))
+    t += story.index(row)
     with open(os.path.join(common.OUT, 'INDEX.md'), 'w') as f:
         f.write(t)
     return names

@@ -1,0 +1,104 @@
+#include "content/scenes/award_popups.hpp"
+
+#include <array>
+#include <string>
+
+#include "content/scenes/ui_kit.hpp"
+#include "content/sound/game_sounds.hpp"
+#include "engine/anim/animator.hpp"
+#include "engine/anim/animator_controller.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_text.hpp"
+#include "game/analytics/analytics_manager.hpp"
+#include "game/story/achievements_winner.hpp"
+#include "game/story/dupin_winner.hpp"
+
+using engine::Object;
+
+namespace {
+
+constexpr float kPopSeconds = 0.35f;
+const engine::Color kDim{0, 0, 0, 0.6f};
+
+constexpr std::array<const char*, 10> kAchievementArt{
+    "achievement_0", "achievement_1", "achievement_2", "achievement_3", "achievement_4",
+    "achievement_5", "achievement_6", "achievement_7", "achievement_8", "achievement_9"};
+constexpr std::array<const char*, 9> kReportArt{"report_reddeath", "report_inmateria", "report_london",
+                                                "report_fish",     "report_smoke",     "report_doctor",
+                                                "report_bomb",     "report_laudano",   "report_feather"};
+
+Object& Dimmer(Object& canvas, const std::string& name) {
+  auto& dim = ui_kit::Image(canvas, name, "", {640, 360}, {1280, 720}, kDim);
+  dim.SetBlocksClicks(true);
+  dim.GetObject().SetActive(false);
+  return dim.GetObject();
+}
+
+// The parchment panel that pops; its children are laid out from its centre.
+Object& PopUpPanel(Object& canvas, const std::string& name) {
+  auto& panel = ui_kit::Image(canvas, name, "panel_parchment", {640, 360}, {760, 520});
+  panel.SetBlocksClicks(true);
+  panel.GetObject().AddComponent<engine::Animator>(PopUpController());
+  panel.GetObject().SetActive(false);
+  return panel.GetObject();
+}
+
+}  // namespace
+
+const char* AchievementArt(int achievement) {
+  return achievement >= 0 && achievement < 10 ? kAchievementArt[static_cast<size_t>(achievement)] : kLockedAchievementArt;
+}
+
+const char* ReportArt(int report) {
+  return report >= 0 && report < 9 ? kReportArt[static_cast<size_t>(report)] : kLockedReportArt;
+}
+
+std::shared_ptr<const engine::AnimatorController> PopUpController() {
+  static const std::shared_ptr<const engine::AnimatorController> controller = [] {
+    auto c = std::make_shared<engine::AnimatorController>("PopUp");
+    c->Bool("Out");
+    c->AddState("In", kPopSeconds).Scale({{0, {0.2f, 0.2f}}, {kPopSeconds * 0.7f, {1.06f, 1.06f}}, {kPopSeconds, {1, 1}}});
+    c->AddState("Out", kPopSeconds).Scale({{0, {1, 1}}, {kPopSeconds, {0.05f, 0.05f}}});
+    c->AddTransition("In", "Out").When("Out", true);
+    return std::shared_ptr<const engine::AnimatorController>(c);
+  }();
+  return controller;
+}
+
+AwardPopUps BuildAwardPopUps() {
+  Object& canvas = ui_kit::Canvas("AwardsCanvas", 50);
+  Object& awards = Object::Create("Awards");
+  awards.AddComponent<AnalyticsManager>();
+  AwardPopUps out;
+
+  auto& achievements = awards.AddComponent<AchievementsWinner>();
+  achievements.achievementBackground = &Dimmer(canvas, "AchievementBackground");
+  Object& popUp = PopUpPanel(canvas, "AchievementPopOut");
+  achievements.achievementPopOut = &popUp;
+  ui_kit::Text(popUp, "AchievementHeader", {0, -200}, {640, 44}, 30, "UI_NewAchievement");
+  for (int i = 0; i < 10; ++i) {
+    achievements.achievementImages.push_back(
+        &ui_kit::Image(popUp, "AchievementImage" + std::to_string(i), AchievementArt(i), {0, -90}, {150, 150}).GetObject());
+  }
+  achievements.textAchievementTitle = &ui_kit::Text(popUp, "AchievementTitle", {0, 20}, {660, 56}, 42);
+  achievements.textAchievementDescription = &ui_kit::Text(popUp, "AchievementDescription", {0, 90}, {660, 70}, 30);
+  AchievementsWinner* a = &achievements;
+  ui_kit::Button(popUp, "AchievementClose", {0, 190}, {240, 76}, "UI_Close", [a] { a->CheckFromCloseButton(); });
+  out.achievements = a;
+
+  auto& reports = awards.AddComponent<DupinWinner>();
+  reports.dupinBackground = &Dimmer(canvas, "DupinBackground");
+  Object& report = PopUpPanel(canvas, "DupinPopOut");
+  reports.dupinPopOut = &report;
+  ui_kit::Text(report, "DupinHeader", {0, -200}, {640, 44}, 30, "UI_NewReport");
+  for (int i = 0; i < 9; ++i) {
+    reports.dupinImages.push_back(
+        &ui_kit::Image(report, "DupinImage" + std::to_string(i), ReportArt(i), {0, -70}, {200, 200}).GetObject());
+  }
+  reports.textDupinTitle = &ui_kit::Text(report, "DupinTitle", {0, 70}, {660, 56}, 40);
+  ui_kit::Text(report, "DupinHint", {0, 125}, {660, 40}, 28, "UI_ReportHint");
+  DupinWinner* r = &reports;
+  ui_kit::Button(report, "DupinClose", {0, 190}, {240, 76}, "UI_Close", [r] { r->HideDupinPanel(); });
+  out.reports = r;
+  return out;
+}

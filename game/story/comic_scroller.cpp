@@ -1,0 +1,40 @@
+#include "game/story/comic_scroller.hpp"
+
+#include <algorithm>
+
+#include "engine/input.hpp"
+#include "engine/time.hpp"
+
+void ComicScroller::Start() {
+  Scroll(0);
+  if (endControls != nullptr) endControls->SetActive(AtEnd());
+}
+
+bool ComicScroller::AtEnd() const { return GetTransform().Position().y >= topY - 1e-3f; }
+
+void ComicScroller::Scroll(float units) {
+  engine::Vec3 p = GetTransform().Position();
+  const float y = std::clamp(p.y + units, bottomY, topY);
+  if (y != p.y) {
+    p.y = y;
+    GetTransform().SetPosition(p);
+  }
+  if (endControls != nullptr && AtEnd() && !endControls->ActiveSelf()) endControls->SetActive(true);
+}
+
+void ComicScroller::Update() {
+  if (readingView != nullptr && !readingView->ActiveInHierarchy()) {
+    dragging_ = false;
+    return;
+  }
+  const engine::InputState& input = engine::Input::State();
+  if (input.primaryHeld) {
+    // Dragging up reads on: the strip follows the finger (canvas y grows downwards).
+    if (dragging_) Scroll((lastPointer_.y - input.pointer.y) / pixelsPerUnit);
+    dragging_ = true;
+    lastPointer_ = input.pointer;
+    return;
+  }
+  dragging_ = false;
+  if (autoScrollSpeed > 0) Scroll(autoScrollSpeed * engine::Time::DeltaTime());
+}
