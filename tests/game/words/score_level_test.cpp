@@ -3,6 +3,7 @@
 #include "engine/prefs.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "game/persistence/save_files.hpp"
+#include "game/scenes/game_scene_manager.hpp"
 #include "game/story/achievements_winner.hpp"
 #include "game/story/dupin_winner.hpp"
 #include "game/words/score_level_manager.hpp"
@@ -114,6 +115,21 @@ TEST_F(ScoreLevelTest, FishSlotsShowWhatTheLevelFound) {
     EXPECT_EQ(score->fishesOn[static_cast<size_t>(i)]->ActiveSelf(), i < 2) << i;
     EXPECT_EQ(score->fishesOff[static_cast<size_t>(i)]->ActiveSelf(), i >= 2) << i;
   }
+}
+
+TEST_F(ScoreLevelTest, ContinueLeadsToTheNextIntroductionEvenWithoutMenuMusic) {
+  // The real introduction screen is put back afterwards: the scene table is shared.
+  const engine::SceneManager::Builder* real = engine::SceneManager::FindBuilder("PlayChapter");
+  const engine::SceneManager::Builder saved = real != nullptr ? *real : engine::SceneManager::Builder{};
+  engine::SceneManager::Register("PlayChapter", [] { Object::Create("Introduction"); });
+  Arrive(0, 1, Word(0));
+  Object::Create("Scenes").AddComponent<GameSceneManager>();
+  score->LoadMainMenuWithSound();
+  backend->Step(1);
+  EXPECT_EQ(world->ActiveSceneName(), "PlayChapter");
+  EXPECT_EQ(Stats().CurrentLevelOfChapter(), 2);
+  EXPECT_FLOAT_EQ(world->TimeScale(), 1.3f);
+  if (saved) engine::SceneManager::Register("PlayChapter", saved);
 }
 
 }  // namespace
