@@ -1,5 +1,363 @@
+// The menus: the splash, the main menu with its options (the settings) and learning views, the
+// chapter and levels menu, the story end of a chapter and the thanks screen that ends the game.
 #include "content/scenes/menu_scenes.hpp"
 
-#include "engine/scene_manager.hpp"
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
 
-void RegisterMenuScenes() {}
+#include "content/scenes/award_popups.hpp"
+#include "content/scenes/ui_kit.hpp"
+#include "content/sound/game_sounds.hpp"
+#include "content/sound/menus_music_object.hpp"
+#include "engine/anim/animator.hpp"
+#include "engine/scene_manager.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_button.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_text.hpp"
+#include "game/audio/sound_manager.hpp"
+#include "game/persistence/default_data_generator.hpp"
+#include "game/persistence/player_settings_manager.hpp"
+#include "game/scenes/auto_load_scene.hpp"
+#include "game/scenes/game_scene_manager.hpp"
+#include "game/story/achievements_winner.hpp"
+#include "game/story/chapter_manager.hpp"
+#include "game/story/dupin_winner.hpp"
+#include "game/story/levels_manager.hpp"
+#include "game/story/main_menu_animations_manager.hpp"
+#include "game/story/menu_extras.hpp"
+#include "game/story/story_end_manager.hpp"
+#include "game/story/thanks_for_playing.hpp"
+
+using engine::Color;
+using engine::Object;
+using engine::Vec2;
+
+namespace {
+
+const char* const kChapterArt[5] = {"chapter_paris", "chapter_london", "chapter_sea", "chapter_maelstrom",
+                                    "chapter_castle"};
+const Color kNight = Color::Hex("#1b1726");
+const Color kGold = Color::Hex("#f2c14e");
+const Color kDim = Color{0, 0, 0, 0.6f};
+constexpr float kSlideSeconds = 0.5f;
+
+// The services every menu carries, and the menu music that survives from one menu to the next.
+void MenuServices() {
+  Object& services = Object::Create("Services");
+  services.AddComponent<SoundManager>();
+  services.AddComponent<GameSceneManager>();
+  CreateMenusMusicObject();
+}
+
+// The night backdrop of the menus: the Paris sky over the roofs.
+void Backdrop(Object& canvas) {
+  ui_kit::Image(canvas, "Backdrop", "white", {640, 360}, {1280, 720}, kNight);
+  ui_kit::Image(canvas, "Sky", "sky_paris", {640, 360}, {1280, 720});
+  ui_kit::Image(canvas, "Roofs", "skyline_paris_near", {1280, 558}, {2560, 324});
+}
+
+engine::UiButton& LabelledButton(Object& parent, const std::string& name, Vec2 center, Vec2 size,
+                                 const std::string& labelKey, std::function<void()> onClick, float fontSize = 32) {
+  engine::UiButton& button = ui_kit::Button(parent, name, center, size, labelKey, std::move(onClick));
+  if (engine::UiText* label = button.Label()) label->SetFontSize(fontSize);
+  return button;
+}
+
+// A view that slides between places: each trigger moves it from one offset to another in half a
+// second and then rests there. A trigger repeated while the view already rests where it leads is
+// used up, so it cannot fire later and undo the next move.
+struct Slide {
+  const char* trigger;
+  Vec2 from;
+  Vec2 to;
+};
+
+std::shared_ptr<const engine::AnimatorController> SlidingView(const std::string& name, Vec2 entryFrom, Vec2 entryTo,
+                                                              const std::vector<Slide>& slides) {
+  auto c = std::make_shared<engine::AnimatorController>(name);
+  c->AddState("Entry", kSlideSeconds).Offset({{0, entryFrom}, {kSlideSeconds, entryTo}});
+  for (const Slide& s : slides) c->Trigger(s.trigger);
+  for (const Slide& s : slides) {
+    const std::string moving = s.trigger;
+    const std::string rest = moving + "Rest";
+    c->AddState(moving, kSlideSeconds).Offset({{0, s.from}, {kSlideSeconds, s.to}});
+    c->AddState(rest, kSlideSeconds).Offset({{0, s.to}});
+  }
+  for (const Slide& s : slides) {
+    const std::string rest = std::string(s.trigger) + "Rest";
+    c->AddTransition(rest, rest).OnTrigger(s.trigger);
+  }
+  for (const Slide& s : slides) {
+    c->AddTransition("", s.trigger).OnTrigger(s.trigger);
+    c->AddTransition(s.trigger, std::string(s.trigger) + "Rest").AtEnd();
+  }
+  c->SetEntry("Entry");
+  return c;
+}
+
+std::shared_ptr<const engine::AnimatorController> MainViewAnimation() {
+  static const auto controller =
+      SlidingView("MainMenuView", {0, 0}, {0, 0},
+                  {{"MenuOut", {0, 0}, {-1280, 0}}, {"MenuIn", {-1280, 0}, {0, 0}},
+                   {"LearningIn", {0, 0}, {0, -720}}, {"LearningOut", {0, -720}, {0, 0}}});
+  return controller;
+}
+
+std::shared_ptr<const engine::AnimatorController> OptionsViewAnimation() {
+  static const auto controller = SlidingView("OptionsView", {1280, 0}, {0, 0}, {{"MenuOut", {0, 0}, {1280, 0}}});
+  return controller;
+}
+
+std::shared_ptr<const engine::AnimatorController> LearningViewAnimation() {
+  static const auto controller = SlidingView("LearningView", {0, 720}, {0, 720},
+                                             {{"LearningIn", {0, 720}, {0, 0}}, {"LearningOut", {0, 0}, {0, 720}}});
+  return controller;
+}
+
+// A view of the main menu: a group over the whole canvas with its own animator.
+Object& View(Object& canvas, const std::string& name, std::shared_ptr<const engine::AnimatorController> animation) {
+  Object& view = ui_kit::Group(canvas, name);
+  view.AddComponent<engine::Animator>(std::move(animation));
+  return view;
+}
+
+// The pop-ups of the achievements and reports a screen awards (with the analytics they report to).
+void Awards() {
+  AwardPopUps awards = BuildAwardPopUps();
+  awards.achievements->achievementWinSound = MakeSound("victory");
+  awards.reports->dupinWinSound = MakeSound("victory");
+}
+
+void BuildSplash() {
+  Object::Create("DefaultData").AddComponent<DefaultDataGenerator>();
+  Object& canvas = ui_kit::Canvas("Canvas");
+  ui_kit::Image(canvas, "Backdrop", "white", {640, 360}, {1280, 720}, kNight);
+  ui_kit::Image(canvas, "Icon", "ombrel_icon", {640, 300}, {300, 300});
+  ui_kit::Text(canvas, "Title", {640, 520}, {800, 110}, 88, "Game_title", ui_kit::kParchment);
+  auto& load = Object::Create("AutoLoad").AddComponent<AutoLoadScene>();
+  load.sceneToLoad = "MainMenu";
+  load.timeToLoadScene = 3;
+}
+
+void BuildMainView(Object& view, MainMenuAnimationsManager& views, MenuExtras& extras) {
+  ui_kit::Text(view, "Title", {640, 130}, {900, 130}, 104, "Game_title", ui_kit::kParchment);
+  MenuExtras* e = &extras;
+  MainMenuAnimationsManager* m = &views;
+  LabelledButton(view, "PlayButton", {640, 290}, {320, 90}, "UI_Start", [e] { e->LoadExtraScene("LevelsMenu"); }, 40);
+  LabelledButton(view, "ReportsButton", {640, 395}, {320, 80}, "UI_Reports", [e] { e->LoadExtraScene("Dupin"); });
+  LabelledButton(view, "AchievementsButton", {640, 490}, {320, 80}, "UI_Achievements",
+                 [e] { e->LoadExtraScene("Achievements"); });
+  LabelledButton(view, "OptionsButton", {470, 600}, {280, 80}, "UI_Options", [m] { m->ShowMenuOptions(); });
+  LabelledButton(view, "LearnButton", {810, 600}, {280, 80}, "UI_Learn", [m] { m->ShowLearningMenu(); });
+}
+
+// The settings: language, sound, the version and the deletion of every save, behind a question.
+void BuildOptionsView(Object& view, MainMenuAnimationsManager& views) {
+  auto& settings = view.AddComponent<PlayerSettingsManager>();
+  PlayerSettingsManager* s = &settings;
+  MainMenuAnimationsManager* m = &views;
+  ui_kit::Image(view, "Panel", "panel_parchment", {640, 360}, {820, 640});
+  ui_kit::Text(view, "OptionsTitle", {640, 100}, {600, 70}, 48, "UI_Options");
+  ui_kit::Text(view, "LanguageLabel", {400, 200}, {260, 60}, 32, "UI_Language");
+  settings.textEnglish = LabelledButton(view, "EnglishButton", {650, 200}, {220, 76}, "UI_English",
+                                        [s] { s->ChangeLanguage("English"); }).Label();
+  settings.textSpanish = LabelledButton(view, "SpanishButton", {890, 200}, {220, 76}, "UI_Spanish",
+                                        [s] { s->ChangeLanguage("Spanish"); }).Label();
+  ui_kit::Text(view, "SoundLabel", {400, 300}, {260, 60}, 32, "UI_Sound");
+  settings.textSoundOn =
+      LabelledButton(view, "SoundOnButton", {650, 300}, {220, 76}, "UI_SoundOn", [s] { s->ChangeSound(true); }).Label();
+  settings.textSoundOff =
+      LabelledButton(view, "SoundOffButton", {890, 300}, {220, 76}, "UI_SoundOff", [s] { s->ChangeSound(false); })
+          .Label();
+  settings.gameVersionText = &ui_kit::Text(view, "Version", {640, 600}, {300, 40}, 28);
+
+  // Deleting everything asks first: one stray tap must not wipe a whole game.
+  auto& deleteButton = LabelledButton(view, "DeleteButton", {640, 410}, {380, 76}, "UI_DeleteData", {}, 30);
+  LabelledButton(view, "OptionsBackButton", {640, 510}, {260, 76}, "UI_Back", [m] { m->HideMenuOptions(); });
+  Object& confirm = ui_kit::Group(view, "DeleteConfirm");  // built last, so it lies on top
+  Object* c = &confirm;
+  deleteButton.AddOnClick([c] { c->SetActive(true); });
+  ui_kit::Image(confirm, "Dimmer", "white", {640, 360}, {1280, 720}, kDim).SetBlocksClicks(true);
+  ui_kit::Image(confirm, "ConfirmPanel", "panel_parchment", {640, 360}, {640, 360}).SetBlocksClicks(true);
+  ui_kit::Text(confirm, "ConfirmText", {640, 310}, {520, 120}, 32, "UI_DeleteConfirm");
+  LabelledButton(confirm, "YesButton", {520, 440}, {200, 76}, "UI_Yes", [s, c] {
+    c->SetActive(false);
+    s->DeleteAllPlayerData();
+  });
+  LabelledButton(confirm, "NoButton", {760, 440}, {200, 76}, "UI_No", [c] { c->SetActive(false); });
+  confirm.SetActive(false);
+}
+
+void BuildLearningView(Object& view, MainMenuAnimationsManager& views) {
+  MainMenuAnimationsManager* m = &views;
+  ui_kit::Image(view, "Panel", "panel_parchment", {640, 360}, {820, 600});
+  ui_kit::Text(view, "LearningTitle", {640, 130}, {700, 70}, 40, "UI_Learning_title");
+  ui_kit::Text(view, "LearningText", {640, 280}, {680, 200}, 30, "UI_Learning_text");
+  LabelledButton(view, "VisitButton", {640, 450}, {360, 80}, "UI_Visit", [] {
+    if (GameSceneManager* scenes = GameSceneManager::Instance()) scenes->OpenLearningURL();
+  });
+  LabelledButton(view, "LearningBackButton", {640, 560}, {260, 76}, "UI_Back", [m] { m->HideLearningMenu(); });
+}
+
+void BuildMainMenu() {
+  MenuServices();
+  Object::Create("DefaultData").AddComponent<DefaultDataGenerator>();
+  Object& canvas = ui_kit::Canvas("Canvas");
+  Backdrop(canvas);
+
+  Object& managers = Object::Create("MainMenuManagers");
+  auto& views = managers.AddComponent<MainMenuAnimationsManager>();
+  auto& extras = managers.AddComponent<MenuExtras>();
+  extras.buttonSound = MakeSound("button");
+
+  Object& mainView = View(canvas, "MainView", MainViewAnimation());
+  Object& optionsView = View(canvas, "OptionsView", OptionsViewAnimation());
+  Object& learningView = View(canvas, "LearningView", LearningViewAnimation());
+  BuildMainView(mainView, views, extras);
+  BuildOptionsView(optionsView, views);
+  BuildLearningView(learningView, views);
+  optionsView.SetActive(false);
+  learningView.SetActive(false);
+  views.mainMenu = &mainView;
+  views.optionsMenu = &optionsView;
+  views.learningMenu = &learningView;
+}
+
+// The chapter choice down the left, the chosen chapter's levels on the right. Picking a chapter
+// opens this menu again with that chapter.
+void BuildChapterColumn(Object& canvas, ChapterManager& chapters, MenuExtras& extras) {
+  ui_kit::Text(canvas, "ChaptersTitle", {175, 50}, {320, 60}, 40, "UI_Chapters", ui_kit::kParchment);
+  ChapterManager* m = &chapters;
+  for (int c = 0; c < 5; ++c) {
+    const Vec2 at{175, 130.0f + 100.0f * static_cast<float>(c)};
+    const std::string n = std::to_string(c);
+    LabelledButton(canvas, "ChapterButton" + n, at, {320, 86}, "Chapter_title0" + n, [m, c] { m->SetCurrentChapter(c); },
+                   28);
+    if (c == 0) continue;
+    // A locked chapter's overlay takes the taps meant for its button.
+    auto& lock = ui_kit::Image(canvas, "ChapterLocked" + n, "white", at, {320, 86}, kDim);
+    lock.SetBlocksClicks(true);
+    ui_kit::Image(lock.GetObject(), "LockIcon" + n, "icon_lock", {0, 0}, {64, 64});
+    lock.GetObject().SetActive(false);
+    chapters.chaptersLocked.push_back(&lock.GetObject());
+  }
+  MenuExtras* e = &extras;
+  LabelledButton(canvas, "BackButton", {175, 660}, {260, 76}, "UI_Back", [e] { e->LoadExtraScene("MainMenu"); });
+}
+
+void BuildLevelsPanel(Object& canvas, LevelsManager& levels) {
+  LevelsManager* m = &levels;
+  ui_kit::Image(canvas, "Panel", "panel_parchment", {815, 360}, {890, 690});
+  for (int c = 0; c < 5; ++c) levels.chaptersImages[static_cast<size_t>(c)] = kChapterArt[c];
+  levels.chapterImage = &ui_kit::Image(canvas, "ChapterImage", kChapterArt[0], {595, 195}, {336, 189});
+  levels.chapterTitleText = &ui_kit::Text(canvas, "ChapterTitle", {1000, 90}, {420, 80}, 36);
+  levels.chapterDescriptionText = &ui_kit::Text(canvas, "ChapterDescription", {1000, 235}, {420, 190}, 28);
+
+  ui_kit::Text(canvas, "LevelsTitle", {815, 340}, {400, 50}, 32, "UI_ChapterLevels");
+  static const char* const kNumbers[4] = {"II", "III", "IV", ""};
+  const auto levelAt = [](int level) { return Vec2{535.0f + 140.0f * static_cast<float>(level), 425}; };
+  LabelledButton(canvas, "LevelButton0", levelAt(0), {120, 90}, "", [m] { m->SetCurrentLevelOfChapter(0); }, 36)
+      .SetText("I");
+  for (int j = 0; j < 4; ++j) {
+    const int level = j + 1;
+    const std::string n = std::to_string(level);
+    auto& on = LabelledButton(canvas, "LevelButton" + n, levelAt(level), {120, 90}, level == 4 ? "UI_Boss" : "",
+                              [m, level] { m->SetCurrentLevelOfChapter(level); }, level == 4 ? 30 : 36);
+    if (level < 4) on.SetText(kNumbers[j]);
+    levels.levelsOn[static_cast<size_t>(j)] = &on.GetObject();
+    auto& off = ui_kit::Image(canvas, "LevelLocked" + n, "button_stamp", levelAt(level), {120, 90}, Color::Hex("#6b6258"));
+    ui_kit::Image(off.GetObject(), "LevelLockIcon" + n, "icon_lock", {0, 0}, {56, 56});
+    levels.levelsOff[static_cast<size_t>(j)] = &off.GetObject();
+  }
+
+  // The bar grows from its left end: its fill hangs to the right of a scaled anchor.
+  constexpr float kBarWidth = 420;
+  constexpr float kBarLeft = 560;
+  ui_kit::Image(canvas, "FishIcon", "icon_fish_full", {505, 545}, {72, 56});
+  ui_kit::Image(canvas, "FishBarBack", "white", {kBarLeft + kBarWidth / 2, 545}, {kBarWidth, 26},
+                Color::Hex("#2b211b"));
+  Object& anchor = engine::CreateUiObject("FishProgressBar", &canvas.GetTransform(), {kBarLeft, 545}, {1, 22});
+  const float unit = kBarWidth / (15 * LevelsManager::fishBarScalePerFish);
+  ui_kit::Image(anchor, "FishBarFill", "white", {unit / 2, 0}, {unit, 22}, kGold);
+  levels.fishProgressBar = &anchor.GetTransform();
+  levels.fishCollectedText = &ui_kit::Text(canvas, "FishCount", {1105, 545}, {170, 50}, 32);
+
+  auto& comic = LabelledButton(canvas, "ComicButton", {815, 640}, {380, 80}, "UI_WatchComic", [m] { m->LoadComic(); });
+  comic.GetObject().SetActive(false);
+  levels.comicsButton = &comic.GetObject();
+}
+
+void BuildLevelsMenu() {
+  MenuServices();
+  Object& canvas = ui_kit::Canvas("Canvas");
+  Backdrop(canvas);
+  ui_kit::Image(canvas, "Shade", "white", {640, 360}, {1280, 720}, Color{0, 0, 0, 0.35f});
+
+  Object& managers = Object::Create("LevelsMenuManagers");
+  auto& chapters = managers.AddComponent<ChapterManager>();
+  auto& levels = managers.AddComponent<LevelsManager>();
+  auto& extras = managers.AddComponent<MenuExtras>();
+  chapters.buttonSound = MakeSound("button");
+  levels.buttonSound = MakeSound("button_page");
+  extras.buttonSound = MakeSound("button");
+  BuildChapterColumn(canvas, chapters, extras);
+  BuildLevelsPanel(canvas, levels);
+}
+
+void BuildStoryEnd() {
+  MenuServices();
+  Awards();
+  Object& canvas = ui_kit::Canvas("Canvas");
+  ui_kit::Image(canvas, "Backdrop", "white", {640, 360}, {1280, 720}, kNight);
+  auto& story = Object::Create("StoryEndManager").AddComponent<StoryEndManager>();
+  for (int c = 0; c < 5; ++c) {
+    story.chapterImages[static_cast<size_t>(c)] =
+        &ui_kit::Image(canvas, "ChapterImage" + std::to_string(c), kChapterArt[c], {330, 360}, {576, 324}).GetObject();
+  }
+  ui_kit::Image(canvas, "Panel", "panel_parchment", {930, 360}, {640, 660});
+  ui_kit::Text(canvas, "StoryEndTitle", {930, 80}, {560, 50}, 30, "UI_StoryEnd");
+  story.chapterTitleText = &ui_kit::Text(canvas, "ChapterTitle", {930, 140}, {560, 70}, 44);
+  story.storyNextText = &ui_kit::Text(canvas, "StoryNext", {930, 290}, {540, 200}, 30);
+  for (int i = 0; i < 3; ++i) {
+    const Vec2 at{810.0f + 120.0f * static_cast<float>(i), 455};
+    story.fishesOn.push_back(&ui_kit::Image(canvas, "FishOn" + std::to_string(i), "icon_fish_full", at, {90, 60}).GetObject());
+    story.fishesOff.push_back(
+        &ui_kit::Image(canvas, "FishOff" + std::to_string(i), "icon_fish_empty", at, {90, 60}).GetObject());
+  }
+  story.buttonRavenSound = MakeSound("button_raven");
+  story.buttonMenuSound = MakeSound("button_page");
+  StoryEndManager* s = &story;
+  LabelledButton(canvas, "MainMenuButton", {810, 600}, {250, 80}, "UI_MainMenu", [s] { s->LoadMainMenuWithSound(); },
+                 30);
+  LabelledButton(canvas, "ReportsButton", {1060, 600}, {230, 80}, "UI_Reports", [s] { s->LoadDupinWithSound(); });
+}
+
+void BuildThanksForPlaying() {
+  MenuServices();
+  Awards();
+  Object& canvas = ui_kit::Canvas("Canvas");
+  Backdrop(canvas);
+  ui_kit::Image(canvas, "Panel", "panel_parchment", {640, 330}, {860, 560});
+  ui_kit::Image(canvas, "Icon", "ombrel_icon", {640, 150}, {130, 130});
+  ui_kit::Text(canvas, "ThanksTitle", {640, 255}, {760, 70}, 52, "UI_Thanks_title");
+  ui_kit::Text(canvas, "ThanksText", {640, 350}, {720, 110}, 30, "UI_Thanks_text");
+  ui_kit::Text(canvas, "Credits", {640, 440}, {720, 60}, 28, "UI_Credits");
+  auto& thanks = Object::Create("ThanksForPlaying").AddComponent<ThanksForPlaying>();
+  thanks.buttonSound = MakeSound("button_raven");
+  ThanksForPlaying* t = &thanks;
+  LabelledButton(canvas, "RateButton", {500, 660}, {260, 80}, "UI_Rate", [t] { t->ShowReviewPrompt(); }, 30);
+  LabelledButton(canvas, "MainMenuButton", {780, 660}, {260, 80}, "UI_MainMenu", [t] { t->LoadMainMenu(); }, 30);
+}
+
+}  // namespace
+
+void RegisterMenuScenes() {
+  engine::SceneManager::Register("Splash", BuildSplash);
+  engine::SceneManager::Register("MainMenu", BuildMainMenu);
+  engine::SceneManager::Register("LevelsMenu", BuildLevelsMenu);
+  engine::SceneManager::Register("StoryEnd", BuildStoryEnd);
+  engine::SceneManager::Register("ThanksForPlaying", BuildThanksForPlaying);
+}

@@ -17,5 +17,5 @@ void RegisterScenes() {
   RegisterBossScenes();
 }
 
-// Until the menus open the game, it starts at the level introduction, which says how to play.
-std::string FirstSceneName() { return "PlayChapter"; }
+// The game opens on the splash, which leads to the main menu.
+std::string FirstSceneName() { return "Splash"; }

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "engine/component.hpp"
+#include "engine/coroutine.hpp"
+#include "game/audio/sound.hpp"
+
+// The screen that ends the game: awards the last achievement on the first visit, and on later
+// visits asks the player to rate the game.
+class ThanksForPlaying : public engine::Component {
+ public:
+  static constexpr float reviewPromptDelay = 0.55f;
+
+  Sound buttonSound;
+  // Where the prompt's rate button leads.
+  std::string rateURL = "https://example.org/ombrel/rate";
+
+  void Start() override;
+
+  // Bound to the rate button of the screen.
+  void ShowReviewPrompt();
+  engine::Coroutine ShowReviewPromptCoroutine(float timeToWait);
+  void LoadMainMenu();
+};

@@ -1,0 +1,496 @@
+// The menus as the player meets them: the splash, the main menu and its views, the chapter and
+// levels menu, the story end of a chapter and the thanks screen.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/scenes/scenes.hpp"
+#include "engine/anim/animator.hpp"
+#include "engine/audio/audio_mixer.hpp"
+#include "engine/find.hpp"
+#include "engine/platform.hpp"
+#include "engine/random.hpp"
+#include "engine/ui/rate_prompt.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_button.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_system.hpp"
+#include "engine/ui/ui_text.hpp"
+#include "game/audio/menus_music_manager.hpp"
+#include "game/persistence/save_files.hpp"
+#include "game/story/chapter_manager.hpp"
+#include "game/story/levels_manager.hpp"
+#include "game/story/main_menu_animations_manager.hpp"
+#include "game/story/story_end_manager.hpp"
+#include "tests/game/support/game_data_fixture.hpp"
+
+namespace {
+
+using engine::Object;
+
+struct MenuSentEvent {
+  std::string name;
+  engine::Platform::AnalyticsParameters parameters;
+};
+
+class MenuScenesTest : public GameDataFixture {
+ protected:
+  std::vector<MenuSentEvent> sent;
+
+  void SetUp() override {
+    GameDataFixture::SetUp();
+    engine::AudioMixer::Global().Reset();
+    engine::Random::Seed(5);
+    RegisterScenes();
+    engine::Platform::SetAnalyticsSink([this](const std::string& name, const engine::Platform::AnalyticsParameters& p) {
+      sent.push_back({name, p});
+    });
+  }
+  void TearDown() override {
+    engine::Platform::SetAnalyticsSink(nullptr);
+    GameDataFixture::TearDown();
+    engine::AudioMixer::Global().Reset();
+  }
+
+  void Open(const std::string& scene) {
+    ASSERT_TRUE(world->LoadSceneNow(scene));
+    backend->Step();
+  }
+  void RunSeconds(double seconds) {
+    const double until = world->GameTime() + seconds;
+    while (world->GameTime() < until) backend->Step();
+  }
+  // Any object of the scene by name, inactive ones included.
+  Object* AnyNamed(const std::string& name) {
+    for (const auto& o : world->Objects()) {
+      if (!o->IsDestroyed() && o->Name() == name) return o.get();
+    }
+    return nullptr;
+  }
+  bool Shown(const std::string& name) {
+    Object* o = AnyNamed(name);
+    EXPECT_NE(o, nullptr) << name;
+    return o != nullptr && o->ActiveInHierarchy();
+  }
+  void Click(const std::string& button) {
+    Object* o = engine::Find::ByName(button);
+    ASSERT_NE(o, nullptr) << button;
+    ASSERT_TRUE(o->GetComponent<engine::UiButton>()->Click()) << button;
+  }
+  // After a frame: the scene was opened, or, when another part of the game has not registered
+  // it in this build, it was asked for by name.
+  bool Requested(const std::string& scene) {
+    backend->Step();
+    return world->ActiveSceneName() == scene || engine::Log::Contains("Scene '" + scene + "'");
+  }
+  std::string TextOf(const std::string& name) {
+    Object* o = AnyNamed(name);
+    EXPECT_NE(o, nullptr) << name;
+    return o == nullptr ? "" : o->GetComponent<engine::UiText>()->Text();
+  }
+  bool MenuMusicPlaying() {
+    MenusMusicManager* music = MenusMusicManager::Instance();
+    return music != nullptr && music->menusMusicAudioSource->IsPlaying();
+  }
+  void SaveSound(bool on) {
+    ASSERT_TRUE(Store().SaveRecord(SaveFiles::PlayerSettings, _PlayerSettings{"English", on}));
+  }
+};
+
+// ------------------------------------------------------------------ the way in
+
+TEST_F(MenuScenesTest, TheGameOpensOnTheSplashWhichLeadsToTheMainMenu) {
+  EXPECT_EQ(FirstSceneName(), "Splash");
+  Open("Splash");
+  RunSeconds(2.5);
+  EXPECT_EQ(world->ActiveSceneName(), "Splash");
+  RunSeconds(0.6);
+  EXPECT_EQ(world->ActiveSceneName(), "MainMenu");
+  EXPECT_TRUE(MenuMusicPlaying());
+}
+
+TEST_F(MenuScenesTest, APlayerWalksFromTheMainMenuToTheFirstLevel) {
+  Open("MainMenu");
+  Click("PlayButton");
+  backend->Step();
+  ASSERT_EQ(world->ActiveSceneName(), "LevelsMenu");
+  Click("ChapterButton0");
+  backend->Step();
+  ASSERT_EQ(world->ActiveSceneName(), "LevelsMenu");
+  EXPECT_EQ(Stats().CurrentChapter(), 0);
+  Click("LevelButton0");
+  EXPECT_TRUE(Requested("ComicIntro"));
+  EXPECT_EQ(Stats().CurrentLevelOfChapter(), 0);
+
+  // With the comic seen, the level's introduction follows at once.
+  Stats().comics.lockedComics[0] = true;
+  Open("LevelsMenu");
+  Click("LevelButton0");
+  backend->Step();
+  EXPECT_EQ(world->ActiveSceneName(), "PlayChapter");
+}
+
+// ------------------------------------------------------------------ main menu
+
+TEST_F(MenuScenesTest, MainMenuStartsTheMusicUnlessSoundIsOff) {
+  Open("MainMenu");
+  EXPECT_TRUE(MenuMusicPlaying());
+  EXPECT_TRUE(Shown("MainView"));
+  EXPECT_FALSE(Shown("OptionsView"));
+  EXPECT_FALSE(Shown("LearningView"));
+
+  TearDown();  // a new engine, sound now off
+  SetUp();
+  SaveSound(false);
+  Open("MainMenu");
+  EXPECT_FALSE(MenuMusicPlaying());
+}
+
+TEST_F(MenuScenesTest, OptionsViewSlidesInAndIsHiddenHalfASecondAfterLeaving) {
+  Open("MainMenu");
+  auto* views = engine::Find::ObjectOfType<MainMenuAnimationsManager>();
+  ASSERT_NE(views->mainMenuAnimator, nullptr);
+  ASSERT_NE(views->optionsMenuAnimator, nullptr);
+  Click("OptionsButton");
+  backend->Step();
+  EXPECT_TRUE(Shown("OptionsView"));
+  EXPECT_TRUE(views->mainMenuAnimator->IsInState("MenuOut"));
+  RunSeconds(0.6);
+  EXPECT_TRUE(views->mainMenuAnimator->IsInState("MenuOutRest"));
+
+  Click("OptionsBackButton");
+  backend->Step();
+  EXPECT_TRUE(views->mainMenuAnimator->IsInState("MenuIn"));
+  EXPECT_TRUE(views->optionsMenuAnimator->IsInState("MenuOut"));
+  RunSeconds(0.4);
+  EXPECT_TRUE(Shown("OptionsView"));
+  RunSeconds(0.2);
+  EXPECT_FALSE(Shown("OptionsView"));
+  EXPECT_TRUE(Shown("MainView"));
+}
+
+// Leaving and coming back within the half second must not hide the view the player is on.
+TEST_F(MenuScenesTest, ViewShownAgainBeforeItsHideStaysShown) {
+  Open("MainMenu");
+  auto* views = engine::Find::ObjectOfType<MainMenuAnimationsManager>();
+  views->ShowMenuOptions();
+  RunSeconds(0.6);
+  views->HideMenuOptions();
+  RunSeconds(0.2);
+  views->ShowMenuOptions();
+  RunSeconds(1.0);
+  EXPECT_TRUE(Shown("OptionsView"));
+
+  views->ShowLearningMenu();
+  views->HideLearningMenu();
+  RunSeconds(0.1);
+  views->ShowLearningMenu();
+  RunSeconds(1.0);
+  EXPECT_TRUE(Shown("LearningView"));
+}
+
+// A double tap sets a trigger twice; the repeat must not fire after the next move and undo it.
+TEST_F(MenuScenesTest, RepeatedTriggerDoesNotUndoTheNextMove) {
+  Open("MainMenu");
+  auto* views = engine::Find::ObjectOfType<MainMenuAnimationsManager>();
+  views->ShowMenuOptions();
+  backend->Step();
+  views->ShowMenuOptions();
+  RunSeconds(0.7);
+  views->HideMenuOptions();
+  RunSeconds(1.2);
+  EXPECT_TRUE(views->mainMenuAnimator->IsInState("MenuInRest"));
+  EXPECT_FALSE(Shown("OptionsView"));
+}
+
+TEST_F(MenuScenesTest, LearningViewComesAndGoesAndOpensTheLanguagesSite) {
+  Open("MainMenu");
+  auto* views = engine::Find::ObjectOfType<MainMenuAnimationsManager>();
+  Click("LearnButton");
+  backend->Step();
+  EXPECT_TRUE(Shown("LearningView"));
+  EXPECT_TRUE(views->mainMenuAnimator->IsInState("LearningIn"));
+  EXPECT_TRUE(views->learningMenuAnimator->IsInState("LearningIn"));
+  std::string opened;
+  engine::Platform::SetUrlOpener([&opened](const std::string& url) {
+    opened = url;
+    return true;
+  });
+  Click("VisitButton");
+  engine::Platform::SetUrlOpener(nullptr);
+  EXPECT_FALSE(opened.empty());
+  Click("LearningBackButton");
+  RunSeconds(0.6);
+  EXPECT_FALSE(Shown("LearningView"));
+  EXPECT_TRUE(views->mainMenuAnimator->IsInState("LearningOutRest"));
+}
+
+TEST_F(MenuScenesTest, DeletingAllDataAsksFirstThenResetsAndReopensTheMainMenu) {
+  Stats().playerStats.unlockedChapters = 3;
+  Stats().SavePlayerData();
+  Open("MainMenu");
+  Click("OptionsButton");
+  backend->Step();
+  Click("DeleteButton");
+  ASSERT_TRUE(Shown("DeleteConfirm"));
+  Click("NoButton");
+  EXPECT_FALSE(Shown("DeleteConfirm"));
+  EXPECT_EQ(Stats().playerStats.unlockedChapters, 3);
+
+  Click("DeleteButton");
+  Click("YesButton");
+  EXPECT_EQ(Stats().playerStats.unlockedChapters, 0);
+  backend->Step();
+  EXPECT_EQ(world->ActiveSceneName(), "MainMenu");
+  EXPECT_FALSE(Shown("OptionsView"));
+}
+
+// ------------------------------------------------------------------ levels menu
+
+TEST_F(MenuScenesTest, FreshGameShowsOnlyTheFirstChapterAndItsFirstLevel) {
+  engine::Prefs::SetFloat("MusicTime", 37.5f);
+  Open("LevelsMenu");
+  EXPECT_EQ(engine::Prefs::GetFloat("MusicTime", -1), 0.0f);
+  auto* chapters = engine::Find::ObjectOfType<ChapterManager>();
+  auto* levels = engine::Find::ObjectOfType<LevelsManager>();
+  ASSERT_EQ(chapters->chaptersLocked.size(), 4u);
+  for (Object* lock : chapters->chaptersLocked) EXPECT_TRUE(lock->ActiveInHierarchy());
+  for (int j = 0; j < 4; ++j) {
+    EXPECT_FALSE(levels->levelsOn[static_cast<size_t>(j)]->ActiveInHierarchy()) << j;
+    EXPECT_TRUE(levels->levelsOff[static_cast<size_t>(j)]->ActiveInHierarchy()) << j;
+  }
+  EXPECT_TRUE(Shown("LevelButton0"));
+  EXPECT_EQ(TextOf("FishCount"), "0 /15");
+  EXPECT_EQ(levels->fishProgressBar->LocalScale().x, 0.0f);
+  EXPECT_FALSE(Shown("ComicButton"));
+  EXPECT_EQ(TextOf("ChapterTitle"), engine::Localization::Get("Chapter_title00"));
+  EXPECT_EQ(TextOf("ChapterDescription"), engine::Localization::Get("Chapter_description00"));
+  ASSERT_EQ(levels->textChaptersTitles.size(), 5u);
+  EXPECT_EQ(levels->textChaptersDescriptions[4], engine::Localization::Get("Chapter_description04"));
+  EXPECT_TRUE(MenuMusicPlaying());
+
+  // A locked chapter's button cannot be reached under its lock.
+  Object* locked = AnyNamed("ChapterButton1");
+  const engine::Vec2 at = locked->GetComponent<engine::RectTransform>()->ScreenRect().Center();
+  EXPECT_EQ(engine::UiSystem::Of(*world).ClickAt(at), nullptr);
+  EXPECT_EQ(Stats().CurrentChapter(), 0);
+
+  Click("LevelButton0");
+  EXPECT_FALSE(MenuMusicPlaying());
+  EXPECT_TRUE(Requested("ComicIntro"));
+}
+
+TEST_F(MenuScenesTest, ChapterLocksFollowTheUnlockedChapters) {
+  struct Case {
+    int unlocked;
+    int locksShown;
+  };
+  for (const Case c : {Case{0, 4}, Case{1, 3}, Case{3, 1}, Case{4, 0}}) {
+    SCOPED_TRACE(c.unlocked);
+    Stats().playerStats.unlockedChapters = c.unlocked;
+    Open("LevelsMenu");
+    auto* chapters = engine::Find::ObjectOfType<ChapterManager>();
+    int shown = 0;
+    for (size_t i = 0; i < chapters->chaptersLocked.size(); ++i) {
+      const bool on = chapters->chaptersLocked[i]->ActiveInHierarchy();
+      EXPECT_EQ(on, static_cast<int>(i) >= c.unlocked) << i;
+      shown += on ? 1 : 0;
+    }
+    EXPECT_EQ(shown, c.locksShown);
+  }
+}
+
+TEST_F(MenuScenesTest, PickingAChapterShowsItsLevelsFishAndTitle) {
+  Stats().playerStats.unlockedChapters = 1;
+  Stats().playerStats.progressChapter1 = 2;
+  Stats().playerStats.fishesChapter1 = 7;
+  Open("LevelsMenu");
+  const engine::Vec2 at =
+      AnyNamed("ChapterButton1")->GetComponent<engine::RectTransform>()->ScreenRect().Center();
+  ASSERT_NE(engine::UiSystem::Of(*world).ClickAt(at), nullptr);
+  backend->Step();
+  ASSERT_EQ(world->ActiveSceneName(), "LevelsMenu");
+  backend->Step();  // the reopened menu's first frame
+  EXPECT_EQ(Stats().CurrentChapter(), 1);
+  auto* levels = engine::Find::ObjectOfType<LevelsManager>();
+  EXPECT_EQ(levels->currentChapter, 1);
+  EXPECT_EQ(levels->progressOfCurrentChapter, 2);
+  const bool open[4] = {true, true, false, false};
+  for (size_t j = 0; j < 4; ++j) {
+    EXPECT_EQ(levels->levelsOn[j]->ActiveInHierarchy(), open[j]) << j;
+    EXPECT_EQ(levels->levelsOff[j]->ActiveInHierarchy(), !open[j]) << j;
+  }
+  EXPECT_EQ(TextOf("FishCount"), "7 /15");
+  EXPECT_FLOAT_EQ(levels->fishProgressBar->LocalScale().x, 7 * 0.53f);
+  EXPECT_FLOAT_EQ(levels->fishProgressBar->LocalScale().y, 1.0f);
+  EXPECT_EQ(TextOf("ChapterTitle"), engine::Localization::Get("Chapter_title01"));
+  EXPECT_EQ(levels->chapterImage->Art(), "chapter_london");
+
+  levels->SetFishInCurrentChapter(15);
+  EXPECT_FLOAT_EQ(levels->fishProgressBar->LocalScale().x, 7.95f);
+}
+
+TEST_F(MenuScenesTest, ASeenComicCanBeWatchedAgainAndEveryLevelGoesToTheIntroduction) {
+  Stats().playerStats.unlockedChapters = 2;
+  Stats().playerStats.progressChapter2 = 4;
+  Stats().SetCurrentChapter(2);
+  Stats().comics.lockedComics[2] = true;
+  Open("LevelsMenu");
+  auto* levels = engine::Find::ObjectOfType<LevelsManager>();
+  for (Object* on : levels->levelsOn) EXPECT_TRUE(on->ActiveInHierarchy());
+  ASSERT_TRUE(Shown("ComicButton"));
+  Click("LevelButton4");
+  backend->Step();
+  EXPECT_EQ(world->ActiveSceneName(), "PlayChapter");
+  EXPECT_EQ(Stats().CurrentLevelOfChapter(), 4);
+
+  Open("LevelsMenu");
+  ASSERT_TRUE(MenuMusicPlaying());
+  Click("ComicButton");
+  EXPECT_FALSE(MenuMusicPlaying());
+  EXPECT_TRUE(Requested("ComicAnnabel"));
+}
+
+TEST_F(MenuScenesTest, ComicScenesByChapterAndBadChaptersRefused) {
+  const char* const expected[] = {"ComicIntro", "ComicLondon", "ComicAnnabel", "ComicMaelstrom", "ComicCastle"};
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(LevelsManager::GetComicSceneName(c), expected[c]);
+  EXPECT_EQ(LevelsManager::GetComicSceneName(-1), "");
+  EXPECT_EQ(LevelsManager::GetComicSceneName(5), "");
+
+  Open("LevelsMenu");
+  engine::Find::ObjectOfType<ChapterManager>()->SetCurrentChapter(5);
+  backend->Step();
+  EXPECT_EQ(Stats().CurrentChapter(), 0);
+  EXPECT_TRUE(engine::Log::Contains("between 0 and 4"));
+  EXPECT_EQ(world->ActiveSceneName(), "LevelsMenu");
+}
+
+TEST_F(MenuScenesTest, BackFromTheLevelsMenuReturnsToTheMainMenu) {
+  Open("LevelsMenu");
+  Click("BackButton");
+  backend->Step();
+  EXPECT_EQ(world->ActiveSceneName(), "MainMenu");
+}
+
+// ------------------------------------------------------------------ story end
+
+TEST_F(MenuScenesTest, StoryEndOfParisUnlocksLondonAndAnnouncesTheInmateriaReport) {
+  Stats().playerStats.progressChapter0 = 4;
+  Stats().SetCurrentLevelOfChapter(4);
+  Stats().fishesInLevel[0].fishesInLevel[4] = 2;
+  Open("StoryEnd");
+  EXPECT_EQ(Stats().playerStats.unlockedChapters, 1);
+  EXPECT_EQ(Stats().CurrentLevelOfChapter(), 5);
+  EXPECT_TRUE(Stats().playerStats.dupinReports[1]);
+  for (bool won : Stats().playerStats.achievemenents) EXPECT_FALSE(won);
+  EXPECT_TRUE(Shown("FishOn0"));
+  EXPECT_TRUE(Shown("FishOn1"));
+  EXPECT_FALSE(Shown("FishOn2"));
+  EXPECT_FALSE(Shown("FishOff1"));
+  EXPECT_TRUE(Shown("FishOff2"));
+  EXPECT_TRUE(Shown("ChapterImage0"));
+  EXPECT_FALSE(Shown("ChapterImage1"));
+  EXPECT_EQ(TextOf("ChapterTitle"), engine::Localization::Get("Chapter_title00"));
+  EXPECT_EQ(TextOf("StoryNext"), engine::Localization::Get("Story_text_next0"));
+
+  // The saved statistics hold the unlock.
+  Stats().InitializeData();
+  EXPECT_EQ(Stats().playerStats.unlockedChapters, 1);
+}
+
+TEST_F(MenuScenesTest, StoryEndAwardsByChapterOnlyWhatIsNotYetWon) {
+  struct Case {
+    int chapter;
+    bool wonBefore;
+    int achievement;  // -1: none
+    int report;       // -1: none
+  };
+  for (const Case c : {Case{1, false, 1, 3}, Case{3, false, 2, 7}, Case{3, true, 2, 7}, Case{2, false, -1, -1}}) {
+    SCOPED_TRACE(std::to_string(c.chapter) + (c.wonBefore ? " again" : " first"));
+    TearDown();
+    SetUp();
+    Stats().SetCurrentChapter(c.chapter);
+    Stats().SetCurrentLevelOfChapter(4);
+    *Stats().playerStats.ProgressOfChapter(c.chapter) = 4;
+    Stats().playerStats.unlockedChapters = c.wonBefore ? c.chapter + 1 : c.chapter;
+    if (c.wonBefore) {
+      Stats().playerStats.achievemenents[static_cast<size_t>(c.achievement)] = true;
+      Stats().playerStats.dupinReports[static_cast<size_t>(c.report)] = true;
+    }
+    engine::Log::Clear();
+    Open("StoryEnd");
+    EXPECT_EQ(Stats().playerStats.unlockedChapters, c.chapter + 1);
+    const int shown = engine::Log::Count("Achievement won");
+    if (c.achievement < 0 || c.wonBefore) {
+      EXPECT_EQ(shown, 0);
+    } else {
+      EXPECT_EQ(shown, 1);
+      EXPECT_TRUE(engine::Log::Contains("Achievement won: " + std::to_string(c.achievement)));
+      EXPECT_TRUE(Stats().playerStats.achievemenents[static_cast<size_t>(c.achievement)]);
+      // The report is announced once the player has closed the achievement.
+      EXPECT_FALSE(Stats().playerStats.dupinReports[static_cast<size_t>(c.report)]);
+      Click("AchievementClose");
+      RunSeconds(1);
+      EXPECT_TRUE(Stats().playerStats.dupinReports[static_cast<size_t>(c.report)]);
+    }
+    int reports = 0;
+    for (bool r : Stats().playerStats.dupinReports) reports += r ? 1 : 0;
+    // The first report is there from the start.
+    EXPECT_EQ(reports, c.report < 0 ? 1 : 2);
+  }
+}
+
+TEST_F(MenuScenesTest, StoryEndButtonsLeadToTheMainMenuAndTheReports) {
+  Stats().SetCurrentLevelOfChapter(4);
+  Open("StoryEnd");
+  Click("ReportsButton");
+  EXPECT_TRUE(Requested("Dupin"));
+  Open("StoryEnd");
+  Click("MainMenuButton");
+  backend->Step();
+  EXPECT_EQ(world->ActiveSceneName(), "MainMenu");
+}
+
+// ------------------------------------------------------------------ thanks screen
+
+TEST_F(MenuScenesTest, FirstThanksAwardsTheLegendAndAsksNothing) {
+  Stats().SetCurrentChapter(2);
+  Open("ThanksForPlaying");
+  EXPECT_TRUE(Stats().playerStats.achievemenents[9]);
+  EXPECT_TRUE(engine::Log::Contains("Achievement won: 9"));
+  EXPECT_TRUE(MenuMusicPlaying());
+  RunSeconds(2);
+  EXPECT_EQ(engine::RatePrompt::Current(), nullptr);
+  bool passed = false;
+  for (const MenuSentEvent& e : sent) {
+    if (e.name == "LevelPassed") {
+      passed = true;
+      EXPECT_EQ(e.parameters.at("CurrentLevel"), "4");
+    }
+  }
+  EXPECT_TRUE(passed);
+}
+
+TEST_F(MenuScenesTest, LaterThanksAsksForARatingAfterAMoment) {
+  Stats().playerStats.achievemenents[9] = true;
+  Open("ThanksForPlaying");
+  RunSeconds(0.45);
+  EXPECT_EQ(engine::RatePrompt::Current(), nullptr);
+  RunSeconds(0.2);
+  engine::RatePrompt* prompt = engine::RatePrompt::Current();
+  ASSERT_NE(prompt, nullptr);
+  EXPECT_EQ(prompt->Title().Text(), engine::Localization::Get("Rate_game"));
+  EXPECT_EQ(prompt->Message().Text(), engine::Localization::Get("Rate_moment"));
+  EXPECT_EQ(prompt->RateButton().Label()->Text(), engine::Localization::Get("Rate"));
+  EXPECT_EQ(prompt->LaterButton().Label()->Text(), engine::Localization::Get("Rate_later"));
+  EXPECT_FALSE(engine::Log::Contains("Achievement won"));
+  prompt->LaterButton().Click();
+  EXPECT_EQ(engine::RatePrompt::Current(), nullptr);
+
+  Click("MainMenuButton");
+  backend->Step();
+  EXPECT_EQ(world->ActiveSceneName(), "MainMenu");
+}
+
+}  // namespace
