@@ -68,12 +68,16 @@ constexpr float kHintSeconds = 4.0f;
 // pause holds it) and brings the continue control out with the last one.
 void TutorialHints(Object& canvas, const TutorialPlan& plan, Object& continueButton) {
   Object& card = engine::CreateUiObject("TutorialHints", &canvas.GetTransform(), {640, 130}, {900, 170});
-  // A plain parchment band: the framed panel art is drawn for screen-centre panels.
-  card.AddComponent<engine::UiImage>("white", ui_kit::kParchment);
-  ui_kit::Text(card, "TutorialTitle", {0, -50}, {820, 50}, 36, plan.titleKey);
+  // An ink band with parchment letters, readable over any chapter's sky.
+  engine::Color band = ui_kit::kInk;
+  band.a = 0.75f;
+  card.AddComponent<engine::UiImage>("white", band);
+  ui_kit::Text(card, "TutorialTitle", {0, -50}, {820, 50}, 36, plan.titleKey, ui_kit::kParchment);
   std::vector<Object*> hints;
   for (size_t i = 0; i < plan.hintKeys.size(); ++i) {
-    Object& hint = ui_kit::Text(card, "Hint" + std::to_string(i), {0, 20}, {820, 90}, 30, plan.hintKeys[i]).GetObject();
+    Object& hint = ui_kit::Text(card, "Hint" + std::to_string(i), {0, 20}, {820, 90}, 30, plan.hintKeys[i],
+                                ui_kit::kParchment)
+                       .GetObject();
     hint.SetActive(i == 0);
     hints.push_back(&hint);
   }
