@@ -36,7 +36,7 @@ Object& Dimmer(Object& canvas, const std::string& name) {
 
 // The parchment panel that pops; its children are laid out from its centre.
 Object& PopUpPanel(Object& canvas, const std::string& name) {
-  auto& panel = ui_kit::Image(canvas, name, "panel_parchment", {640, 360}, {760, 520});
+  auto& panel = ui_kit::Image(canvas, name, "panel_parchment", {640, 360}, {800, 500});
   panel.SetBlocksClicks(true);
   panel.GetObject().AddComponent<engine::Animator>(PopUpController());
   panel.GetObject().SetActive(false);
@@ -75,7 +75,7 @@ AwardPopUps BuildAwardPopUps() {
   achievements.achievementBackground = &Dimmer(canvas, "AchievementBackground");
   Object& popUp = PopUpPanel(canvas, "AchievementPopOut");
   achievements.achievementPopOut = &popUp;
-  ui_kit::Text(popUp, "AchievementHeader", {0, -200}, {640, 44}, 30, "UI_NewAchievement");
+  ui_kit::Text(popUp, "AchievementHeader", {0, -190}, {640, 44}, 30, "UI_NewAchievement");
   for (int i = 0; i < 10; ++i) {
     achievements.achievementImages.push_back(
         &ui_kit::Image(popUp, "AchievementImage" + std::to_string(i), AchievementArt(i), {0, -90}, {150, 150}).GetObject());
@@ -83,22 +83,22 @@ AwardPopUps BuildAwardPopUps() {
   achievements.textAchievementTitle = &ui_kit::Text(popUp, "AchievementTitle", {0, 20}, {660, 56}, 42);
   achievements.textAchievementDescription = &ui_kit::Text(popUp, "AchievementDescription", {0, 90}, {660, 70}, 30);
   AchievementsWinner* a = &achievements;
-  ui_kit::Button(popUp, "AchievementClose", {0, 190}, {240, 76}, "UI_Close", [a] { a->CheckFromCloseButton(); });
+  ui_kit::Button(popUp, "AchievementClose", {0, 180}, {240, 76}, "UI_Close", [a] { a->CheckFromCloseButton(); });
   out.achievements = a;
 
   auto& reports = awards.AddComponent<DupinWinner>();
   reports.dupinBackground = &Dimmer(canvas, "DupinBackground");
   Object& report = PopUpPanel(canvas, "DupinPopOut");
   reports.dupinPopOut = &report;
-  ui_kit::Text(report, "DupinHeader", {0, -200}, {640, 44}, 30, "UI_NewReport");
+  ui_kit::Text(report, "DupinHeader", {0, -190}, {640, 44}, 30, "UI_NewReport");
   for (int i = 0; i < 9; ++i) {
     reports.dupinImages.push_back(
-        &ui_kit::Image(report, "DupinImage" + std::to_string(i), ReportArt(i), {0, -70}, {200, 200}).GetObject());
+        &ui_kit::Image(report, "DupinImage" + std::to_string(i), ReportArt(i), {0, -60}, {180, 180}).GetObject());
   }
   reports.textDupinTitle = &ui_kit::Text(report, "DupinTitle", {0, 70}, {660, 56}, 40);
   ui_kit::Text(report, "DupinHint", {0, 125}, {660, 40}, 28, "UI_ReportHint");
   DupinWinner* r = &reports;
-  ui_kit::Button(report, "DupinClose", {0, 190}, {240, 76}, "UI_Close", [r] { r->HideDupinPanel(); });
+  ui_kit::Button(report, "DupinClose", {0, 180}, {240, 76}, "UI_Close", [r] { r->HideDupinPanel(); });
   out.reports = r;
   return out;
 }

@@ -70,15 +70,20 @@ void BuildAchievementsGallery() {
 
   auto& manager = Object::Create("AchievementsManager").AddComponent<AchievementsManager>();
   std::array<engine::UiText*, 10> counters{};
+  // Art keeps its proportions, so the parchment cards are 8:5 like the panel art.
   for (int i = 0; i < 10; ++i) {
-    const Vec2 at{160.0f + 240.0f * static_cast<float>(i % 5), i < 5 ? 245.0f : 500.0f};
-    Object& card = ui_kit::Image(canvas, "Card" + std::to_string(i), "panel_parchment", at, {224, 240}).GetObject();
+    const Vec2 at{160.0f + 240.0f * static_cast<float>(i % 5), i < 5 ? 190.0f : 450.0f};
+    Object& card = ui_kit::Image(canvas, "Card" + std::to_string(i), "panel_parchment", at, {208, 130}).GetObject();
     manager.achievementsIcons.push_back(
-        &ui_kit::Image(card, "Icon" + std::to_string(i), AchievementArt(i), {0, -45}, {110, 110}).GetObject());
+        &ui_kit::Image(card, "Icon" + std::to_string(i), AchievementArt(i), {0, 0}, {100, 100}).GetObject());
     manager.lockedAchievementsIcons.push_back(
-        &ui_kit::Image(card, "Locked" + std::to_string(i), kLockedAchievementArt, {0, -45}, {110, 110}).GetObject());
-    ui_kit::Text(card, "Name" + std::to_string(i), {0, 35}, {200, 40}, 28, "Title_achievement" + std::to_string(i));
-    if (i >= 3 && i <= 8) counters[static_cast<size_t>(i)] = &ui_kit::Text(card, "Counter" + std::to_string(i), {0, 80}, {200, 36}, 28);
+        &ui_kit::Image(card, "Locked" + std::to_string(i), kLockedAchievementArt, {0, 0}, {100, 100}).GetObject());
+    ui_kit::Text(card, "Name" + std::to_string(i), {0, 88}, {236, 40}, 28, "Title_achievement" + std::to_string(i),
+                 ui_kit::kParchment);
+    if (i >= 3 && i <= 8) {
+      counters[static_cast<size_t>(i)] =
+          &ui_kit::Text(card, "Counter" + std::to_string(i), {0, 124}, {200, 36}, 28, "", ui_kit::kParchment);
+    }
   }
   manager.textLaudanoCounter = counters[3];
   manager.textLaudanoCounter2 = counters[4];
@@ -106,17 +111,18 @@ void BuildDupinGallery() {
     const int col = row == 0 ? i : i - 5;
     const float x0 = row == 0 ? 160.0f : 280.0f;
     const Vec2 at{x0 + 240.0f * static_cast<float>(col), row == 0 ? 270.0f : 500.0f};
-    Object& cell = engine::CreateUiObject("Report" + std::to_string(i), &canvas.GetTransform(), at, {200, 200});
-    auto& button = cell.AddComponent<engine::UiButton>("panel_parchment");
+    // The report's page is the button; the icons sit on it.
+    Object& cell = engine::CreateUiObject("Report" + std::to_string(i), &canvas.GetTransform(), at, {180, 180});
+    auto& button = cell.AddComponent<engine::UiButton>("", engine::Color::Clear());
     button.AddOnClick([m, i] { m->ShowDupinReportPanel(i); });
-    manager.dupinIcons.push_back(&ui_kit::Image(cell, "Icon" + std::to_string(i), ReportArt(i), {0, 0}, {160, 160}).GetObject());
+    manager.dupinIcons.push_back(&ui_kit::Image(cell, "Icon" + std::to_string(i), ReportArt(i), {0, 0}, {180, 180}).GetObject());
     manager.lockedDupinIcons.push_back(
-        &ui_kit::Image(cell, "Locked" + std::to_string(i), kLockedReportArt, {0, 0}, {160, 160}).GetObject());
+        &ui_kit::Image(cell, "Locked" + std::to_string(i), kLockedReportArt, {0, 0}, {180, 180}).GetObject());
   }
 
   auto& dim = ui_kit::Image(canvas, "PanelBackground", "", {640, 360}, {1280, 720}, {0, 0, 0, 0.6f});
   dim.SetBlocksClicks(true);
-  Object& panel = ui_kit::Image(dim.GetObject(), "Panel", "panel_parchment", {0, 0}, {1000, 620}).GetObject();
+  Object& panel = ui_kit::Image(dim.GetObject(), "Panel", "panel_parchment", {0, 0}, {992, 620}).GetObject();
   panel.GetComponent<engine::UiImage>()->SetBlocksClicks(true);
   // The dimmer pops with the panel, so hiding the one object hides both.
   dim.GetObject().AddComponent<engine::Animator>(PopUpController());
@@ -261,7 +267,7 @@ void BuildComic(const ComicBook& book) {
   Object& end = ui_kit::Group(main, "EndControls");
   ui_kit::Button(end, "ContinueButton", {1140, 640}, {220, 76}, "UI_Continue", [c] { c->LoadLevelOrGoBackToMenu(); });
 
-  auto& stories = ui_kit::Image(canvas, "PanelStories", "panel_parchment", {900, 360}, {700, 640});
+  auto& stories = ui_kit::Image(canvas, "PanelStories", "", {900, 360}, {700, 640}, ui_kit::kParchment);
   stories.SetBlocksClicks(true);
   ui_kit::Text(stories.GetObject(), "StoriesTitle", {0, -250}, {600, 50}, 40, "UI_Stories");
   auto& text = ui_kit::Text(stories.GetObject(), "StoriesText", {0, -10}, {600, 400}, 30, "Comic_Stories_" + id);
@@ -319,7 +325,8 @@ void BuildDialogues() {
   talking.AddComponent<engine::Animator>(GramophoneController());
   talking.SetActive(false);
 
-  ui_kit::Image(canvas, "DialoguePanel", "panel_parchment", {640, 130}, {1120, 210});
+  ui_kit::Image(canvas, "DialoguePanelEdge", "", {640, 130}, {1132, 222}, ui_kit::kInk);
+  ui_kit::Image(canvas, "DialoguePanel", "", {640, 130}, {1120, 210}, ui_kit::kParchment);
   auto& line = ui_kit::Text(canvas, "DialogueText", {640, 130}, {1000, 170}, 32);
   line.GetObject().AddComponent<engine::Animator>(DialogueTextController());
   line.GetObject().SetActive(false);

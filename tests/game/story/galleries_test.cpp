@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/scenes/scenes.hpp"
+#include "engine/find.hpp"
+#include "engine/platform.hpp"
+#include "engine/prefs.hpp"
+#include "engine/ui/ui_button.hpp"
+#include "engine/ui/ui_text.hpp"
+#include "game/story/achievements_manager.hpp"
+#include "game/story/dupin_manager.hpp"
+#include "tests/game/support/game_data_fixture.hpp"
+
+namespace {
+
+// The two galleries, loaded from the game's own scenes.
+class StoryGalleriesTest : public GameDataFixture {
+ protected:
+  std::vector<std::string> events;
+
+  void SetUp() override {
+    GameDataFixture::SetUp();
+    RegisterScenes();
+    engine::Platform::SetAnalyticsSink(
+        [this](const std::string& name, const engine::Platform::AnalyticsParameters&) { events.push_back(name); });
+  }
+  void TearDown() override {
+    engine::Platform::SetAnalyticsSink(nullptr);
+    GameDataFixture::TearDown();
+  }
+  template <class T>
+  T& Open(const std::string& scene) {
+    EXPECT_TRUE(world->LoadSceneNow(scene));
+    backend->Step(1);
+    T* manager = engine::Find::ObjectOfType<T>();
+    EXPECT_NE(manager, nullptr);
+    return *manager;
+  }
+};
+
+TEST_F(StoryGalleriesTest, CountersAreCappedAtTheirTargets) {
+  struct Case {
+    int laudano, fish, ink;
+    const char* texts[6];  // laudano /15 /35, fish /15 /50, ink /5 /15
+  };
+  const Case cases[] = {
+      {16, 0, 0, {"15/15", "16/35", "0/15", "0/50", "0/5", "0/15"}},
+      {15, 14, 5, {"15/15", "15/35", "14/15", "14/50", "5/5", "5/15"}},
+      {40, 60, 20, {"15/15", "35/35", "15/15", "50/50", "5/5", "15/15"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.laudano);
+    Stats().playerStats.laudanoCounter = c.laudano;
+    Stats().playerStats.fishesCounter = c.fish;
+    Stats().playerStats.inkCounter = c.ink;
+    auto& gallery = Open<AchievementsManager>("Achievements");
+    const engine::UiText* labels[] = {gallery.textLaudanoCounter, gallery.textLaudanoCounter2, gallery.textFishCounter,
+                                      gallery.textFishCounter2,   gallery.textInkCounter,      gallery.textInkCounter2};
+    for (int i = 0; i < 6; ++i) {
+      ASSERT_NE(labels[i], nullptr);
+      EXPECT_EQ(labels[i]->Text(), c.texts[i]) << i;
+    }
+  }
+}
+
+TEST_F(StoryGalleriesTest, WonAchievementsShowTheirIconAndTheOthersTheLock) {
+  Stats().playerStats.achievemenents[0] = true;
+  Stats().playerStats.achievemenents[9] = true;
+  auto& gallery = Open<AchievementsManager>("Achievements");
+  ASSERT_EQ(gallery.achievementsIcons.size(), 10u);
+  for (size_t i = 0; i < 10; ++i) {
+    const bool won = i == 0 || i == 9;
+    EXPECT_EQ(gallery.achievementsIcons[i]->ActiveSelf(), won) << i;
+    EXPECT_EQ(gallery.lockedAchievementsIcons[i]->ActiveSelf(), !won) << i;
+  }
+}
+
+TEST_F(StoryGalleriesTest, ALockedReportShowsItsLockAndItsButtonTakesNoClick) {
+  Stats().playerStats.dupinReports = {};
+  Stats().playerStats.dupinReports[0] = true;
+  Stats().playerStats.dupinReports[3] = true;
+  auto& gallery = Open<DupinManager>("Dupin");
+  for (size_t i = 0; i < 9; ++i) {
+    const bool open = i == 0 || i == 3;
+    EXPECT_EQ(gallery.dupinIcons[i]->ActiveSelf(), open) << i;
+    EXPECT_EQ(gallery.lockedDupinIcons[i]->ActiveSelf(), !open) << i;
+    auto* button = gallery.dupinIcons[i]->GetComponentInParent<engine::UiButton>();
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->Click(), open) << i;
+  }
+  // The last click that went through was report 3's.
+  EXPECT_TRUE(gallery.panelDupin->ActiveSelf());
+  EXPECT_EQ(gallery.textTitleDupinReport->Text(), engine::Localization::Get("Dupin_Title_fish"));
+  EXPECT_EQ(gallery.textDupinReport->Text(), engine::Localization::Get("Dupin_Text_fish"));
+  EXPECT_TRUE(gallery.dupinImages[3]->ActiveSelf());
+  EXPECT_FALSE(gallery.dupinImages[0]->ActiveSelf());
+}
+
+TEST_F(StoryGalleriesTest, TheReportPanelClosesAfterItsAnimationAndCanOpenAgainAtOnce) {
+  Stats().playerStats.dupinReports[1] = true;
+  auto& gallery = Open<DupinManager>("Dupin");
+  gallery.ShowDupinReportPanel(1);
+  backend->Step(30);
+  gallery.HideDupinPanel();
+  backend->Step(2);
+  EXPECT_TRUE(gallery.panelDupin->ActiveSelf());
+  backend->Step(40);
+  EXPECT_FALSE(gallery.panelDupin->ActiveSelf());
+
+  // Opened again while it is closing: the pending close must not take the new report away.
+  gallery.ShowDupinReportPanel(1);
+  backend->Step(30);
+  gallery.HideDupinPanel();
+  backend->Step(2);
+  gallery.ShowDupinReportPanel(0);
+  backend->Step(60);
+  EXPECT_TRUE(gallery.panelDupin->ActiveSelf());
+  EXPECT_EQ(gallery.textTitleDupinReport->Text(), engine::Localization::Get("Dupin_Title_reddeath"));
+}
+
+TEST_F(StoryGalleriesTest, TheFeatherReportIsReportedOnceAcrossRestarts) {
+  Stats().playerStats.dupinReports[8] = true;
+  auto& gallery = Open<DupinManager>("Dupin");
+  gallery.ShowDupinReportPanel(8);
+  gallery.ShowDupinReportPanel(8);
+  EXPECT_EQ(events, std::vector<std::string>{"DupinFeather"});
+  EXPECT_EQ(engine::Log::Count("Enviado evento de DupinFeather"), 1);
+  EXPECT_EQ(engine::Prefs::GetInt("DupinFeatherReaded", 0), 1);
+
+  engine::Prefs::Reload();  // as after a restart
+  auto& again = Open<DupinManager>("Dupin");
+  again.ShowDupinReportPanel(8);
+  EXPECT_EQ(events.size(), 1u);
+
+  engine::Prefs::DeleteAll();
+  again.ShowDupinReportPanel(8);
+  EXPECT_EQ(events.size(), 2u);
+}
+
+}  // namespace
