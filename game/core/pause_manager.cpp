@@ -3,6 +3,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/find.hpp"
 #include "engine/time.hpp"
+#include "engine/trace.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/ombrel_controller.hpp"
@@ -20,7 +21,7 @@ void PauseManager::PauseGame() {
   if (ombrelAudioSource != nullptr) ombrelAudioSource->Stop();
   if (SoundManager* sounds = SoundManager::Instance()) sounds->PauseGameplaySound();
   if (countDownText != nullptr) {
-    countdownHiddenByPause = countDownText->ActiveSelf();
+    if (countDownText->ActiveSelf()) countdownHiddenByPause = true;
     countDownText->SetActive(false);
   }
   // A second pause must not store the frozen scale, or resuming would leave the game stopped.
@@ -28,6 +29,7 @@ void PauseManager::PauseGame() {
   if (current > 0) defaultTimeScale = current;
   engine::Time::SetTimeScale(0);
   isPaused = true;
+  if (engine::Trace::Enabled()) engine::Trace::Event("pause");
 }
 
 void PauseManager::ResumeGame() {
@@ -40,4 +42,5 @@ void PauseManager::ResumeGame() {
   if (SoundManager* sounds = SoundManager::Instance()) sounds->ResumeGameplaySound();
   engine::Time::SetTimeScale(defaultTimeScale);
   isPaused = false;
+  if (engine::Trace::Enabled()) engine::Trace::Event("resume", {{"timeScale", defaultTimeScale}});
 }

@@ -133,11 +133,28 @@ TEST_F(PauseMenuTest, ResumeRestoresTheScaleInForceAtThePauseAndWithoutAPausePla
   EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.3f);
 }
 
-TEST_F(PauseMenuTest, ASecondPauseDoesNotStoreTheFrozenScale) {
+TEST_F(PauseMenuTest, ASecondPauseForgetsNeitherTheScaleNorTheCountdown) {
+  ASSERT_TRUE(Shown("Countdown"));
   pause->PauseGame();
   pause->PauseGame();
   pause->ResumeGame();
   EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.3f);
+  EXPECT_TRUE(Shown("Countdown"));
+}
+
+TEST_F(PauseMenuTest, PausesAndResumesAreTraced) {
+  engine::Trace::KeepInMemory(true);
+  engine::Trace::ClearEvents();
+  Button("Pause").Click();
+  Button("ResumeButton").Click();
+  std::vector<std::string> names;
+  for (const auto& e : engine::Trace::Events()) names.push_back(e["event"].get<std::string>());
+  const auto events = engine::Trace::Events();
+  engine::Trace::KeepInMemory(false);
+  engine::Trace::ClearEvents();
+  EXPECT_EQ(names, (std::vector<std::string>{"pause", "resume"}));
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_NEAR(events[1]["timeScale"].get<double>(), 1.3, 1e-6);
 }
 
 TEST_F(PauseMenuTest, AfterTheLevelsEndResumeDoesNotBringTheCountdownBack) {
