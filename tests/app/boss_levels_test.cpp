@@ -1,0 +1,157 @@
+// The boss scenes played headless at the speed of play, as the game program runs them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/lib/autopilot.hpp"
+#include "content/scenes/scenes.hpp"
+#include "content/sound/game_sounds.hpp"
+#include "engine/engine.hpp"
+#include "engine/files.hpp"
+#include "engine/find.hpp"
+#include "engine/headless/headless_backend.hpp"
+#include "engine/localization.hpp"
+#include "engine/prefs.hpp"
+#include "engine/random.hpp"
+#include "engine/scene_manager.hpp"
+#include "engine/time.hpp"
+#include "engine/trace.hpp"
+#include "game/persistence/data_manager.hpp"
+#include "game/persistence/player_stats_manager.hpp"
+#include "game/persistence/prepare_saves.hpp"
+#include "tests/support/temp_dir.hpp"
+
+namespace {
+
+struct BossScene {
+  const char* name;
+  int chapter;
+};
+
+// The boss scenes that exist; each is its chapter's fifth level.
+const std::vector<BossScene>& RegisteredBossScenes() {
+  static const std::vector<BossScene> all = [] {
+    std::vector<BossScene> out;
+    RegisterScenes();
+    const BossScene candidates[] = {
+        {"Orangutan", 0}, {"Automata", 1}, {"AnnabelLee", 2}, {"Bestia", 3}, {"Templario", 4}};
+    for (const BossScene& s : candidates) {
+      if (engine::SceneManager::IsRegistered(s.name)) out.push_back(s);
+    }
+    return out;
+  }();
+  return all;
+}
+
+class BossLevelRunTest : public ::testing::Test {
+ protected:
+  TempDir dir;
+
+  void SetUp() override {
+    Singleton<DataManager>::ResetForTests();
+    Singleton<PlayerStatsManager>::ResetForTests();
+    engine::Files::SetDataFolder(dir.Path());
+    engine::Prefs::Reload();
+    engine::Localization::Clear();
+    engine::Localization::Load(OMBREL_SOURCE_CONTENT_DIR "/lang");
+    engine::Trace::KeepInMemory(true);
+    engine::Trace::ClearEvents();
+    RegisterScenes();
+    RegisterGameSounds();
+  }
+  void TearDown() override {
+    engine::Trace::KeepInMemory(false);
+    engine::Trace::ClearEvents();
+    Singleton<DataManager>::ResetForTests();
+    Singleton<PlayerStatsManager>::ResetForTests();
+    engine::Files::ResetDataFolder();
+    engine::Prefs::Reload();
+  }
+
+  // Plays the scene of `boss` for `frames` frames; returns the events.
+  std::vector<nlohmann::ordered_json> Play(const BossScene& boss, int frames, bool autoplay, unsigned seed) {
+    engine::Random::Seed(seed);
+    engine::Trace::ClearEvents();
+    Singleton<DataManager>::ResetForTests();
+    Singleton<PlayerStatsManager>::ResetForTests();
+    engine::Engine world;
+    PrepareSavesAtStartup();
+    PlayerStatsManager::Instance()->SetCurrentChapter(boss.chapter);
+    PlayerStatsManager::Instance()->SetCurrentLevelOfChapter(4);
+    engine::Time::SetTimeScale(1.3f);
+    EXPECT_TRUE(world.LoadSceneNow(boss.name));
+    EXPECT_NE(engine::Find::WithTag("BossAnimator"), nullptr);
+    engine::HeadlessBackend backend(world);
+    Autopilot pilot(world);
+    if (autoplay) backend.SetBeforeFrame([&] { pilot.BeforeFrame(); });
+    backend.Step(frames);
+    return engine::Trace::Events();
+  }
+  static std::vector<nlohmann::ordered_json> All(const std::vector<nlohmann::ordered_json>& events, const char* name) {
+    std::vector<nlohmann::ordered_json> out;
+    for (const auto& e : events) {
+      if (e["event"] == name) out.push_back(e);
+    }
+    return out;
+  }
+};
+
+TEST_F(BossLevelRunTest, TheOrangutanSceneExists) {
+  ASSERT_FALSE(RegisteredBossScenes().empty());
+  EXPECT_STREQ(RegisteredBossScenes().front().name, "Orangutan");
+}
+
+TEST_F(BossLevelRunTest, EachBossSceneRunsItsFightAndPlacesTheEndObjectAt34Seconds) {
+  for (const BossScene& boss : RegisteredBossScenes()) {
+    SCOPED_TRACE(boss.name);
+    const auto events = Play(boss, 1600, /*autoplay=*/true, 3);
+    const auto starts = All(events, "boss_start");
+    ASSERT_FALSE(starts.empty());
+    const double start = starts.front()["t"].get<double>();
+    const auto parts = All(events, "boss_part");
+    ASSERT_GE(parts.size(), 3u);
+    EXPECT_NEAR(parts[1]["t"].get<double>() - start, 11, 0.1);
+    EXPECT_NEAR(parts[2]["t"].get<double>() - start, 24.5, 0.1);
+    EXPECT_GE(All(events, "boss_attack").size(), 4u);
+    // Traps of every attack come after the countdown: the autopilot dodged them or died of one.
+    const auto ends = All(events, "boss_end_wall");
+    if (All(events, "death").empty()) {
+      ASSERT_EQ(ends.size(), 1u);
+      EXPECT_NEAR(ends[0]["t"].get<double>() - start, 34, 0.1);
+    }
+  }
+}
+
+TEST_F(BossLevelRunTest, APlayerWhoNeverTouchesTheScreenDiesAndTheFightStartsOver) {
+  for (const BossScene& boss : RegisteredBossScenes()) {
+    SCOPED_TRACE(boss.name);
+    const auto events = Play(boss, 700, /*autoplay=*/false, 4);
+    ASSERT_FALSE(All(events, "death").empty());
+    EXPECT_FALSE(All(events, "game_over").empty());
+    // The reload builds the scene again and its fight begins anew.
+    EXPECT_GE(All(events, "boss_start").size(), 2u);
+    EXPECT_TRUE(All(events, "boss_end_wall").empty());
+  }
+}
+
+TEST_F(BossLevelRunTest, TheAutopilotBeatsTheOrangutanAndTheDialoguesFollow) {
+  const BossScene orangutan{"Orangutan", 0};
+  const auto events = Play(orangutan, 2700, /*autoplay=*/true, 1);
+  EXPECT_TRUE(All(events, "death").empty());
+  const auto ends = All(events, "level_end");
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_TRUE(ends[0]["boss"].get<bool>());
+  // The first scene after the win is the dialogues of the chapter.
+  const double won = ends[0]["t"].get<double>();
+  std::string next;
+  for (const auto& e : All(events, "scene_loaded")) {
+    if (e["t"].get<double>() > won) {
+      next = e["name"].get<std::string>();
+      break;
+    }
+  }
+  EXPECT_EQ(next, "Dialogues");
+}
+
+}  // namespace
