@@ -176,7 +176,8 @@ void BuildOptionsView(Object& view, MainMenuAnimationsManager& views) {
 
   // Deleting everything asks first: one stray tap must not wipe a whole game.
   auto& deleteButton = LabelledButton(view, "DeleteButton", {640, 410}, {380, 76}, "UI_DeleteData", {}, 30);
-  LabelledButton(view, "OptionsBackButton", {640, 510}, {260, 76}, "UI_Back", [m] { m->HideMenuOptions(); });
+  LabelledButton(view, "OptionsBackButton", {640, 510}, {260, 76}, "UI_Back", [m] { m->HideMenuOptions(); })
+      .SetBackControl(true);
   Object& confirm = ui_kit::Group(view, "DeleteConfirm");  // built last, so it lies on top
   Object* c = &confirm;
   deleteButton.AddOnClick([c] { c->SetActive(true); });
@@ -187,7 +188,8 @@ void BuildOptionsView(Object& view, MainMenuAnimationsManager& views) {
     c->SetActive(false);
     s->DeleteAllPlayerData();
   });
-  LabelledButton(confirm, "NoButton", {760, 440}, {200, 76}, "UI_No", [c] { c->SetActive(false); });
+  LabelledButton(confirm, "NoButton", {760, 440}, {200, 76}, "UI_No", [c] { c->SetActive(false); })
+      .SetBackControl(true);
   confirm.SetActive(false);
 }
 
@@ -199,7 +201,8 @@ void BuildLearningView(Object& view, MainMenuAnimationsManager& views) {
   LabelledButton(view, "VisitButton", {640, 450}, {360, 80}, "UI_Visit", [] {
     if (GameSceneManager* scenes = GameSceneManager::Instance()) scenes->OpenLearningURL();
   });
-  LabelledButton(view, "LearningBackButton", {640, 560}, {260, 76}, "UI_Back", [m] { m->HideLearningMenu(); });
+  LabelledButton(view, "LearningBackButton", {640, 560}, {260, 76}, "UI_Back", [m] { m->HideLearningMenu(); })
+      .SetBackControl(true);
 }
 
 void BuildMainMenu() {
@@ -245,7 +248,8 @@ void BuildChapterColumn(Object& canvas, ChapterManager& chapters, MenuExtras& ex
     chapters.chaptersLocked.push_back(&lock.GetObject());
   }
   MenuExtras* e = &extras;
-  LabelledButton(canvas, "BackButton", {175, 660}, {260, 76}, "UI_Back", [e] { e->LoadExtraScene("MainMenu"); });
+  LabelledButton(canvas, "BackButton", {175, 660}, {260, 76}, "UI_Back", [e] { e->LoadExtraScene("MainMenu"); })
+      .SetBackControl(true);
 }
 
 void BuildLevelsPanel(Object& canvas, LevelsManager& levels) {
@@ -331,7 +335,8 @@ void BuildStoryEnd() {
   story.buttonMenuSound = MakeSound("button_page");
   StoryEndManager* s = &story;
   LabelledButton(canvas, "MainMenuButton", {810, 600}, {250, 80}, "UI_MainMenu", [s] { s->LoadMainMenuWithSound(); },
-                 30);
+                 30)
+      .SetBackControl(true);
   LabelledButton(canvas, "ReportsButton", {1060, 600}, {230, 80}, "UI_Reports", [s] { s->LoadDupinWithSound(); });
 }
 
@@ -349,7 +354,8 @@ void BuildThanksForPlaying() {
   thanks.buttonSound = MakeSound("button_raven");
   ThanksForPlaying* t = &thanks;
   LabelledButton(canvas, "RateButton", {500, 660}, {260, 80}, "UI_Rate", [t] { t->ShowReviewPrompt(); }, 30);
-  LabelledButton(canvas, "MainMenuButton", {780, 660}, {260, 80}, "UI_MainMenu", [t] { t->LoadMainMenu(); }, 30);
+  LabelledButton(canvas, "MainMenuButton", {780, 660}, {260, 80}, "UI_MainMenu", [t] { t->LoadMainMenu(); }, 30)
+      .SetBackControl(true);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/audio/audio_mixer.hpp"
 #include "engine/find.hpp"
+#include "engine/input.hpp"
 #include "engine/platform.hpp"
 #include "engine/random.hpp"
 #include "engine/ui/rate_prompt.hpp"
@@ -244,6 +245,26 @@ TEST_F(MenuScenesTest, DeletingAllDataAsksFirstThenResetsAndReopensTheMainMenu) 
   backend->Step();
   EXPECT_EQ(world->ActiveSceneName(), "MainMenu");
   EXPECT_FALSE(Shown("OptionsView"));
+}
+
+TEST_F(MenuScenesTest, EscapeClosesTheQuestionThenTheOptionsThenLeavesTheLevelsMenu) {
+  Open("MainMenu");
+  Click("OptionsButton");
+  backend->Step();
+  Click("DeleteButton");
+  engine::Input::PressBack();
+  backend->Step();
+  EXPECT_FALSE(Shown("DeleteConfirm"));
+  EXPECT_TRUE(Shown("OptionsView"));
+  engine::Input::PressBack();
+  RunSeconds(0.6);
+  EXPECT_FALSE(Shown("OptionsView"));
+
+  Open("LevelsMenu");
+  engine::Input::PressBack();
+  backend->Step();
+  backend->Step();
+  EXPECT_EQ(world->ActiveSceneName(), "MainMenu");
 }
 
 // ------------------------------------------------------------------ levels menu
