@@ -14,6 +14,7 @@
 #include "engine/time.hpp"
 #include "engine/trace.hpp"
 #include "engine/ui/ui_button.hpp"
+#include "engine/ui/ui_text.hpp"
 #include "game/level/level_buildings_generator.hpp"
 #include "game/scenes/auto_load_scene.hpp"
 #include "game/scenes/game_scene_manager.hpp"
@@ -220,6 +221,26 @@ TEST_F(SceneFlowTest, ADeathInTheTutorialReplaysTheTutorial) {
   ASSERT_TRUE(reloaded);
   EXPECT_EQ(story, (std::vector<std::string>{"death", "game_over", "Tutorial"}));
   EXPECT_TRUE(sent.empty());
+}
+
+TEST_F(SceneFlowTest, EveryTextOfTheFlowScenesAndThePauseMenuExistsInBothLanguages) {
+  for (const char* scene : {"Loading", "LoadingStory", "Tutorial", "Tutorial2"}) {
+    ASSERT_TRUE(world->LoadSceneNow(scene));
+    std::vector<engine::UiText*> texts;
+    for (const auto& o : world->Objects()) {
+      if (o->GetTransform().Parent() == nullptr) o->GetComponentsInChildren(texts, /*includeInactive=*/true);
+    }
+    int keyed = 0;
+    for (engine::UiText* text : texts) {
+      if (!text->FollowsKey()) continue;
+      ++keyed;
+      for (const char* language : {"English", "Spanish"}) {
+        engine::Localization::SetCurrentLanguage(language);
+        EXPECT_TRUE(engine::Localization::Has(text->Key())) << scene << ": " << text->Key() << " in " << language;
+      }
+    }
+    EXPECT_GT(keyed, 0) << scene;
+  }
 }
 
 struct EndingCase {
