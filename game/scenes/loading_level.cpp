@@ -32,6 +32,11 @@ std::string LoadingLevel::GetLevelNameToLoad(int currentChapter, int currentLeve
   return currentLevelOfChapter == kBossLevel ? scenes.boss : scenes.level;
 }
 
+std::string LoadingLevel::GetLevelNameToLoad(int currentChapter) {
+  PlayerStatsManager* stats = PlayerStatsManager::Instance();
+  return GetLevelNameToLoad(currentChapter, stats != nullptr ? stats->CurrentLevelOfChapter() : 0);
+}
+
 std::string LoadingLevel::ChooseSceneToLoad() {
   PlayerStatsManager* stats = PlayerStatsManager::Instance();
   if (stats == nullptr) return "LevelParis";
@@ -44,7 +49,7 @@ std::string LoadingLevel::ChooseSceneToLoad() {
     stats->SetTutorial2Completed();
     return "Tutorial2";
   }
-  return GetLevelNameToLoad(chapter, stats->CurrentLevelOfChapter());
+  return GetLevelNameToLoad(chapter);
 }
 
 void LoadingLevel::Start() { StartCoroutine(LoadLevelSceneCoroutine()); }

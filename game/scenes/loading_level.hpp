@@ -16,6 +16,8 @@ class LoadingLevel : public engine::Component {
   // The chapter's boss scene for level 4, else its level scene; a chapter outside 0..4 gives
   // "LevelParis".
   static std::string GetLevelNameToLoad(int currentChapter, int currentLevelOfChapter);
+  // The same, at the current level of the chapter.
+  static std::string GetLevelNameToLoad(int currentChapter);
 
   // The scene being loaded (empty until the first frame).
   const std::string& SceneBeingLoaded() const { return sceneBeingLoaded; }

@@ -139,6 +139,13 @@ TEST_F(SceneFlowTest, ChaptersOutsideTheGameLoadParis) {
   }
 }
 
+TEST_F(SceneFlowTest, TheLevelNameFollowsTheCurrentLevelOfTheChapter) {
+  Stats().SetCurrentLevelOfChapter(4);
+  EXPECT_EQ(LoadingLevel::GetLevelNameToLoad(3), "Bestia");
+  Stats().SetCurrentLevelOfChapter(2);
+  EXPECT_EQ(LoadingLevel::GetLevelNameToLoad(3), "LevelMaelstrom");
+}
+
 TEST_F(SceneFlowTest, ANewGameGoesFromThePlayControlThroughTheTutorialToParis) {
   ASSERT_TRUE(world->LoadSceneNow("PlayChapter"));
   backend->Step();
