@@ -24,7 +24,7 @@ bool RunsBefore(const Component* a, const Component* b) {
 class Engine::Scratch {
  public:
   explicit Scratch(Engine& e) : engine_(e) {
-    if (e.scratchDepth_ == e.scratch_.size()) e.scratch_.emplace_back();
+    if (e.scratchDepth_ == e.scratch_.size()) e.scratch_.emplace_back().reserve(kScratchCapacity);
     list_ = &e.scratch_[e.scratchDepth_++];
     list_->clear();
   }
@@ -43,6 +43,13 @@ Engine::Engine() {
   current_ = this;
   objects_.reserve(1024);
   components_.reserve(2048);
+  newComponents_.reserve(256);
+  pendingStarts_.reserve(256);
+  // Room taken up front so that play (pooled clones waking, sequences, delayed calls) never
+  // grows these lists; wake batches nest a few levels deep at most.
+  for (int i = 0; i < kScratchLevels; ++i) scratch_.emplace_back().reserve(kScratchCapacity);
+  sequences_.reserve(256);
+  delayedCalls_.reserve(256);
 }
 
 Engine::~Engine() {
@@ -270,18 +277,17 @@ void Engine::DestroyTree(Object& root) {
     if (c->awoken_) Call(*c, "OnDestroy", [c] { c->OnDestroy(); });
   }
   // Mark the whole tree, then detach it from a parent that lives on.
-  std::vector<Object*> stack{&root};
-  while (!stack.empty()) {
-    Object* o = stack.back();
-    stack.pop_back();
-    o->destroyed_ = true;
-    o->life_.reset();
-    for (Transform* child : o->transform_.Children()) stack.push_back(&child->GetObject());
-  }
+  MarkDestroyed(root);
   if (Transform* p = root.transform_.Parent(); p != nullptr && !p->GetObject().destroyed_) {
     root.transform_.DetachFromParentList();
   }
   anyDestroyed_ = true;
+}
+
+void Engine::MarkDestroyed(Object& o) {
+  o.destroyed_ = true;
+  o.life_.reset();
+  for (Transform* child : o.transform_.Children()) MarkDestroyed(child->GetObject());
 }
 
 void Engine::DestroyComponent(Component& c) {

@@ -169,9 +169,12 @@ class Engine {
   void WakeAll(std::vector<Component*>& batch);
   void CollectTree(Object& o, std::vector<Component*>& out);
   void DestroyTree(Object& o);
+  void MarkDestroyed(Object& o);
   void FreeDestroyed();
 
   static Engine* current_;
+  static constexpr int kScratchLevels = 8;
+  static constexpr size_t kScratchCapacity = 256;
 
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Component*> components_;     // sorted by (execution order, creation)

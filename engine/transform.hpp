@@ -47,6 +47,8 @@ class Transform {
   int ChildCount() const { return static_cast<int>(children_.size()); }
   Transform& GetChild(int i) const { return *children_[static_cast<size_t>(i)]; }
   const std::vector<Transform*>& Children() const { return children_; }
+  // Room for this many children, so that holders of pooled objects take them without growing.
+  void ReserveChildren(int count) { children_.reserve(static_cast<size_t>(count < 0 ? 0 : count)); }
   // The first direct child with this name, or null.
   Transform* Find(std::string_view childName) const;
   bool IsChildOf(const Transform& ancestor) const;

@@ -41,7 +41,29 @@ void Sample(const PropertyTrack& track, float t, float out[4]) {
 }  // namespace
 
 Animator::Animator(std::shared_ptr<const AnimatorController> controller) : controller_(std::move(controller)) {
+  Prepare();
   ResetParameters();
+}
+
+void Animator::Prepare() {
+  targets_.clear();
+  targetPaths_.clear();
+  bindings_.clear();
+  targetsResolved_ = false;
+  if (!controller_) return;
+  controller_->Compile();
+  values_.reserve(controller_->Parameters().size());
+  for (const AnimatorController::Binding& b : controller_->Bindings()) {
+    auto it = std::find(targetPaths_.begin(), targetPaths_.end(), b.target);
+    if (it == targetPaths_.end()) {
+      targetPaths_.push_back(b.target);
+      targets_.push_back({});
+      it = targetPaths_.end() - 1;
+    }
+    BindingState state;
+    state.target = static_cast<int>(it - targetPaths_.begin());
+    bindings_.push_back(state);
+  }
 }
 
 void Animator::ResetParameters() {
@@ -52,9 +74,7 @@ void Animator::ResetParameters() {
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
   controller_ = std::move(controller);
-  targets_.clear();
-  targetPaths_.clear();
-  bindings_.clear();
+  Prepare();
   ResetParameters();
   if (awake_) Rebind();
 }
@@ -162,7 +182,8 @@ void Animator::Restart(bool keepParameters) {
   }
   controller_->Compile();
   if (!keepParameters) ResetParameters();
-  if (bindings_.size() != controller_->Bindings().size()) ResolveTargets();
+  if (bindings_.size() != controller_->Bindings().size()) Prepare();  // the controller grew
+  if (!targetsResolved_) ResolveTargets();
   const int entry = controller_->EntryState();
   if (entry < 0) {
     state_ = -1;
@@ -267,24 +288,21 @@ void Animator::Advance(float seconds) {
 // ---------------------------------------------------------------- pose
 
 void Animator::ResolveTargets() {
-  targets_.clear();
-  targetPaths_.clear();
-  bindings_.clear();
-  if (!controller_) return;
-  for (const AnimatorController::Binding& b : controller_->Bindings()) {
-    auto it = std::find(targetPaths_.begin(), targetPaths_.end(), b.target);
-    if (it == targetPaths_.end()) {
-      targetPaths_.push_back(b.target);
-      targets_.push_back({});
-      it = targetPaths_.end() - 1;
-    }
-    BindingState state;
-    state.target = static_cast<int>(it - targetPaths_.begin());
-    bindings_.push_back(state);
-  }
+  targetsResolved_ = true;
   for (size_t t = 0; t < targetPaths_.size(); ++t) {
     if (TargetObject(static_cast<int>(t)) == nullptr) {
       Log::Warning("Animator on '" + GetObject().Name() + "' finds no object '" + targetPaths_[t] + "'");
+    }
+  }
+  // Frame names are copied into the looks as states change; room for the longest one now keeps
+  // those copies off the heap.
+  const auto& bindings = controller_->Bindings();
+  for (size_t i = 0; i < bindings.size() && i < bindings_.size(); ++i) {
+    if (bindings[i].property != AnimatedProperty::Frame) continue;
+    Object* target = TargetObject(bindings_[i].target);
+    if (target == nullptr) continue;
+    for (const auto& c : target->Components()) {
+      if (auto* a = dynamic_cast<Animatable*>(c.get())) a->Look().frame.reserve(bindings[i].longestFrame);
     }
   }
 }

@@ -83,6 +83,10 @@ class Animator : public Component {
 
   void Restart(bool keepParameters);
   void ResetParameters();
+  // Compiles the controller and lays out the per-binding state, so that waking (a pooled
+  // clone's first activation, during play) finds everything in place.
+  void Prepare();
+  // Finds the targets once awake: warns of missing ones, gives frame looks room for their art.
   void ResolveTargets();
   Object* TargetObject(int target);
   bool TryTransition(bool ended);
@@ -108,6 +112,7 @@ class Animator : public Component {
   AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
   bool awake_ = false;
   bool restartOnEnable_ = false;
+  bool targetsResolved_ = false;
 };
 
 }  // namespace engine

@@ -152,13 +152,14 @@ const std::vector<AnimatorController::Binding>& AnimatorController::Bindings() c
 void AnimatorController::Compile() const {
   if (compiled_) return;
   compiled_ = true;
-  const std::string label = "Animator controller '" + name_ + "'";
+  // Built only when there is something to report, so that compiling stays off the heap.
+  auto label = [this] { return "Animator controller '" + name_ + "'"; };
 
   entryIndex_ = states_.empty() ? -1 : 0;
   if (!entry_.empty()) {
     const int e = FindState(entry_);
     if (e < 0) {
-      Log::Error(label + " has no entry state '" + entry_ + "'");
+      Log::Error(label() + " has no entry state '" + entry_ + "'");
     } else {
       entryIndex_ = e;
     }
@@ -170,10 +171,11 @@ void AnimatorController::Compile() const {
       auto it = std::find_if(bindings_.begin(), bindings_.end(),
                              [&](const Binding& b) { return b.target == t.target && b.property == t.property; });
       if (it == bindings_.end()) {
-        bindings_.push_back({t.target, t.property});
+        bindings_.push_back({t.target, t.property, 0});
         it = bindings_.end() - 1;
       }
       t.binding = static_cast<int>(it - bindings_.begin());
+      for (const TrackKey& k : t.keys) it->longestFrame = std::max(it->longestFrame, k.art.size());
     }
   }
 
@@ -181,12 +183,12 @@ void AnimatorController::Compile() const {
     t.fromIndex = t.from.empty() ? -1 : FindState(t.from);
     t.toIndex = FindState(t.to);
     bool valid = t.toIndex >= 0 && (t.from.empty() || t.fromIndex >= 0);
-    if (!valid) Log::Error(label + " has a transition between unknown states '" + t.from + "' -> '" + t.to + "'");
+    if (!valid) Log::Error(label() + " has a transition between unknown states '" + t.from + "' -> '" + t.to + "'");
     for (TransitionCondition& c : t.conditions) {
       c.index = FindParameter(c.parameter);
       const bool wantsTrigger = c.kind == TransitionCondition::Kind::Trigger;
       if (c.index < 0 || (parameters_[static_cast<size_t>(c.index)].type == ParameterType::Trigger) != wantsTrigger) {
-        Log::Error(label + " has a transition on an unknown or mistyped parameter '" + c.parameter + "'");
+        Log::Error(label() + " has a transition on an unknown or mistyped parameter '" + c.parameter + "'");
         valid = false;
       }
     }

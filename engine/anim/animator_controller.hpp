@@ -119,6 +119,7 @@ class AnimatorController {
   struct Binding {
     std::string target;
     AnimatedProperty property;
+    size_t longestFrame = 0;  // Frame bindings: the longest art name, so looks can keep room for it
   };
   const std::vector<Binding>& Bindings() const;
   // Resolves names to indices; animators call it when they take the controller. Unknown names

@@ -20,8 +20,9 @@ class RigidBody2D : public Component {
  public:
   enum class BodyType { Dynamic, Kinematic };
 
-  RigidBody2D() = default;
-  explicit RigidBody2D(BodyType type) : type_(type) {}
+  // A few collider slots up front: a pooled clone's colliders attach during play.
+  RigidBody2D() { colliders_.reserve(kColliderSlots); }
+  explicit RigidBody2D(BodyType type) : type_(type) { colliders_.reserve(kColliderSlots); }
   ~RigidBody2D() override;
 
   BodyType GetBodyType() const { return type_; }
@@ -75,6 +76,7 @@ class RigidBody2D : public Component {
   const Transform* syncedParent_ = nullptr;
   Vec2 writtenPosition_{};
   float writtenAngle_ = 0;
+  static constexpr size_t kColliderSlots = 4;
   std::vector<Collider2D*> colliders_;
   size_t registryIndex_ = 0;
 };

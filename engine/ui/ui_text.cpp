@@ -17,9 +17,9 @@ const std::string& UiText::Text() const {
   return text_;
 }
 
-void UiText::SetText(std::string text) {
+void UiText::SetText(std::string_view text) {
   key_.clear();
-  text_ = std::move(text);
+  text_.assign(text);
 }
 
 void UiText::SetKey(std::string key) {

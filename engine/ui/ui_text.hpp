@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "engine/anim/animated_look.hpp"
 #include "engine/component.hpp"
@@ -19,8 +20,9 @@ class UiText : public Component, public Animatable {
 
   // The text shown, UTF-8. A bound text is read again when the language has changed.
   const std::string& Text() const;
-  // Sets the text and stops following the key.
-  void SetText(std::string text);
+  // Sets the text and stops following the key. Copied into the text's own buffer, so a text
+  // rewritten during play with one no longer than before allocates nothing.
+  void SetText(std::string_view text);
   // Follows `key` from now on.
   void SetKey(std::string key);
   const std::string& Key() const { return key_; }

@@ -458,4 +458,31 @@ TEST_F(AnimatorTest, OneControllerSharedByManyAnimators) {
   EXPECT_TRUE(b.IsInState("Idle"));
 }
 
+// A pool clones its templates inactive; the animator is made before the parts it drives and
+// wakes only at the clone's first activation, in play.
+TEST_F(AnimatorTest, AnInactiveCloneBuiltBeforeItsTargetsDrivesThemFromItsFirstActivation) {
+  auto c = std::make_shared<AnimatorController>("Pop");
+  c->AddState("Pop", 0.5f)
+      .Frames({{0.0f, "effect_pop_frame_number_one"}, {0.25f, "effect_pop_frame_number_two"}}, "Figure")
+      .Visibility({{0.0f, true}}, "Missing");
+  engine::Log::Clear();
+  Object& clone = Object::Create("clone");
+  clone.SetActive(false);
+  clone.AddComponent<Animator>(c);
+  Object& figure = Object::Create("Figure", &clone.GetTransform());
+  auto& art = figure.AddComponent<engine::SpriteRenderer>("effect");
+  EXPECT_EQ(engine::Log::Count("finds no object"), 0);
+
+  clone.SetActive(true);
+  EXPECT_EQ(art.ShownArt(), "effect_pop_frame_number_one");
+  EXPECT_EQ(engine::Log::Count("finds no object 'Missing'"), 1);
+  Play(0.3f);
+  EXPECT_EQ(art.ShownArt(), "effect_pop_frame_number_two");
+
+  clone.SetActive(false);
+  clone.SetActive(true);
+  EXPECT_EQ(art.ShownArt(), "effect_pop_frame_number_one");
+  EXPECT_EQ(engine::Log::Count("finds no object"), 1);
+}
+
 }  // namespace
