@@ -18,6 +18,12 @@ void SoundManager::Awake() {
   if (mainAudioMixer == nullptr) mainAudioMixer = &engine::AudioMixer::Global();
   musicAudioSources.reserve(4);
   fxAudioSources.reserve(16);
+  spareSources.reserve(kSpareSources);
+  for (int i = 0; i < kSpareSources; ++i) {
+    auto& source = GetObject().AddComponent<engine::AudioSource>();
+    source.SetPlayOnAwake(false);
+    spareSources.push_back(&source);
+  }
 }
 
 void SoundManager::Start() {
@@ -34,7 +40,12 @@ void SoundManager::OnDestroy() {
 }
 
 engine::AudioSource& SoundManager::AddSource(bool loop) {
-  auto& source = GetObject().AddComponent<engine::AudioSource>();
+  engine::AudioSource* spare = nullptr;
+  if (!spareSources.empty()) {
+    spare = spareSources.back();
+    spareSources.pop_back();
+  }
+  auto& source = spare != nullptr ? *spare : GetObject().AddComponent<engine::AudioSource>();
   source.SetPlayOnAwake(false);
   source.SetLoop(loop);
   return source;

@@ -58,6 +58,11 @@ class SoundManager : public engine::Component {
   void PlayFxOn(engine::AudioSource& source, const Sound& sound);
   void PlayMusicOn(engine::AudioSource& source, const Sound& sound, float timeToStarPlaying);
   engine::AudioSource& AddSource(bool loop);
+
+  // Idle sources made while the scene wakes; a new effect or music source is taken from here
+  // first, so that a burst of sounds during play allocates nothing.
+  static constexpr int kSpareSources = 8;
+  std::vector<engine::AudioSource*> spareSources;
   void PauseAllSources();
   void ResumeAllSources();
   engine::Coroutine FadeInCoroutine(engine::AudioSource* source, Sound sound);

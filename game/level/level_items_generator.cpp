@@ -50,6 +50,13 @@ void LevelItemsGenerator::Start() {
   ombrelTransform = ombrel != nullptr ? &ombrel->GetTransform() : nullptr;
   endLevelWallDelay = engine::WaitForSeconds(3);
   itemsHolder = &engine::Object::Create(holderName);
+  // Letters and items move here from the pools as they are first placed: room for every clone
+  // now keeps those moves off the heap during play.
+  if (const PoolManager* pools = PoolManager::Instance()) {
+    std::size_t clones = 0;
+    for (const auto& [id, queue] : pools->poolDictionary) clones += queue.Size();
+    itemsHolder->GetTransform().ReserveChildren(static_cast<int>(clones));
+  }
   WordManager* words = WordManager::Instance();
   currentWord = words != nullptr ? words->Word() : std::string();
   if (PlayerStatsManager* stats = PlayerStatsManager::Instance()) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "game/core/singleton.hpp"
 #include "game/persistence/records.hpp"
@@ -26,7 +27,8 @@ class PlayerStatsManager : public Singleton<PlayerStatsManager> {
   int IndexOfCurrentPhrase() const { return indexOfCurrentPhrase; }
   void SetIndexOfCurrentPhrase(int value) { indexOfCurrentPhrase = value; }
   const std::string& WordPickedUpByPlayer() const { return wordPickedUpByPlayer; }
-  void SetWordPickedUpByPlayer(std::string value) { wordPickedUpByPlayer = std::move(value); }
+  // Assigned into the held string: a word filled in during play keeps its buffer.
+  void SetWordPickedUpByPlayer(std::string_view value) { wordPickedUpByPlayer.assign(value); }
   bool IsTutorial1Completed() const { return isTutorial1Completed; }
   void SetIsTutorial1Completed(bool value) { isTutorial1Completed = value; }
   bool IsTutorial2Completed() const { return isTutorial2Completed; }

@@ -40,6 +40,9 @@ void WordManager::CheckLettersOfWord() {
     shown += kOpenPosition;
     picked += kOpenPosition;
   }
+  // A filled position is never longer than its blank, so these never grow during play.
+  positionsFilledList.reserve(lettersList.size());
+  wordToCompleteText.reserve(picked.size() + shown.size());
   if (textWordToComplete != nullptr) textWordToComplete->SetText(shown);
   stats->SetWordPickedUpByPlayer(picked);
 }
@@ -62,10 +65,10 @@ void WordManager::AddLetterToWordToComplete(int position, const std::string& let
       wordToCompleteList[static_cast<size_t>(position)] = letter;
     }
   }
-  std::string text;
-  for (const std::string& entry : wordToCompleteList) text += entry;
-  if (textWordToComplete != nullptr) textWordToComplete->SetText(text);
-  PlayerStatsManager::Instance()->SetWordPickedUpByPlayer(std::move(text));
+  wordToCompleteText.clear();
+  for (const std::string& entry : wordToCompleteList) wordToCompleteText += entry;
+  if (textWordToComplete != nullptr) textWordToComplete->SetText(wordToCompleteText);
+  PlayerStatsManager::Instance()->SetWordPickedUpByPlayer(wordToCompleteText);
 }
 
 void WordManager::CheckIfPlayerHasCompletedLevelWord() {

@@ -41,4 +41,8 @@ class WordManager : public engine::Component {
   void CheckLettersOfWord();
   void AddLetterToWordToComplete(int position, const std::string& letter);
   void CheckIfPlayerHasCompletedLevelWord();
+
+ private:
+  // The shown word, rebuilt into the same buffer at each letter so a pick-up allocates nothing.
+  std::string wordToCompleteText;
 };
