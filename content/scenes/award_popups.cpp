@@ -80,10 +80,10 @@ AwardPopUps BuildAwardPopUps() {
     achievements.achievementImages.push_back(
         &ui_kit::Image(popUp, "AchievementImage" + std::to_string(i), AchievementArt(i), {0, -90}, {150, 150}).GetObject());
   }
-  achievements.textAchievementTitle = &ui_kit::Text(popUp, "AchievementTitle", {0, 20}, {660, 56}, 42);
-  achievements.textAchievementDescription = &ui_kit::Text(popUp, "AchievementDescription", {0, 90}, {660, 70}, 30);
+  achievements.textAchievementTitle = &ui_kit::Text(popUp, "AchievementTitle", {0, 15}, {660, 56}, 42);
+  achievements.textAchievementDescription = &ui_kit::Text(popUp, "AchievementDescription", {0, 80}, {660, 60}, 30);
   AchievementsWinner* a = &achievements;
-  ui_kit::Button(popUp, "AchievementClose", {0, 180}, {240, 76}, "UI_Close", [a] { a->CheckFromCloseButton(); });
+  ui_kit::Button(popUp, "AchievementClose", {0, 158}, {220, 70}, "UI_Close", [a] { a->CheckFromCloseButton(); });
   out.achievements = a;
 
   auto& reports = awards.AddComponent<DupinWinner>();
@@ -93,12 +93,12 @@ AwardPopUps BuildAwardPopUps() {
   ui_kit::Text(report, "DupinHeader", {0, -190}, {640, 44}, 30, "UI_NewReport");
   for (int i = 0; i < 9; ++i) {
     reports.dupinImages.push_back(
-        &ui_kit::Image(report, "DupinImage" + std::to_string(i), ReportArt(i), {0, -60}, {180, 180}).GetObject());
+        &ui_kit::Image(report, "DupinImage" + std::to_string(i), ReportArt(i), {0, -70}, {160, 160}).GetObject());
   }
-  reports.textDupinTitle = &ui_kit::Text(report, "DupinTitle", {0, 70}, {660, 56}, 40);
-  ui_kit::Text(report, "DupinHint", {0, 125}, {660, 40}, 28, "UI_ReportHint");
+  reports.textDupinTitle = &ui_kit::Text(report, "DupinTitle", {0, 52}, {660, 56}, 40);
+  ui_kit::Text(report, "DupinHint", {0, 100}, {660, 40}, 28, "UI_ReportHint");
   DupinWinner* r = &reports;
-  ui_kit::Button(report, "DupinClose", {0, 180}, {240, 76}, "UI_Close", [r] { r->HideDupinPanel(); });
+  ui_kit::Button(report, "DupinClose", {0, 158}, {220, 70}, "UI_Close", [r] { r->HideDupinPanel(); });
   out.reports = r;
   return out;
 }

@@ -156,6 +156,8 @@ struct ComicBook {
   int chapter;        // whose sky colour backs the strip
   int animatedPanel;  // the "AnimOn" panel: Ombrel crosses it
   std::vector<ComicSound> sounds;
+  // Where the end control leads; null: the chapter's first level the first time, else the menu.
+  const char* next = nullptr;
 };
 
 constexpr int kPanels = 3;
@@ -183,7 +185,10 @@ const ComicBook kComics[] = {
       {-18, TypeOfCollisionAction::EnableDisableSound, "red_death_presence"}}},
     {"ComicTheEnd", "theend", 4, 2,
      {{-9, TypeOfCollisionAction::EnableSound, "button_page"},
-      {-18, TypeOfCollisionAction::EnableSound, "victory"}}},
+      {-18, TypeOfCollisionAction::EnableSound, "victory"}},
+     // The closing comic shares the last chapter's number with that chapter's own comic; the
+     // game ends on the thanks screen, not back in the menu.
+     "ThanksForPlaying"},
 };
 
 // Ombrel flaps across the panel once it is in view.
@@ -265,7 +270,14 @@ void BuildComic(const ComicBook& book) {
   ComicsManager* c = &comics;
   ui_kit::Button(main, "StoriesButton", {1140, 60}, {220, 76}, "UI_Stories", [c] { c->ShowStoriesPanel(); });
   Object& end = ui_kit::Group(main, "EndControls");
-  ui_kit::Button(end, "ContinueButton", {1140, 640}, {220, 76}, "UI_Continue", [c] { c->LoadLevelOrGoBackToMenu(); });
+  if (book.next != nullptr) {
+    const std::string next = book.next;
+    ui_kit::Button(end, "ContinueButton", {1140, 640}, {220, 76}, "UI_Continue", [next] {
+      if (GameSceneManager* scenes = GameSceneManager::Instance()) scenes->LoadScene(next);
+    });
+  } else {
+    ui_kit::Button(end, "ContinueButton", {1140, 640}, {220, 76}, "UI_Continue", [c] { c->LoadLevelOrGoBackToMenu(); });
+  }
 
   auto& stories = ui_kit::Image(canvas, "PanelStories", "", {900, 360}, {700, 640}, ui_kit::kParchment);
   stories.SetBlocksClicks(true);

@@ -12,6 +12,7 @@
 #include "engine/physics/box_collider_2d.hpp"
 #include "engine/physics/rigid_body_2d.hpp"
 #include "engine/time.hpp"
+#include "engine/ui/ui_button.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/audio/sound_player.hpp"
 #include "game/core/collision_type.hpp"
@@ -243,6 +244,20 @@ TEST_F(ComicScenesTest, DraggingReadsTheStripToItsEndWhereTheContinueControlAppe
     EXPECT_FALSE(engine::Log::Contains("Missing localization key"));
     EXPECT_FALSE(engine::Log::Contains("no sound named"));
   }
+}
+
+TEST_F(ComicScenesTest, TheClosingComicEndsOnTheThanksScreen) {
+  Stats().SetCurrentChapter(4);
+  Stats().comics.lockedComics[4] = true;  // the castle's own comic was seen long ago
+  Open("ComicTheEnd");
+  auto* scroller = engine::Find::ObjectOfType<ComicScroller>();
+  scroller->Scroll(100);
+  backend->Step(1);
+  engine::Object* button = engine::Find::ByName("ContinueButton");
+  ASSERT_NE(button, nullptr);
+  ASSERT_TRUE(button->GetComponent<engine::UiButton>()->Click());
+  backend->Step(1);
+  EXPECT_EQ(world->ActiveSceneName(), "ThanksForPlaying");
 }
 
 TEST_F(ComicScenesTest, TheStoriesPanelOpensClosesAndHoldsTheStrip) {
