@@ -163,6 +163,7 @@ struct SdlBackend::Impl {
       // every pixel on every frame.
       SDL_Surface* surface = loaded != nullptr ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
       if (loaded != nullptr) SDL_FreeSurface(loaded);
+      if (surface != nullptr && (surface->w != w || surface->h != h)) Stretch(surface, w, h);
       if (surface != nullptr) {
         if (mirrored) Mirror(surface);
         entry.crop = Crop(surface);
@@ -190,6 +191,19 @@ struct SdlBackend::Impl {
     if (artTextures.size() < kMaxArtTextures) return;
     for (auto& [k, t] : artTextures) SDL_DestroyTexture(t.texture);
     artTextures.clear();
+  }
+
+  // The rasteriser keeps the art's proportions, but art is drawn stretched to its rect (a white
+  // square over the whole screen, a stamp on a wider button): scaled here to the size asked for.
+  static void Stretch(SDL_Surface*& surface, int w, int h) {
+    SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (out == nullptr) return;
+    if (SDL_SoftStretchLinear(surface, nullptr, out, nullptr) != 0) {
+      SDL_FreeSurface(out);
+      return;
+    }
+    SDL_FreeSurface(surface);
+    surface = out;
   }
 
   static void Mirror(SDL_Surface* surface) {

@@ -2,6 +2,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -206,6 +207,35 @@ TEST_F(SdlRenderTest, MirroredAndTurnedArtStaysAboutItsCentre) {
     EXPECT_NEAR(got.x, wantX, 2.0f) << "flip " << c.flip << " rotation " << c.rotation;
     EXPECT_NEAR(got.y, wantY, 2.0f) << "flip " << c.flip << " rotation " << c.rotation;
   }
+}
+
+// Art is stretched to the size it is given, whatever its own shape: a square drawn 8 x 2 fills
+// all of that, not a 2 x 2 corner of it.
+TEST_F(SdlRenderTest, ArtOfAnotherShapeIsStretchedToItsSize) {
+  world.BuildBatch([&] {
+    world.CreateObject("Main Camera").AddComponent<engine::Camera>(5.0f).SetBackgroundColor(engine::Color::Black());
+    world.CreateObject("Bar").AddComponent<engine::SpriteRenderer>("white", engine::Vec2{8, 2});
+  });
+  engine::SdlBackend backend(world);
+  ASSERT_TRUE(backend.Open(Offscreen()));
+  backend.Run(1);
+  const Image shot = Shoot(backend, "bar.png");
+  ASSERT_EQ(shot.w, 1280);
+  int x0 = shot.w, x1 = -1, y0 = shot.h, y1 = -1;
+  for (int y = 0; y < shot.h; ++y) {
+    for (int x = 0; x < shot.w; ++x) {
+      if (shot.At(x, y) == 0x000000) continue;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x);
+      y0 = std::min(y0, y);
+      y1 = std::max(y1, y);
+    }
+  }
+  // 72 pixels a unit at 1280 x 720: 576 x 144, centred.
+  EXPECT_NEAR(x1 - x0 + 1, 576, 3);
+  EXPECT_NEAR(y1 - y0 + 1, 144, 3);
+  EXPECT_NEAR((x0 + x1) / 2.0, 639.5, 3);
+  EXPECT_NEAR((y0 + y1) / 2.0, 359.5, 3);
 }
 
 // A window that is not 16:9 shows the view letterboxed, with black bars.
