@@ -138,7 +138,7 @@ void BuildDupinGallery() {
   dim.GetObject().SetActive(false);
 
   const Sound back = MakeSound("button");
-  ui_kit::Button(canvas, "BackButton", {150, 665}, {220, 76}, "UI_Back", [back] { LoadWithSound("LevelsMenu", back); });
+  ui_kit::Button(canvas, "BackButton", {150, 665}, {220, 76}, "UI_Back", [back] { LoadWithSound("MainMenu", back); });
 }
 
 // --- comics

@@ -76,7 +76,11 @@ void ComicsManager::OnTriggerExit(engine::Collider2D& other) {
 
 void ComicsManager::ShowStoriesPanel() {
   StopAllCoroutines();  // a hide still under way would take the panel away again
-  if (panelStories != nullptr) panelStories->SetActive(true);
+  if (panelStories != nullptr) {
+    // Still sliding away: shown afresh, so its animator starts over from the way in.
+    if (panelStories->ActiveSelf()) panelStories->SetActive(false);
+    panelStories->SetActive(true);
+  }
   if (mainPanel != nullptr) mainPanel->SetActive(false);
 }
 

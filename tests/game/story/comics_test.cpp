@@ -275,6 +275,16 @@ TEST_F(ComicScenesTest, TheStoriesPanelOpensClosesAndHoldsTheStrip) {
   EXPECT_TRUE(comics.panelStories->ActiveSelf());  // sliding away
   backend->Step(40);
   EXPECT_FALSE(comics.panelStories->ActiveSelf());
+
+  // Opened again while it slides away: it comes back in and stays.
+  comics.ShowStoriesPanel();
+  backend->Step(30);
+  comics.HideStoriesPanel();
+  backend->Step(5);
+  comics.ShowStoriesPanel();
+  backend->Step(60);
+  EXPECT_TRUE(comics.panelStories->ActiveSelf());
+  EXPECT_TRUE(comics.panelStoriesAnimator->IsInState("Show"));
 }
 
 }  // namespace
