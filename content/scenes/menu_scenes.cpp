@@ -183,7 +183,7 @@ void BuildOptionsView(Object& view, MainMenuAnimationsManager& views) {
   deleteButton.AddOnClick([c] { c->SetActive(true); });
   ui_kit::Image(confirm, "Dimmer", "white", {640, 360}, {1280, 720}, kDim).SetBlocksClicks(true);
   ui_kit::Image(confirm, "ConfirmPanel", "panel_parchment", {640, 360}, {640, 360}).SetBlocksClicks(true);
-  ui_kit::Text(confirm, "ConfirmText", {640, 310}, {520, 120}, 32, "UI_DeleteConfirm");
+  ui_kit::Text(confirm, "ConfirmText", {640, 310}, {580, 120}, 32, "UI_DeleteConfirm");
   LabelledButton(confirm, "YesButton", {520, 440}, {200, 76}, "UI_Yes", [s, c] {
     c->SetActive(false);
     s->DeleteAllPlayerData();
@@ -232,29 +232,29 @@ void BuildMainMenu() {
 // The chapter choice down the left, the chosen chapter's levels on the right. Picking a chapter
 // opens this menu again with that chapter.
 void BuildChapterColumn(Object& canvas, ChapterManager& chapters, MenuExtras& extras) {
-  ui_kit::Text(canvas, "ChaptersTitle", {175, 50}, {320, 60}, 40, "UI_Chapters", ui_kit::kParchment);
+  ui_kit::Text(canvas, "ChaptersTitle", {185, 50}, {340, 60}, 40, "UI_Chapters", ui_kit::kParchment);
   ChapterManager* m = &chapters;
   for (int c = 0; c < 5; ++c) {
-    const Vec2 at{175, 130.0f + 100.0f * static_cast<float>(c)};
+    const Vec2 at{185, 130.0f + 100.0f * static_cast<float>(c)};
     const std::string n = std::to_string(c);
-    LabelledButton(canvas, "ChapterButton" + n, at, {320, 86}, "Chapter_title0" + n, [m, c] { m->SetCurrentChapter(c); },
+    LabelledButton(canvas, "ChapterButton" + n, at, {350, 86}, "Chapter_title0" + n, [m, c] { m->SetCurrentChapter(c); },
                    28);
     if (c == 0) continue;
     // A locked chapter's overlay takes the taps meant for its button.
-    auto& lock = ui_kit::Image(canvas, "ChapterLocked" + n, "white", at, {320, 86}, kDim);
+    auto& lock = ui_kit::Image(canvas, "ChapterLocked" + n, "white", at, {350, 86}, Color{0, 0, 0, 0.45f});
     lock.SetBlocksClicks(true);
-    ui_kit::Image(lock.GetObject(), "LockIcon" + n, "icon_lock", {0, 0}, {64, 64});
+    ui_kit::Image(lock.GetObject(), "LockIcon" + n, "icon_lock", {150, -22}, {52, 52});
     lock.GetObject().SetActive(false);
     chapters.chaptersLocked.push_back(&lock.GetObject());
   }
   MenuExtras* e = &extras;
-  LabelledButton(canvas, "BackButton", {175, 660}, {260, 76}, "UI_Back", [e] { e->LoadExtraScene("MainMenu"); })
+  LabelledButton(canvas, "BackButton", {185, 660}, {260, 76}, "UI_Back", [e] { e->LoadExtraScene("MainMenu"); })
       .SetBackControl(true);
 }
 
 void BuildLevelsPanel(Object& canvas, LevelsManager& levels) {
   LevelsManager* m = &levels;
-  ui_kit::Image(canvas, "Panel", "panel_parchment", {815, 360}, {890, 690});
+  ui_kit::Image(canvas, "Panel", "panel_parchment", {820, 360}, {880, 690});
   for (int c = 0; c < 5; ++c) levels.chaptersImages[static_cast<size_t>(c)] = kChapterArt[c];
   levels.chapterImage = &ui_kit::Image(canvas, "ChapterImage", kChapterArt[0], {595, 195}, {336, 189});
   levels.chapterTitleText = &ui_kit::Text(canvas, "ChapterTitle", {1000, 90}, {420, 80}, 36);
@@ -319,14 +319,14 @@ void BuildStoryEnd() {
   auto& story = Object::Create("StoryEndManager").AddComponent<StoryEndManager>();
   for (int c = 0; c < 5; ++c) {
     story.chapterImages[static_cast<size_t>(c)] =
-        &ui_kit::Image(canvas, "ChapterImage" + std::to_string(c), kChapterArt[c], {330, 360}, {576, 324}).GetObject();
+        &ui_kit::Image(canvas, "ChapterImage" + std::to_string(c), kChapterArt[c], {318, 360}, {576, 324}).GetObject();
   }
-  ui_kit::Image(canvas, "Panel", "panel_parchment", {930, 360}, {640, 660});
-  ui_kit::Text(canvas, "StoryEndTitle", {930, 80}, {560, 50}, 30, "UI_StoryEnd");
-  story.chapterTitleText = &ui_kit::Text(canvas, "ChapterTitle", {930, 140}, {560, 70}, 44);
-  story.storyNextText = &ui_kit::Text(canvas, "StoryNext", {930, 290}, {540, 200}, 30);
+  ui_kit::Image(canvas, "Panel", "panel_parchment", {935, 360}, {620, 660});
+  ui_kit::Text(canvas, "StoryEndTitle", {935, 110}, {520, 50}, 30, "UI_StoryEnd");
+  story.chapterTitleText = &ui_kit::Text(canvas, "ChapterTitle", {935, 170}, {540, 70}, 44);
+  story.storyNextText = &ui_kit::Text(canvas, "StoryNext", {935, 310}, {520, 190}, 30);
   for (int i = 0; i < 3; ++i) {
-    const Vec2 at{810.0f + 120.0f * static_cast<float>(i), 455};
+    const Vec2 at{815.0f + 120.0f * static_cast<float>(i), 460};
     story.fishesOn.push_back(&ui_kit::Image(canvas, "FishOn" + std::to_string(i), "icon_fish_full", at, {90, 60}).GetObject());
     story.fishesOff.push_back(
         &ui_kit::Image(canvas, "FishOff" + std::to_string(i), "icon_fish_empty", at, {90, 60}).GetObject());
@@ -334,10 +334,10 @@ void BuildStoryEnd() {
   story.buttonRavenSound = MakeSound("button_raven");
   story.buttonMenuSound = MakeSound("button_page");
   StoryEndManager* s = &story;
-  LabelledButton(canvas, "MainMenuButton", {810, 600}, {250, 80}, "UI_MainMenu", [s] { s->LoadMainMenuWithSound(); },
+  LabelledButton(canvas, "MainMenuButton", {815, 590}, {250, 80}, "UI_MainMenu", [s] { s->LoadMainMenuWithSound(); },
                  30)
       .SetBackControl(true);
-  LabelledButton(canvas, "ReportsButton", {1060, 600}, {230, 80}, "UI_Reports", [s] { s->LoadDupinWithSound(); });
+  LabelledButton(canvas, "ReportsButton", {1065, 590}, {230, 80}, "UI_Reports", [s] { s->LoadDupinWithSound(); });
 }
 
 void BuildThanksForPlaying() {
