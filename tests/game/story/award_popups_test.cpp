@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/scenes/award_popups.hpp"
+#include "content/scenes/scenes.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/platform.hpp"
 #include "engine/ui/ui_button.hpp"
@@ -180,6 +181,51 @@ TEST_F(AwardPopUpsTest, NumbersOutsideTheTablesAreIgnored) {
   EXPECT_EQ(DupinWinner::GetDupinName(9), "");
   EXPECT_EQ(DupinWinner::GetDupinName(-1), "");
   EXPECT_EQ(DupinWinner::GetDupinName(8), "feather");
+}
+
+}  // namespace
+
+namespace {
+
+// The score screen as the game builds it, after a won level.
+class ScoreScreenAwardsTest : public GameDataFixture {
+ protected:
+  void SetUp() override {
+    GameDataFixture::SetUp();
+    RegisterScenes();
+  }
+};
+
+TEST_F(ScoreScreenAwardsTest, AWinWithMuchLaudanoShowsItsThreeAchievementsThenTheLevelsReport) {
+  Stats().SetCurrentChapter(1);
+  Stats().SetCurrentLevelOfChapter(2);
+  Stats().SetIndexOfCurrentPhrase(4);
+  Stats().SetWordPickedUpByPlayer(engine::Localization::Get("Word_1_4"));
+  Stats().playerStats.laudanoCounter = 40;
+  ASSERT_TRUE(world->LoadSceneNow("ScoreLevel"));
+  backend->Step(2);
+  auto* winner = AchievementsWinner::Instance();
+  ASSERT_NE(winner, nullptr);
+  Object& popUp = *winner->achievementPopOut;
+  auto shown = [&] {
+    for (size_t i = 0; i < winner->achievementImages.size(); ++i) {
+      if (winner->achievementImages[i]->ActiveSelf()) return static_cast<int>(i);
+    }
+    return -1;
+  };
+  for (int n : {0, 3, 4}) {
+    SCOPED_TRACE(n);
+    ASSERT_TRUE(popUp.ActiveSelf());
+    EXPECT_EQ(shown(), n);
+    EXPECT_TRUE(Stats().playerStats.achievemenents[static_cast<size_t>(n)]);
+    EXPECT_FALSE(DupinWinner::Instance()->dupinPopOut->ActiveSelf());
+    ASSERT_TRUE(popUp.GetTransform().Find("AchievementClose")->GetObject().GetComponent<engine::UiButton>()->Click());
+    backend->Step(40);
+  }
+  EXPECT_FALSE(popUp.ActiveSelf());
+  EXPECT_TRUE(DupinWinner::Instance()->dupinPopOut->ActiveSelf());
+  EXPECT_TRUE(Stats().playerStats.dupinReports[2]);
+  EXPECT_FALSE(Stats().playerStats.achievemenents[5]);
 }
 
 }  // namespace
