@@ -10,6 +10,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/world_text.hpp"
 #include "game/core/game_tags.hpp"
+#include "game/core/ombrel_controller.hpp"
 #include "game/words/word_manager.hpp"
 
 namespace {
@@ -80,6 +81,9 @@ void Autopilot::BeforeFrame() {
   target_ = std::clamp(wanted, floor, ceiling);
   // Aim where we will be in a moment, so the rise and fall do not overshoot.
   const float predicted = p.y + vy * 0.25f;
-  held_ = predicted < target_;
+  // Under inverted gravity holding the screen makes the character fall, so the pilot lets go to rise.
+  const auto* controller = player->GetComponent<OmbrelController>();
+  const bool inverted = controller != nullptr && controller->IsInvertedSpeedActive();
+  held_ = inverted ? predicted > target_ : predicted < target_;
   engine::Input::SetPrimaryHeld(held_);
 }

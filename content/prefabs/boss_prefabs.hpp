@@ -24,7 +24,7 @@ struct BossPrefabSet {
   static constexpr engine::Vec2 orangutanTrapSize{1.6f, 4.0f};
   static constexpr engine::Vec2 automataTrapSize{2.4f, 2.4f};
   static constexpr engine::Vec2 puasSize{2.4f, 0.8f};
-  static constexpr engine::Vec2 manchaSize{1.8f, 1.8f};
+  static constexpr engine::Vec2 manchaSize{1.5f, 1.5f};
   // Spikes drift right slower than the player flies, so they come at it.
   static constexpr engine::Vec2 puasSpeed{1.5f, 0};
 };

@@ -18,9 +18,14 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/ui/ui_image.hpp"
+#include "game/bosses/annabel_controller.hpp"
+#include "game/bosses/automata_controller.hpp"
+#include "game/bosses/bestia_controller.hpp"
 #include "game/bosses/fish_generator_for_bosses.hpp"
 #include "game/bosses/orangutan_controller.hpp"
+#include "game/bosses/templario_controller.hpp"
 #include "game/core/game_tags.hpp"
+#include "game/level/auto_off_item.hpp"
 #include "game/level/items_pool_manager_for_bosses.hpp"
 
 using engine::Color;
@@ -178,6 +183,113 @@ void BuildOrangutan() {
   for (int i = 0; i < 3; ++i) boss.trapsSounds.push_back(MakeSound("boss_trap"));
 }
 
+constexpr float kAutomataTopY = 3.2f;
+constexpr float kAutomataBottomY = -2.4f;
+
+void BuildAutomata() {
+  BossStage stage = BuildBossStage({Level::London, "boss_automata", Color::Hex("#e8d27a"), "#161b19"});
+  auto& boss = AddController<AutomataController>(stage);
+  const BossPrefabSet& prefabs = BossPrefabs();
+  boss.mainSkillPrefabTop = &prefabs.automataTop;
+  boss.mainSkillPrefabBottom = &prefabs.automataBottom;
+  boss.mainSkillTopPosition = &LanePoint(stage, "TopLane", {kEntryX, kAutomataTopY});
+  boss.mainSkillBottomPosition = &LanePoint(stage, "BottomLane", {kEntryX, kAutomataBottomY});
+  boss.trapsByPartOfLevel = {{{1, 2}, {2, 3}, {2, 3}}};
+  boss.repeatProbabilityByPartOfLevel = {0, 30, 40};
+  boss.secondSkillProbabilityByPartOfLevel = {0, 25, 35};
+  boss.firstSkillSound = MakeSound("boss_attack");
+  boss.secondSkillSound = MakeSound("gravity_flip");
+  for (int i = 0; i < 3; ++i) boss.trapsSounds.push_back(MakeSound("boss_trap"));
+}
+
+// The three spike lanes, top to bottom, local to the camera.
+constexpr float kPuasLaneY[3] = {3.6f, 0.4f, -2.8f};
+
+std::shared_ptr<const engine::AnimatorController> WarningAnimation() {
+  static const auto controller = [] {
+    auto c = std::make_shared<engine::AnimatorController>("LaneWarning");
+    c->AddState("Blink", 0.9f).Alpha({{0, 1}, {0.15f, 0.3f}, {0.3f, 1}, {0.45f, 0.3f}, {0.6f, 1}, {0.9f, 0}});
+    return std::shared_ptr<const engine::AnimatorController>(c);
+  }();
+  return controller;
+}
+
+// A lane's warning at the right of the screen: it blinks once and switches itself off.
+Object& LaneWarning(const BossStage& stage, const std::string& name, float laneY) {
+  auto& image = ui_kit::Image(*stage.level.canvas, name, "lane_warning", {1130, CanvasY(laneY)}, {300, 100});
+  image.GetObject().AddComponent<engine::Animator>(WarningAnimation());
+  image.GetObject().AddComponent<AutoOffItem>();
+  image.GetObject().SetActive(false);
+  return image.GetObject();
+}
+
+void WirePuasLanes(const BossStage& stage, PuasBossController& boss) {
+  const BossPrefabSet& prefabs = BossPrefabs();
+  boss.puasTopPrefab = &prefabs.puasTop;
+  boss.puasMiddlePrefab = &prefabs.puasMiddle;
+  boss.puasBottomPrefab = &prefabs.puasBottom;
+  boss.puasTopPosition = &LanePoint(stage, "TopLane", {kEntryX, kPuasLaneY[0]});
+  boss.puasMiddlePosition = &LanePoint(stage, "MiddleLane", {kEntryX, kPuasLaneY[1]});
+  boss.puasBottomPosition = &LanePoint(stage, "BottomLane", {kEntryX, kPuasLaneY[2]});
+  boss.puasTopScreenEfect = &LaneWarning(stage, "TopLaneWarning", kPuasLaneY[0]);
+  boss.puasMiddleScreenEfect = &LaneWarning(stage, "MiddleLaneWarning", kPuasLaneY[1]);
+  boss.puasBottomScreenEfect = &LaneWarning(stage, "BottomLaneWarning", kPuasLaneY[2]);
+  boss.firstSkillSound = MakeSound("boss_attack");
+}
+
+void BuildAnnabel() {
+  BossStage stage = BuildBossStage({Level::Sea, "boss_annabel", Color::Hex("#cfe8f0"), "#0b141c"});
+  auto& boss = AddController<AnnabelController>(stage);
+  WirePuasLanes(stage, boss);
+  boss.secondSkillSound = MakeSound("gravity_flip");
+  boss.repeatProbabilityByPartOfLevel = {0, 35, 50};
+  boss.secondSkillProbabilityByPartOfLevel = {0, 25, 35};
+}
+
+// The ray runs across the whole view between the top and middle lanes.
+constexpr float kRayY = 2.0f;
+
+void BuildTemplario() {
+  BossStage stage = BuildBossStage({Level::Castle, "boss_templario", Color::Hex("#ffb067"), "#120608"});
+  auto& boss = AddController<TemplarioController>(stage);
+  WirePuasLanes(stage, boss);
+  boss.secondSkillSound = MakeSound("red_death_appear");
+  boss.repeatProbabilityByPartOfLevel = {20, 35, 50};
+  boss.secondSkillProbabilityByPartOfLevel = {20, 35, 45};
+  Object& ray = CameraChild(*stage.level.camera, "Rayo", {0, kRayY});
+  ray.SetTag("BossTrap");
+  ray.AddComponent<engine::BoxCollider2D>(Vec2{2 * kHalfWidth + 2, 0.6f}).SetTrigger(true);
+  ray.AddComponent<engine::SpriteRenderer>("trap_ray", Vec2{2 * kHalfWidth + 2, 0.9f}, 14);
+  ray.SetActive(false);
+  boss.rayoCollider = &ray;
+}
+
+constexpr float kStainRowY[3] = {3.7f, 0.1f, -3.4f};
+
+void BuildBestia() {
+  BossStage stage = BuildBossStage({Level::Maelstrom, "boss_bestia", Color::Hex("#b9a7ff"), "#0a0710"});
+  auto& boss = AddController<BestiaController>(stage);
+  boss.manchasPrefab = &BossPrefabs().mancha;
+  // Two columns of three, the second a little further ahead; the rows leave two bands to fly in.
+  const float near = kEntryX;
+  const float far = kEntryX + 3.5f;
+  boss.manchasTopPosition = &LanePoint(stage, "StainTop", {near, kStainRowY[0]});
+  boss.manchasTop2Position = &LanePoint(stage, "StainTop2", {far, kStainRowY[0]});
+  boss.manchasMiddlePosition = &LanePoint(stage, "StainMiddle", {near, kStainRowY[1]});
+  boss.manchasMiddle2Position = &LanePoint(stage, "StainMiddle2", {far, kStainRowY[1]});
+  boss.manchasBottomPosition = &LanePoint(stage, "StainBottom", {near, kStainRowY[2]});
+  boss.manchasBottom2Position = &LanePoint(stage, "StainBottom2", {far, kStainRowY[2]});
+  boss.soundsScream = {MakeSound("red_death_scream1"), MakeSound("red_death_scream2")};
+  boss.manchasSounds = {MakeSound("boss_trap"), MakeSound("boss_trap"), MakeSound("boss_trap")};
+  boss.trapsByPartOfLevel = {{{1, 2}, {2, 3}, {2, 4}}};
+}
+
 }  // namespace
 
-void RegisterBossScenes() { engine::SceneManager::Register("Orangutan", BuildOrangutan); }
+void RegisterBossScenes() {
+  engine::SceneManager::Register("Orangutan", BuildOrangutan);
+  engine::SceneManager::Register("Automata", BuildAutomata);
+  engine::SceneManager::Register("AnnabelLee", BuildAnnabel);
+  engine::SceneManager::Register("Bestia", BuildBestia);
+  engine::SceneManager::Register("Templario", BuildTemplario);
+}
