@@ -20,6 +20,7 @@
 #include "game/audio/sound_manager.hpp"
 #include "game/persistence/default_data_generator.hpp"
 #include "game/persistence/player_settings_manager.hpp"
+#include "game/persistence/player_stats_manager.hpp"
 #include "game/scenes/auto_load_scene.hpp"
 #include "game/scenes/game_scene_manager.hpp"
 #include "game/story/achievements_winner.hpp"
@@ -234,11 +235,15 @@ void BuildMainMenu() {
 void BuildChapterColumn(Object& canvas, ChapterManager& chapters, MenuExtras& extras) {
   ui_kit::Text(canvas, "ChaptersTitle", {185, 50}, {340, 60}, 40, "UI_Chapters", ui_kit::kParchment);
   ChapterManager* m = &chapters;
+  // The chapter whose levels the panel shows is picked out in lamp gold.
+  const PlayerStatsManager* stats = PlayerStatsManager::Instance();
+  const int shown = stats != nullptr ? stats->CurrentChapter() : 0;
   for (int c = 0; c < 5; ++c) {
     const Vec2 at{185, 130.0f + 100.0f * static_cast<float>(c)};
     const std::string n = std::to_string(c);
-    LabelledButton(canvas, "ChapterButton" + n, at, {350, 86}, "Chapter_title0" + n, [m, c] { m->SetCurrentChapter(c); },
-                   28);
+    auto& button = LabelledButton(canvas, "ChapterButton" + n, at, {350, 86}, "Chapter_title0" + n,
+                                  [m, c] { m->SetCurrentChapter(c); }, 28);
+    if (c == shown && button.Label() != nullptr) button.Label()->SetColor(kGold);
     if (c == 0) continue;
     // A locked chapter's overlay takes the taps meant for its button.
     auto& lock = ui_kit::Image(canvas, "ChapterLocked" + n, "white", at, {350, 86}, Color{0, 0, 0, 0.45f});
