@@ -58,6 +58,10 @@ class Component {
   void CancelInvoke();
 
   // The moments.
+  // Once the scene builder or template recipe that made it has returned (at once for a component
+  // added at run time), before any Awake and whether or not its object is active: work that a
+  // pooled clone's first activation, in play, would otherwise do.
+  virtual void OnBuilt() {}
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void OnDisable() {}

@@ -174,7 +174,9 @@ void Engine::RunFixedStep() {
 
 void Engine::OnComponentAttached(Component& c) {
   newComponents_.push_back(&c);
-  if (deferDepth_ == 0) RefreshComponent(c);
+  if (deferDepth_ > 0) return;
+  Call(c, "OnBuilt", [&c] { c.OnBuilt(); });
+  RefreshComponent(c);
 }
 
 void Engine::CollectTree(Object& o, std::vector<Component*>& out) {
@@ -238,6 +240,9 @@ void Engine::BuildBatch(const std::function<void()>& build) {
   if (deferDepth_ > 0) return;
   Scratch scratch(*this);
   scratch.List().assign(newComponents_.begin() + static_cast<std::ptrdiff_t>(mark), newComponents_.end());
+  for (Component* c : scratch.List()) {
+    if (!c->destroyed_) Call(*c, "OnBuilt", [c] { c->OnBuilt(); });
+  }
   if (!scratch.List().empty()) WakeAll(scratch.List());
 }
 

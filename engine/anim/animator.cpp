@@ -148,6 +148,14 @@ void Animator::OnEvent(std::string name, std::function<void()> handler) {
 
 // ---------------------------------------------------------------- moments
 
+void Animator::OnBuilt() {
+  if (!controller_) return;
+  if (bindings_.size() != controller_->Bindings().size()) Prepare();
+  ReserveFrames();
+  // The targets are found again when it wakes, in the tree as it is then.
+  for (Target& t : targets_) t = {};
+}
+
 void Animator::Awake() {
   awake_ = true;
   // Parameters written before the object woke (by a sibling's Awake) are kept.
@@ -294,8 +302,13 @@ void Animator::ResolveTargets() {
       Log::Warning("Animator on '" + GetObject().Name() + "' finds no object '" + targetPaths_[t] + "'");
     }
   }
-  // Frame names are copied into the looks as states change; room for the longest one now keeps
-  // those copies off the heap.
+  ReserveFrames();
+}
+
+// Frame names are copied into the looks as states change; room for the longest one taken
+// before play keeps those copies off the heap.
+void Animator::ReserveFrames() {
+  if (!controller_) return;
   const auto& bindings = controller_->Bindings();
   for (size_t i = 0; i < bindings.size() && i < bindings_.size(); ++i) {
     if (bindings[i].property != AnimatedProperty::Frame) continue;

@@ -63,6 +63,7 @@ class Animator : public Component {
   // with the frame time; tests may call it directly.
   void Advance(float seconds);
 
+  void OnBuilt() override;
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -88,6 +89,7 @@ class Animator : public Component {
   void Prepare();
   // Finds the targets once awake: warns of missing ones, gives frame looks room for their art.
   void ResolveTargets();
+  void ReserveFrames();
   Object* TargetObject(int target);
   bool TryTransition(bool ended);
   void Enter(int state, float time);

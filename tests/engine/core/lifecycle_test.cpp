@@ -216,6 +216,43 @@ TEST_F(LifecycleTest, CloneOfInactiveTemplateWakesAtActivation) {
   EXPECT_EQ(journal, (std::vector<std::string>{"t.Awake", "t.OnEnable"}));
 }
 
+// Pools clone their templates inactive; OnBuilt is where a component gets ready for a first
+// activation that comes during play.
+class BuiltRecorder : public Recorder {
+ public:
+  using Recorder::Recorder;
+  void OnBuilt() override { Note("OnBuilt"); }
+};
+
+TEST_F(LifecycleTest, OnBuiltRunsOnceWhenTheRecipeHasReturnedBeforeAnyAwakeActiveOrNot) {
+  Load("Lifecycle.Built", [] {});
+  for (const bool active : {true, false}) {
+    journal.clear();
+    engine::Template tmpl("Built", [this, active]() -> Object& {
+      Object& root = Object::Create("root");
+      root.SetActive(active);
+      root.AddComponent<BuiltRecorder>(journal, "root");
+      Object::Create("child", &root.GetTransform()).AddComponent<BuiltRecorder>(journal, "child");
+      journal.push_back("recipe returns");
+      return root;
+    });
+    Object& clone = tmpl.Clone();
+    const std::vector<std::string> built{"recipe returns", "root.OnBuilt", "child.OnBuilt"};
+    const std::vector<std::string> woken{"root.Awake", "child.Awake", "root.OnEnable", "child.OnEnable"};
+    std::vector<std::string> expected = built;
+    if (active) expected.insert(expected.end(), woken.begin(), woken.end());
+    EXPECT_EQ(journal, expected) << "active " << active;
+    clone.SetActive(false);
+    clone.SetActive(true);
+    EXPECT_EQ(CountOf(journal, "root.OnBuilt"), 1) << "active " << active;
+    EXPECT_EQ(CountOf(journal, "child.Awake"), 1) << "active " << active;
+  }
+  // Added at run time to an active object: ready, then awake at once.
+  journal.clear();
+  Object::Create("late").AddComponent<BuiltRecorder>(journal, "late");
+  EXPECT_EQ(journal, (std::vector<std::string>{"late.OnBuilt", "late.Awake", "late.OnEnable"}));
+}
+
 TEST_F(LifecycleTest, SceneLoadDestroysOldObjectsButNotPersistentOnes) {
   Load("Lifecycle.First", [&] {
     Object::Create("old").AddComponent<Recorder>(journal, "old");
