@@ -1,4 +1,5 @@
 #pragma once
 
-// The menus: the splash, "MainMenu", "LevelsMenu" with the chapter choice, the settings, "StoryEnd" and the thanks screen.
+// The menus: "Splash" (the game's first scene), "MainMenu" with its options (the settings) and
+// learning views, "LevelsMenu" with the chapter choice, "StoryEnd" and "ThanksForPlaying".
 void RegisterMenuScenes();

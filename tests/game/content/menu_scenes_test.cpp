@@ -227,6 +227,28 @@ TEST_F(MenuScenesTest, LearningViewComesAndGoesAndOpensTheLanguagesSite) {
   EXPECT_TRUE(views->mainMenuAnimator->IsInState("LearningOutRest"));
 }
 
+TEST_F(MenuScenesTest, TheSettingsSwitchTheMenusLanguageAndSoundAtOnce) {
+  Open("MainMenu");
+  Click("OptionsButton");
+  backend->Step();
+  Click("SpanishButton");
+  ASSERT_EQ(engine::Localization::CurrentLanguage(), "Spanish");
+  EXPECT_EQ(AnyNamed("PlayButton")->GetComponent<engine::UiButton>()->Label()->Text(),
+            engine::Localization::Get("UI_Start"));
+  Click("SoundOffButton");
+  EXPECT_FALSE(MenuMusicPlaying());
+  _PlayerSettings saved;
+  ASSERT_TRUE(FromJsonText(Store().LoadJSON(SaveFiles::PlayerSettings), saved));
+  EXPECT_EQ(saved.systemLanguage, "Spanish");
+  EXPECT_FALSE(saved.systemSound);
+
+  // The next menu opens in the saved state.
+  Open("LevelsMenu");
+  EXPECT_FALSE(MenuMusicPlaying());
+  EXPECT_EQ(engine::Localization::CurrentLanguage(), "Spanish");
+  EXPECT_EQ(TextOf("ChapterTitle"), engine::Localization::Get("Chapter_title00"));
+}
+
 TEST_F(MenuScenesTest, DeletingAllDataAsksFirstThenResetsAndReopensTheMainMenu) {
   Stats().playerStats.unlockedChapters = 3;
   Stats().SavePlayerData();
