@@ -6,6 +6,7 @@
 #include "engine/physics/collider_2d.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/time.hpp"
+#include "engine/trace.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/audio/sound_player.hpp"
 #include "game/core/collision_type.hpp"
@@ -109,6 +110,7 @@ void ComicsManager::LoadLevelOrGoBackToMenu() {
     stats->SaveComicsData();
     scene = "PlayChapter";
   }
+  if (engine::Trace::Enabled()) engine::Trace::Event("comic_finished", {{"chapter", c}, {"next", scene}});
   if (GameSceneManager* scenes = GameSceneManager::Instance()) {
     scenes->LoadScene(scene);
   } else {

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_source.hpp"
 #include "engine/find.hpp"
 #include "engine/localization.hpp"
+#include "engine/trace.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "game/analytics/analytics_manager.hpp"
 #include "game/core/utils.hpp"
@@ -49,6 +50,7 @@ engine::Coroutine DialoguesManager::GramophoneStartTalkingCoroutine(float timeTo
                                                     std::to_string(indexOfDialogues)));
     dialogueText->GetObject().SetActive(true);
   }
+  if (engine::Trace::Enabled()) engine::Trace::Event("dialogue", {{"chapter", CurrentChapter()}, {"line", indexOfDialogues}});
 }
 
 engine::Coroutine DialoguesManager::ActiveGameObjectCoroutine(engine::Object* target, float seconds) {
