@@ -70,7 +70,7 @@ void BestiaController::PositionateTrapsToSpawn(int numberOfItems) {
     TakeFromPool(manchasPrefab, *at);
     ++placed;
   }
-  TraceEvent("boss_traps", {{"count", placed}});
+  TraceEvent("boss_traps", {{"count", placed}, {"sound", SoundIndexFor(numberOfItems)}});
 }
 
 std::optional<engine::Vec3> BestiaController::GetPositionToSpawn() {
@@ -93,9 +93,11 @@ engine::Object* BestiaController::Point(int number) const {
   }
 }
 
+int BestiaController::SoundIndexFor(int items) { return items <= 3 ? items - 1 : 2; }
+
 void BestiaController::PlaySoundForNumberOfItems(int items) {
   if (items < 1) return;
-  PlaySound(manchasSounds[static_cast<size_t>(items <= 3 ? items - 1 : 2)]);
+  PlaySound(manchasSounds[static_cast<size_t>(SoundIndexFor(items))]);
 }
 
 const Sound& BestiaController::GetSkillSound() { return soundsScream[static_cast<size_t>(RandomWhole(0, 1))]; }

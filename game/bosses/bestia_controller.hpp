@@ -53,5 +53,7 @@ class BestiaController : public BossController {
   engine::Coroutine StopBossEffectsCoroutine();
   void PositionateTrapsToSpawn(int numberOfItems);
   void PlaySoundForNumberOfItems(int items);
+  // The entry of manchasSounds for a count of stains (1 and up).
+  static int SoundIndexFor(int items);
   engine::Object* Point(int number) const;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <utility>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,8 +27,11 @@ class ScriptedDraws {
  public:
   std::deque<float> reals;
   std::deque<int> wholes;
+  // The ranges of the real draws, in the order asked.
+  std::vector<std::pair<float, float>> asked;
 
   float Real(float min, float max) {
+    asked.emplace_back(min, max);
     if (reals.empty()) return min;  // the earliest moment a range allows
     const float v = reals.front();
     reals.pop_front();
@@ -44,6 +48,21 @@ class ScriptedDraws {
     EXPECT_GE(v, min);
     EXPECT_LE(v, max);
     return v;
+  }
+};
+
+// A boss controller whose draws come from a script (or, without one, the engine's random source).
+template <class Boss>
+class Scripted : public Boss {
+ public:
+  ScriptedDraws* draws = nullptr;
+
+ protected:
+  float RandomRange(float min, float max) override {
+    return draws != nullptr ? draws->Real(min, max) : Boss::RandomRange(min, max);
+  }
+  int RandomWhole(int min, int max) override {
+    return draws != nullptr ? draws->Whole(min, max) : Boss::RandomWhole(min, max);
   }
 };
 
