@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "content/prefabs/background_animations.hpp"
 #include "content/prefabs/building_prefabs.hpp"
 #include "content/prefabs/camera_prefabs.hpp"
 #include "content/prefabs/end_wall_prefab.hpp"
@@ -134,6 +135,7 @@ LevelStage BuildLevelStage(Level chapter, bool bossLevel) {
 
   stage.camera = &BuildMainCamera();
   BuildBackground(*stage.camera, look);
+  BuildBackgroundAnimations(stage.camera->GetTransform());
 
   stage.canvas = &ui_kit::Canvas("Canvas", 10);
   auto& word = ui_kit::Text(*stage.canvas, "WordToComplete", {640, 60}, {900, 70}, 48, "", ui_kit::kParchment);
