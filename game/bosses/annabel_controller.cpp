@@ -30,7 +30,7 @@ engine::Coroutine AnnabelController::SpawnTrapsCoroutine(bool repeatTrapsOn, boo
   // The second lane's spike comes in every part, warned of or not.
   if (repeatTrapsOn) PositionateTrapsToRepeat(randomPositionToRepeat);
   if (secondSkillOn) {
-    TraceEvent("boss_second_skill");
+    if (engine::Trace::Enabled()) TraceEvent("boss_second_skill");
     ActivateSecondSkill();
   }
 }

@@ -38,7 +38,7 @@ engine::Coroutine AutomataController::SetTrapsCoroutine(float waitTime) {
   ActivateBossEffects(second);
   const int n = GetNumberOfItems();
   const bool repeat = GetRepeatTrapsProbability();
-  TraceEvent("boss_attack", {{"count", n}, {"repeat", repeat}, {"second", second}});
+  if (engine::Trace::Enabled()) TraceEvent("boss_attack", {{"count", n}, {"repeat", repeat}, {"second", second}});
   StartCoroutine(SpawnTrapsCoroutine(n, repeat, second));
   StartCoroutine(StopBossEffectsCoroutine());
 }
@@ -56,7 +56,7 @@ engine::Coroutine AutomataController::SpawnTrapsCoroutine(int numberOfItems, boo
   PositionateTrapsToSpawn(numberOfItems, lane);
   if (repeatTrapsOn) PositionateTrapsToRepeat(numberOfItems, lane);
   if (secondSkillOn) {
-    TraceEvent("boss_second_skill");
+    if (engine::Trace::Enabled()) TraceEvent("boss_second_skill");
     ActivateSecondSkill();
   }
 }
@@ -71,7 +71,7 @@ engine::Coroutine AutomataController::StopBossEffectsCoroutine() {
 void AutomataController::PositionateTrapsToSpawn(int numberOfItems, int randomPosition) {
   if (numberOfItems <= 0) return;
   const engine::Template* prefab = GetTrapPrefab(randomPosition);
-  TraceEvent("boss_traps", {{"lane", randomPosition}, {"count", numberOfItems}});
+  if (engine::Trace::Enabled()) TraceEvent("boss_traps", {{"lane", randomPosition}, {"count", numberOfItems}});
   for (int i = 0; i < numberOfItems; ++i) {
     const engine::Vec3 p = GetPositionToSpawn(randomPosition);
     TakeFromPool(prefab, {p.x + static_cast<float>(i) * distanceToSpwanNextBossSkill, p.y, p.z});

@@ -36,7 +36,7 @@ engine::Coroutine BestiaController::SetTrapsCoroutine(float waitTime) {
   co_await engine::WaitForSeconds(waitTime);
   ActivateBossEffects();
   const int n = GetNumberOfItems();
-  TraceEvent("boss_attack", {{"count", n}});
+  if (engine::Trace::Enabled()) TraceEvent("boss_attack", {{"count", n}});
   StartCoroutine(SpawnTrapsCoroutine(n));
   StartCoroutine(StopBossEffectsCoroutine());
 }
@@ -70,7 +70,7 @@ void BestiaController::PositionateTrapsToSpawn(int numberOfItems) {
     TakeFromPool(manchasPrefab, *at);
     ++placed;
   }
-  TraceEvent("boss_traps", {{"count", placed}, {"sound", SoundIndexFor(numberOfItems)}});
+  if (engine::Trace::Enabled()) TraceEvent("boss_traps", {{"count", placed}, {"sound", SoundIndexFor(numberOfItems)}});
 }
 
 std::optional<engine::Vec3> BestiaController::GetPositionToSpawn() {

@@ -17,7 +17,7 @@ void BossController::Start() {
   // The clock starts now, not at the end of the countdown: the script never asks whether play runs.
   StartCoroutine(StarLevelCoroutine());
   PlaySound(startSound);
-  TraceEvent("boss_start");
+  if (engine::Trace::Enabled()) TraceEvent("boss_start");
 }
 
 void BossController::CheckForPlayer() {
@@ -35,14 +35,14 @@ void BossController::DefineDelays() {
 engine::Coroutine BossController::StarLevelCoroutine() {
   co_await startLevelDelay;
   PlaySound(soundStandardAnimation);
-  TraceEvent("boss_part");
+  if (engine::Trace::Enabled()) TraceEvent("boss_part");
   FirstPartOfLevel();
 }
 
 engine::Coroutine BossController::SecondPartOfLevelCoroutine() {
   co_await secondPartStartDelay;
   currentLevelPart = 1;
-  TraceEvent("boss_part");
+  if (engine::Trace::Enabled()) TraceEvent("boss_part");
   StartCoroutine(ThirdPartOfLevelCoroutine());
   const float r = RandomRange(3, 5);
   const float u = RandomRange(1, 13.5f - r);
@@ -55,7 +55,7 @@ engine::Coroutine BossController::ThirdPartOfLevelCoroutine() {
   co_await thirdPartStartLevelDelay;
   StartCoroutine(SpawnEndLevelWallCoroutine());
   currentLevelPart = 2;
-  TraceEvent("boss_part");
+  if (engine::Trace::Enabled()) TraceEvent("boss_part");
   const float r = RandomRange(2, 4);
   const float u = RandomRange(1, 7.5f - r);
   LaunchAttack(u - 1);
@@ -74,7 +74,7 @@ void BossController::SpawnLevelEndWall(float horizontalPositionToSpawn) {
   const ItemsPoolManagerForBosses* items = ItemsPoolManagerForBosses::Instance();
   if (items == nullptr) return;
   TakeFromPool(items->levelEndWallPrefab, {horizontalPositionToSpawn, 0, 0});
-  TraceEvent("boss_end_wall", {{"x", horizontalPositionToSpawn}});
+  if (engine::Trace::Enabled()) TraceEvent("boss_end_wall", {{"x", horizontalPositionToSpawn}});
 }
 
 void BossController::LaunchAttack(float waitTime) { StartCoroutine(SetTrapsCoroutine(waitTime)); }

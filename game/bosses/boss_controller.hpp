@@ -86,7 +86,8 @@ class BossController : public engine::Component {
   void SetRedEffect(bool shown);
   // Takes a clone of `prefab` from the scene's pools; null without a pool.
   engine::Object* TakeFromPool(const engine::Template* prefab, engine::Vec3 position);
-  // A "boss_..." trace line with the part added, for bug reports and tests.
+  // A "boss_..." trace line with the part added, for bug reports and tests. Callers ask
+  // engine::Trace::Enabled() first, so no fields are built while no trace is kept.
   void TraceEvent(const char* name, nlohmann::ordered_json fields = nlohmann::ordered_json::object()) const;
 
   // The random draws, virtual so that a test can script them.

@@ -36,7 +36,7 @@ engine::Coroutine OrangutanController::SetTrapsCoroutine(float waitTime) {
   ActivateBossEffects();
   const int n = GetNumberOfItems();
   const bool repeat = GetRepeatTrapsProbability();
-  TraceEvent("boss_attack", {{"count", n}, {"repeat", repeat}});
+  if (engine::Trace::Enabled()) TraceEvent("boss_attack", {{"count", n}, {"repeat", repeat}});
   StartCoroutine(SpawnTrapsCoroutine(n, repeat));
   StartCoroutine(StopBossEffectsCoroutine());
 }
@@ -67,7 +67,7 @@ engine::Coroutine OrangutanController::StopBossEffectsCoroutine() {
 void OrangutanController::PositionateTrapsToSpawn(int numberOfItems, int randomPosition) {
   if (numberOfItems <= 0) return;
   const engine::Template* prefab = GetTrapPrefab(randomPosition);
-  TraceEvent("boss_traps", {{"lane", randomPosition}, {"count", numberOfItems}});
+  if (engine::Trace::Enabled()) TraceEvent("boss_traps", {{"lane", randomPosition}, {"count", numberOfItems}});
   for (int i = 0; i < numberOfItems; ++i) {
     const engine::Vec3 p = GetPositionToSpawn(randomPosition);
     TakeFromPool(prefab, {p.x + static_cast<float>(i) * distanceToSpwanNextBossSkill, p.y, p.z});
@@ -93,7 +93,7 @@ engine::Coroutine OrangutanController::GetItemFromPoolCoroutine(const engine::Te
 
 engine::Coroutine OrangutanController::PlaySoundForRepeatTrapsCoroutine(int numberOfItems) {
   co_await spawnRepeatTrapDelay;
-  TraceEvent("boss_repeat", {{"count", numberOfItems}});
+  if (engine::Trace::Enabled()) TraceEvent("boss_repeat", {{"count", numberOfItems}});
   PlaySoundForNumberOfItems(numberOfItems);
 }
 

@@ -16,7 +16,7 @@ engine::Coroutine PuasBossController::SetTrapsCoroutine(float waitTime) {
   const bool second = GetSecondSkillProbability();
   ActivateBossEffects(second);
   const bool repeat = GetRepeatTrapsProbability();
-  TraceEvent("boss_attack", {{"repeat", repeat}, {"second", second}});
+  if (engine::Trace::Enabled()) TraceEvent("boss_attack", {{"repeat", repeat}, {"second", second}});
   StartCoroutine(SpawnTrapsCoroutine(repeat, second));
   StartCoroutine(StopBossEffectsCoroutine());
 }
@@ -47,12 +47,12 @@ void PuasBossController::ShowPuasEffect(int randomPosition) {
 
 void PuasBossController::PositionateTrapsToSpawn(int randomPosition) {
   TakeFromPool(GetTrapPrefab(randomPosition), GetPositionToSpawn(randomPosition));
-  TraceEvent("boss_traps", {{"lane", randomPosition}, {"count", 1}});
+  if (engine::Trace::Enabled()) TraceEvent("boss_traps", {{"lane", randomPosition}, {"count", 1}});
 }
 
 void PuasBossController::PositionateTrapsToRepeat(int randomPositionToRepeat) {
   TakeFromPool(GetTrapPrefab(randomPositionToRepeat), GetPositionToSpawn(randomPositionToRepeat));
-  TraceEvent("boss_repeat", {{"lane", randomPositionToRepeat}, {"count", 1}});
+  if (engine::Trace::Enabled()) TraceEvent("boss_repeat", {{"lane", randomPositionToRepeat}, {"count", 1}});
 }
 
 engine::Vec3 PuasBossController::GetPositionToSpawn(int randomPosition) const {

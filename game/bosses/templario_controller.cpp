@@ -39,12 +39,12 @@ engine::Coroutine TemplarioController::SpawnTrapsCoroutine(bool repeatTrapsOn, b
 engine::Coroutine TemplarioController::ActivateRayEffectCoroutine(int /*randomPositionForPuas*/) {
   co_await rayoActivateDelay;
   if (rayoCollider != nullptr) rayoCollider->SetActive(true);
-  TraceEvent("boss_ray", {{"on", true}});
+  if (engine::Trace::Enabled()) TraceEvent("boss_ray", {{"on", true}});
   StartCoroutine(DeactivateRayCoroutine());
 }
 
 engine::Coroutine TemplarioController::DeactivateRayCoroutine() {
   co_await rayoDeactivateDelay;
   if (rayoCollider != nullptr) rayoCollider->SetActive(false);
-  TraceEvent("boss_ray", {{"on", false}});
+  if (engine::Trace::Enabled()) TraceEvent("boss_ray", {{"on", false}});
 }
