@@ -184,7 +184,10 @@ BuildingPrefabSet MakeSet(Level chapter) {
       }
     }
   }
-  for (int w = 0; w < 3; ++w) set.traps[static_cast<size_t>(w)] = MakeTrap(chapter, w);
+  // In the generator's order: 2.15, 4.45, then the one for any other width (3.0).
+  set.traps[0] = MakeTrap(chapter, 0);
+  set.traps[1] = MakeTrap(chapter, 2);
+  set.traps[2] = MakeTrap(chapter, 1);
   static const engine::Template bubble = MakeToxicBubble();
   set.toxicBubble = bubble;
   return set;

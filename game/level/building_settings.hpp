@@ -7,7 +7,8 @@ class Collider2D;
 }
 
 // On every building template: its size for the row generator (its origin is its left edge at
-// street level), and its retirement once the cleaner behind the camera reaches it.
+// street level), and its retirement once the cleaner behind the camera reaches it, with any trap
+// still riding on it.
 class BuildingSettings : public engine::Component {
  public:
   float width = 0;   // how far the row advances past this building

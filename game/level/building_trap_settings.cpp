@@ -4,7 +4,11 @@
 #include "game/core/game_tags.hpp"
 
 void BuildingTrapSettings::OnTriggerEnter(engine::Collider2D& other) {
-  if (!other.GetObject().CompareTag(GameTags::Cleaner) || parentGO == nullptr) return;
+  if (other.GetObject().CompareTag(GameTags::Cleaner)) Retire();
+}
+
+void BuildingTrapSettings::Retire() {
+  if (parentGO == nullptr) return;
   // Off the building first: the building goes back to its pool and will stand elsewhere.
   parentGO->GetTransform().SetParent(nullptr, true);
   parentGO->SetActive(false);

@@ -14,4 +14,6 @@ class BuildingTrapSettings : public engine::Component {
   engine::Object* parentGO = nullptr;  // the pooled root of the trap
 
   void OnTriggerEnter(engine::Collider2D& other) override;
+  // Off its building, then back to its pool.
+  void Retire();
 };

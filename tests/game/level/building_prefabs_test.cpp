@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -120,14 +121,48 @@ TEST_P(ChapterTemplatesTest, TheGeneratorIsPointedAtTheChaptersTemplates) {
   ExpectArtExists(bubble);
 }
 
+// The trap the generator picks for a building, seated where it puts it (1 in from the left edge),
+// stays on that building's roof and ends before the building's retiring edge, so a cleaner coming
+// from the left meets the trap first.
+TEST_P(ChapterTemplatesTest, EachBuildingsTrapFitsItsRoof) {
+  engine::SceneManager::Register("Prefabs.Generator", [] {
+    Object::Create("Generator").AddComponent<LevelBuildingsGenerator>().SetEnabled(false);
+  });
+  world.LoadSceneNow("Prefabs.Generator");
+  auto* g = engine::Find::ByName("Generator")->GetComponent<LevelBuildingsGenerator>();
+  ConfigureBuildingsGenerator(*g, GetParam());
+  const BuildingPrefabSet& set = BuildingPrefabsFor(GetParam());
+  for (const auto* templates : {&set.lowBuildings, &set.mediumBuildings, &set.highBuildings}) {
+    for (const engine::Template& t : *templates) {
+      const float width = t.Clone().GetComponent<BuildingSettings>()->width;
+      Object& trap = g->TrapPrefabForWidth(width)->Clone();
+      auto* solid = trap.GetComponent<engine::BoxCollider2D>();
+      ASSERT_NE(solid, nullptr);
+      const float left = 1 + solid->Offset().x - solid->Size().x * 0.5f;
+      const float right = 1 + solid->Offset().x + solid->Size().x * 0.5f;
+      EXPECT_GT(left, 0) << t.Name() << " with " << trap.Name();
+      EXPECT_LT(right, width - 0.1f) << t.Name() << " with " << trap.Name();
+      auto* spikes = trap.GetComponentInChildren<engine::SpriteRenderer>(true);
+      ASSERT_NE(spikes, nullptr);
+      const float artCentre = 1 + spikes->GetTransform().LocalPosition().x;
+      EXPECT_GE(artCentre - spikes->Size().x * 0.5f, 0) << t.Name() << " with " << trap.Name();
+      EXPECT_LE(artCentre + spikes->Size().x * 0.5f, width) << t.Name() << " with " << trap.Name();
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Chapters, ChapterTemplatesTest, ::testing::ValuesIn(kChapters));
 
-// A cleaner sweeping the real row: buildings go back to their pools once they have scrolled
-// past, and a trap leaves its building before the building does.
-TEST(BuildingRowSweep, TheCleanerRetiresBuildingsAndTrapsLeaveTheirBuildingsFirst) {
-  for (Level chapter : {Level::Paris, Level::Maelstrom}) {
-    engine::Engine world;
-    engine::HeadlessBackend backend(world);
+// The real row with a trap on every building of its clocked runs, on a byte source seeded per
+// case so that a failing shuffle plays again. Seeds 7 (Paris) and 0 (Maelstrom) lay opening runs
+// so wide that a sweep of fixed length stopped short of the first trap.
+class BuildingRowSweep : public ::testing::TestWithParam<std::uint64_t> {
+ protected:
+  void SetUp() override { engine::StrongRandom::SetSource(&bytes); }
+  void TearDown() override { engine::StrongRandom::SetSource(nullptr); }
+
+  // Lays the row of `chapter` with a thin cleaner waiting at x = -8 and runs it for `seconds`.
+  void LayRow(engine::Engine& world, engine::HeadlessBackend& backend, Level chapter, int seconds) {
     engine::Random::Seed(7);
     engine::SceneManager::Register("Prefabs.Sweep", [chapter] {
       Object::Create("Pools").AddComponent<PoolManager>();
@@ -135,18 +170,67 @@ TEST(BuildingRowSweep, TheCleanerRetiresBuildingsAndTrapsLeaveTheirBuildingsFirs
       auto& g = Object::Create("Generator").AddComponent<LevelBuildingsGenerator>();
       ConfigureBuildingsGenerator(g, chapter);
       g.lowBuildingsTrapProbability = g.mediumBuildingsTrapProbability = g.highBuildingsTrapProbability = 100;
-      Object& cleaner = Object::Create("Cleaner");
-      cleaner.SetTag(GameTags::Cleaner);
-      cleaner.GetTransform().SetPosition(Vec3(-8, 0, 0));
-      cleaner.AddComponent<engine::RigidBody2D>(engine::RigidBody2D::BodyType::Kinematic).SetGravityScale(0);
-      cleaner.AddComponent<engine::BoxCollider2D>(engine::Vec2(0.5f, 30)).SetTrigger(true);
+      AddCleaner(Vec3(-8, 0, 0), 0.5f);
     });
     world.LoadSceneNow("Prefabs.Sweep");
-    backend.Step(60 * 8);  // a few clocked runs, all with traps
-    engine::Find::ByName("Cleaner")->GetComponent<engine::RigidBody2D>()->SetVelocity({8, 0});
-    backend.Step(60 * 6);
-    const float cleanerX = engine::Find::ByName("Cleaner")->GetTransform().Position().x;
-    ASSERT_GT(cleanerX, 30);
+    backend.Step(60 * seconds);
+  }
+
+  static Object& AddCleaner(Vec3 at, float width) {
+    Object& cleaner = Object::Create("Cleaner");
+    cleaner.SetTag(GameTags::Cleaner);
+    cleaner.GetTransform().SetPosition(at);
+    cleaner.AddComponent<engine::RigidBody2D>(engine::RigidBody2D::BodyType::Kinematic).SetGravityScale(0);
+    cleaner.AddComponent<engine::BoxCollider2D>(engine::Vec2(width, 30)).SetTrigger(true);
+    return cleaner;
+  }
+
+  // Buildings of the row in play that carry a trap, left to right.
+  static std::vector<Object*> TrappedBuildings() {
+    std::vector<Object*> out;
+    for (engine::Transform* child : engine::Find::ByName("Buildings")->GetTransform().Children()) {
+      Object& b = child->GetObject();
+      if (b.ActiveSelf() && b.GetComponentInChildren<BuildingTrapSettings>(true) != nullptr) out.push_back(&b);
+    }
+    std::sort(out.begin(), out.end(), [](Object* a, Object* b) {
+      return a->GetTransform().Position().x < b->GetTransform().Position().x;
+    });
+    return out;
+  }
+
+  // No trap rides on a retired building, where it would come back with the pooled building.
+  static void ExpectNoTrapOnARetiredBuilding(engine::Engine& world) {
+    for (const auto& o : world.Objects()) {
+      if (o->IsDestroyed() || o->GetComponent<BuildingTrapSettings>() == nullptr) continue;
+      engine::Transform* parent = o->GetTransform().Parent();
+      if (parent == nullptr || parent->GetObject().Name() == PoolManager::holderName) continue;
+      EXPECT_TRUE(o->ActiveInHierarchy()) << o->Name() << " on " << parent->GetObject().Name() << " at "
+                                          << parent->Position().x;
+    }
+  }
+
+  engine::SeededBytes bytes{GetParam()};
+};
+
+// A cleaner sweeping the row: buildings go back to their pools once they have scrolled past, and
+// a trap leaves its building before the building does. The opening runs carry no trap and their
+// length depends on the shuffle, so the sweep goes on until it is past the third trapped building.
+TEST_P(BuildingRowSweep, TheCleanerRetiresBuildingsAndTrapsLeaveTheirBuildingsFirst) {
+  for (Level chapter : {Level::Paris, Level::Maelstrom}) {
+    SCOPED_TRACE(static_cast<int>(chapter));
+    engine::Engine world;
+    engine::HeadlessBackend backend(world);
+    LayRow(world, backend, chapter, 8);  // a few clocked runs, all with traps
+    const std::vector<Object*> trapped = TrappedBuildings();
+    ASSERT_GE(trapped.size(), 3u);
+    Object* third = trapped[2];
+    const float sweepTo = third->GetTransform().Position().x + third->GetComponent<BuildingSettings>()->width + 1;
+
+    Object& cleaner = *engine::Find::ByName("Cleaner");
+    cleaner.GetComponent<engine::RigidBody2D>()->SetVelocity({8, 0});
+    for (int frame = 0; frame < 60 * 15 && cleaner.GetTransform().Position().x < sweepTo; ++frame) backend.Step(1);
+    const float cleanerX = cleaner.GetTransform().Position().x;
+    ASSERT_GE(cleanerX, sweepTo);
 
     int retired = 0;
     for (engine::Transform* child : engine::Find::ByName("Buildings")->GetTransform().Children()) {
@@ -159,21 +243,56 @@ TEST(BuildingRowSweep, TheCleanerRetiresBuildingsAndTrapsLeaveTheirBuildingsFirs
         EXPECT_TRUE(b.ActiveSelf()) << b.Name();
       }
     }
-    EXPECT_GE(retired, 8);
+    EXPECT_GE(retired, 15);
     int trapsBehind = 0;
     for (const auto& o : world.Objects()) {
       if (o->IsDestroyed() || o->GetComponent<BuildingTrapSettings>() == nullptr) continue;
-      const float x = o->GetTransform().Position().x;
       if (o->GetTransform().Parent() == nullptr) {
         EXPECT_FALSE(o->ActiveSelf());
         ++trapsBehind;
-      } else if (o->GetTransform().Parent()->GetObject().Name() != "PoolItems") {
-        // Still riding: on a building in play, never left on a retired one.
-        EXPECT_TRUE(o->ActiveInHierarchy()) << o->Name() << " at " << x;
       }
     }
-    EXPECT_GE(trapsBehind, 1);
+    EXPECT_GE(trapsBehind, 3);
+    ExpectNoTrapOnARetiredBuilding(world);
   }
 }
+
+// A cleaner that covers a building and its trap in one step (one that jumps, say) may be told of
+// the building's edge before the trap: the building still sends the trap off first, so no
+// pooled building comes back with a stale trap.
+TEST(BuildingRetirement, ABuildingRetiredBeforeItsTrapHeardOfTheCleanerTakesTheTrapOff) {
+  engine::Engine world;
+  engine::HeadlessBackend backend(world);
+  const BuildingPrefabSet& set = BuildingPrefabsFor(Level::Paris);
+  engine::SceneManager::Register("Prefabs.Retire", [&set] {
+    // The building's edge is older than the trap, so its contact is the one told first.
+    Object& building = set.lowBuildings.front().Clone();  // 2.15 wide
+    building.GetTransform().SetPosition(Vec3(0, -4.75f, 0));
+    Object& trap = set.traps[0].Clone();
+    trap.GetTransform().SetParent(&building.GetTransform(), false);
+    trap.GetTransform().SetLocalPosition(Vec3(1, building.GetComponent<BuildingSettings>()->height, 0));
+  });
+  world.LoadSceneNow("Prefabs.Retire");
+  backend.Step(2);
+  auto* settings = engine::Find::ObjectOfType<BuildingSettings>();
+  ASSERT_NE(settings, nullptr);
+  Object& building = settings->GetObject();
+  auto* trapSettings = building.GetComponentInChildren<BuildingTrapSettings>(true);
+  ASSERT_NE(trapSettings, nullptr);
+  Object& trap = trapSettings->GetObject();
+
+  Object& cleaner = Object::Create("Cleaner");
+  cleaner.SetTag(GameTags::Cleaner);
+  cleaner.GetTransform().SetPosition(Vec3(settings->width * 0.5f, 0, 0));
+  cleaner.AddComponent<engine::RigidBody2D>(engine::RigidBody2D::BodyType::Kinematic).SetGravityScale(0);
+  cleaner.AddComponent<engine::BoxCollider2D>(engine::Vec2(settings->width + 1, 30)).SetTrigger(true);
+  backend.Step(2);
+
+  EXPECT_FALSE(building.ActiveSelf());
+  EXPECT_EQ(trap.GetTransform().Parent(), nullptr);
+  EXPECT_FALSE(trap.ActiveSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(, BuildingRowSweep, ::testing::Values(1, 7, 0));
 
 }  // namespace
