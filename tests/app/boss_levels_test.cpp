@@ -102,24 +102,36 @@ TEST_F(BossLevelRunTest, TheOrangutanSceneExists) {
   EXPECT_STREQ(RegisteredBossScenes().front().name, "Orangutan");
 }
 
-TEST_F(BossLevelRunTest, EachBossSceneRunsItsFightAndPlacesTheEndObjectAt34Seconds) {
+TEST_F(BossLevelRunTest, TheAutopilotBeatsEachBossAfterTheEndObjectComesAt34Seconds) {
   for (const BossScene& boss : RegisteredBossScenes()) {
     SCOPED_TRACE(boss.name);
-    const auto events = Play(boss, 1600, /*autoplay=*/true, 3);
+    const auto events = Play(boss, 2700, /*autoplay=*/true, 3);
     const auto starts = All(events, "boss_start");
     ASSERT_FALSE(starts.empty());
     const double start = starts.front()["t"].get<double>();
     const auto parts = All(events, "boss_part");
-    ASSERT_GE(parts.size(), 3u);
+    ASSERT_EQ(parts.size(), 3u);
+    EXPECT_NEAR(parts[0]["t"].get<double>() - start, 2, 0.1);
     EXPECT_NEAR(parts[1]["t"].get<double>() - start, 11, 0.1);
     EXPECT_NEAR(parts[2]["t"].get<double>() - start, 24.5, 0.1);
     EXPECT_GE(All(events, "boss_attack").size(), 4u);
-    // Traps of every attack come after the countdown: the autopilot dodged them or died of one.
+    EXPECT_TRUE(All(events, "death").empty());
     const auto ends = All(events, "boss_end_wall");
-    if (All(events, "death").empty()) {
-      ASSERT_EQ(ends.size(), 1u);
-      EXPECT_NEAR(ends[0]["t"].get<double>() - start, 34, 0.1);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_NEAR(ends[0]["t"].get<double>() - start, 34, 0.1);
+    const auto won = All(events, "level_end");
+    ASSERT_EQ(won.size(), 1u);
+    // After the last chapter's boss the closing comic follows, after the others the dialogues.
+    const std::string expected = boss.chapter == 4 ? "ComicTheEnd" : "Dialogues";
+    if (!engine::SceneManager::IsRegistered(expected)) continue;
+    std::string next;
+    for (const auto& e : All(events, "scene_loaded")) {
+      if (e["t"].get<double>() > won[0]["t"].get<double>()) {
+        next = e["name"].get<std::string>();
+        break;
+      }
     }
+    EXPECT_EQ(next, expected);
   }
 }
 

@@ -210,6 +210,22 @@ TEST_F(OrangutanScriptTest, WithoutAPlayerTheControllerIsDisabledButTheFightStil
   EXPECT_EQ(Events("boss_end_wall").size(), 1u);
 }
 
+TEST_F(OrangutanScriptTest, ThePlayersDeathDoesNotStopTheScript) {
+  draws.reals = {7, 2, 5, 3, 2, 4.5f};  // attacks at 3, 10, 13, 18, 23, 28 and 30 s
+  LoadFight();
+  RunUntil(20);
+  player->GetTransform().SetPosition({40, 0, 0});
+  player->SetActive(false);
+  game->SetIsGameActive(false);
+  RunUntil(34.2);
+  EXPECT_EQ(Times("boss_attack").size(), 7u);
+  EXPECT_EQ(Times("boss_traps").size(), 7u);
+  // The end object still comes, ahead of where the player fell.
+  const auto ends = ActivePositions("TestEndObject");
+  ASSERT_EQ(ends.size(), 1u);
+  EXPECT_FLOAT_EQ(ends[0].x, 40 + 7.5f);
+}
+
 TEST_F(OrangutanScriptTest, EachLaneHasAPoolOfSixTraps) {
   LoadFight();
   backend->Step(2);
