@@ -549,6 +549,15 @@ void SdlBackend::ToggleFullscreen() {
 void SdlBackend::PollEvents() {
   Impl& s = *impl_;
   bool changed = false;
+  // Each press and release is passed on as it comes, so a quick click or tap whose down and up
+  // arrive in one frame still presses and releases (and clicks a button).
+  auto pushPointer = [&s]() {
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(s.window, &w, &h);
+    const Vec2 canvas = Letterbox::Fit(w, h).ToCanvas(s.pointerWindow);
+    Input::SetPrimary(s.mouseHeld || s.spaceHeld || !s.fingers.empty(), canvas);
+  };
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {
     switch (e.type) {
@@ -560,7 +569,7 @@ void SdlBackend::PollEvents() {
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
           s.mouseHeld = e.type == SDL_MOUSEBUTTONDOWN;
           s.pointerWindow = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
-          changed = true;
+          pushPointer();
         }
         break;
       case SDL_MOUSEMOTION:
@@ -582,13 +591,17 @@ void SdlBackend::PollEvents() {
           s.fingers[e.tfinger.fingerId] = p;
         }
         s.pointerWindow = p;
-        changed = true;
+        if (e.type == SDL_FINGERMOTION) {
+          changed = true;
+        } else {
+          pushPointer();
+        }
         break;
       }
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_SPACE) {
           s.spaceHeld = true;
-          changed = true;
+          pushPointer();
         } else if (e.key.keysym.sym == SDLK_ESCAPE && e.key.repeat == 0) {
           Input::PressBack();
         } else if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) {
@@ -598,7 +611,7 @@ void SdlBackend::PollEvents() {
       case SDL_KEYUP:
         if (e.key.keysym.sym == SDLK_SPACE) {
           s.spaceHeld = false;
-          changed = true;
+          pushPointer();
         }
         break;
       default:
@@ -607,13 +620,7 @@ void SdlBackend::PollEvents() {
   }
   // Only a change from the devices is passed on, so a scripted pointer (the autopilot) is not
   // overwritten every frame.
-  if (changed) {
-    int w = 0;
-    int h = 0;
-    SDL_GetWindowSize(s.window, &w, &h);
-    const Vec2 canvas = Letterbox::Fit(w, h).ToCanvas(s.pointerWindow);
-    Input::SetPrimary(s.mouseHeld || s.spaceHeld || !s.fingers.empty(), canvas);
-  }
+  if (changed) pushPointer();
 }
 
 void SdlBackend::Draw() {

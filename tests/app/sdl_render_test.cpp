@@ -19,6 +19,10 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/world_text.hpp"
 #include "engine/sdl/sdl_backend.hpp"
+#include "engine/input.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_button.hpp"
 #include "game/persistence/data_manager.hpp"
 #include "game/persistence/player_stats_manager.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -286,6 +290,36 @@ TEST(SdlProgramTest, LevelScreenshotFromTheCommandLineIsNotEmpty) {
   const Image image = ReadPng(png);
   ASSERT_EQ(image.w, 1280);
   EXPECT_GT(image.DistinctColours(), 50u);
+}
+
+}  // namespace
+
+namespace {
+
+// A click whose press and release reach the game in the same frame still clicks.
+TEST_F(SdlRenderTest, AQuickClickWithinOneFramePressesTheButton) {
+  int clicks = 0;
+  world.BuildBatch([&] {
+    auto& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    auto& button = engine::CreateUiObject("Button", &canvas.GetTransform(), {640, 360}, {200, 100});
+    button.AddComponent<engine::UiButton>().AddOnClick([&] { ++clicks; });
+  });
+  engine::SdlBackend backend(world);
+  std::string error;
+  ASSERT_TRUE(backend.Open(Offscreen(), &error)) << error;
+  for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = 640;
+    e.button.y = 360;
+    SDL_PushEvent(&e);
+  }
+  backend.Run(1);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(engine::Input::PrimaryHeld());
 }
 
 }  // namespace
