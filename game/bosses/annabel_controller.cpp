@@ -1,24 +1,8 @@
 #include "game/bosses/annabel_controller.hpp"
 
-#include "game/core/ombrel_controller.hpp"
+void AnnabelController::DefineDelays() { DefineAttackDelays(2.4f, 1); }
 
-void AnnabelController::ActivateSecondSkill() {
-  if (ombrelController != nullptr) ombrelController->ActivateInvertedSpeed();
-}
-
-void AnnabelController::DefineDelays() {
-  BossController::DefineDelays();
-  stopBossEffectDelay = engine::WaitForSeconds(2.4f);
-  spawnAfterEffectsDelay = engine::WaitForSeconds(1);
-}
-
-void AnnabelController::FirstPartOfLevel() {
-  currentLevelPart = 0;
-  const float r = RandomRange(4, 7);
-  const float u = RandomRange(2, 9 - r);
-  LaunchAttack(u - 1);
-  StartCoroutine(SecondPartOfLevelCoroutine());
-}
+void AnnabelController::FirstPartOfLevel() { RunFirstPart(4, 7, 9, /*twoAttacks=*/false); }
 
 engine::Coroutine AnnabelController::SpawnTrapsCoroutine(bool repeatTrapsOn, bool secondSkillOn) {
   const int randomPosition = RandomWhole(0, 2);

@@ -7,7 +7,7 @@
 // spike into the drawn lane and warns of none.
 class AnnabelController : public PuasBossController {
  public:
-  void ActivateSecondSkill();
+  using BossController::ActivateSecondSkill;
 
  protected:
   void DefineDelays() override;

@@ -1,7 +1,6 @@
 #include "game/bosses/bestia_controller.hpp"
 
 #include "engine/object.hpp"
-#include "game/core/ombrel_controller.hpp"
 #include "game/level/pool_manager.hpp"
 
 void BestiaController::Awake() {
@@ -9,28 +8,13 @@ void BestiaController::Awake() {
   freePositionsToSpawn.reserve(pointCount);
 }
 
-void BestiaController::ActivateSecondSkill() {
-  if (ombrelController != nullptr) ombrelController->ActivateInvertedSpeed();
-}
-
 void BestiaController::CreatePoolForSkills() {
   if (PoolManager* pools = PoolManager::Instance()) pools->CreatePool(manchasPrefab, poolSize);
 }
 
-void BestiaController::DefineDelays() {
-  BossController::DefineDelays();
-  stopBossEffectDelay = engine::WaitForSeconds(2.1f);
-  spawnAfterEffectsDelay = engine::WaitForSeconds(2);
-}
+void BestiaController::DefineDelays() { DefineAttackDelays(2.1f, 2); }
 
-void BestiaController::FirstPartOfLevel() {
-  currentLevelPart = 0;
-  const float r = RandomRange(3, 5);
-  const float u = RandomRange(2, 9 - r);
-  LaunchAttack(u - 1);
-  LaunchAttack(r + u - 1);
-  StartCoroutine(SecondPartOfLevelCoroutine());
-}
+void BestiaController::FirstPartOfLevel() { RunFirstPart(3, 5, 9, /*twoAttacks=*/true); }
 
 engine::Coroutine BestiaController::SetTrapsCoroutine(float waitTime) {
   co_await engine::WaitForSeconds(waitTime);
@@ -41,22 +25,10 @@ engine::Coroutine BestiaController::SetTrapsCoroutine(float waitTime) {
   StartCoroutine(StopBossEffectsCoroutine());
 }
 
-void BestiaController::ActivateBossEffects() {
-  SetBossBool(firstSkillAnimationName, true);
-  PlaySound(GetSkillSound());
-  SetRedEffect(true);
-}
-
 engine::Coroutine BestiaController::SpawnTrapsCoroutine(int numberOfItems) {
   co_await spawnAfterEffectsDelay;
   PlaySoundForNumberOfItems(numberOfItems);
   PositionateTrapsToSpawn(numberOfItems);
-}
-
-engine::Coroutine BestiaController::StopBossEffectsCoroutine() {
-  co_await stopBossEffectDelay;
-  SetBossBool(firstSkillAnimationName, false);
-  SetRedEffect(false);
 }
 
 void BestiaController::PositionateTrapsToSpawn(int numberOfItems) {
@@ -101,8 +73,3 @@ void BestiaController::PlaySoundForNumberOfItems(int items) {
 }
 
 const Sound& BestiaController::GetSkillSound() { return soundsScream[static_cast<size_t>(RandomWhole(0, 1))]; }
-
-int BestiaController::GetNumberOfItems() {
-  const MinMaxValues& range = trapsByPartOfLevel[static_cast<size_t>(currentLevelPart)];
-  return RandomWhole(range.minValue, range.maxValue);
-}

@@ -30,11 +30,11 @@ class BestiaController : public BossController {
   static constexpr int pointCount = 6;
   static constexpr int poolSize = 12;
 
-  // Inverts the player's gravity for a while; the script never calls it.
-  void ActivateSecondSkill();
+  // The script never calls it.
+  using BossController::ActivateSecondSkill;
 
   const Sound& GetSkillSound();
-  int GetNumberOfItems();
+  int GetNumberOfItems() { return DrawForPart(trapsByPartOfLevel); }
   // The place of a point not used yet by this attack, taken off the free list; none when every
   // point is used.
   std::optional<engine::Vec3> GetPositionToSpawn();
@@ -48,9 +48,8 @@ class BestiaController : public BossController {
   engine::Coroutine SetTrapsCoroutine(float waitTime) override;
 
  private:
-  void ActivateBossEffects();
+  void ActivateBossEffects() { ShowBossEffects(firstSkillAnimationName, GetSkillSound()); }
   engine::Coroutine SpawnTrapsCoroutine(int numberOfItems);
-  engine::Coroutine StopBossEffectsCoroutine();
   void PositionateTrapsToSpawn(int numberOfItems);
   void PlaySoundForNumberOfItems(int items);
   // The entry of manchasSounds for a count of stains (1 and up).

@@ -32,6 +32,12 @@ void BossController::DefineDelays() {
   endLevelDelay = engine::WaitForSeconds(endLevelSeconds);
 }
 
+void BossController::DefineAttackDelays(float stopBossEffectSeconds, float spawnAfterEffectsSeconds) {
+  BossController::DefineDelays();
+  stopBossEffectDelay = engine::WaitForSeconds(stopBossEffectSeconds);
+  spawnAfterEffectsDelay = engine::WaitForSeconds(spawnAfterEffectsSeconds);
+}
+
 engine::Coroutine BossController::StarLevelCoroutine() {
   co_await startLevelDelay;
   PlaySound(soundStandardAnimation);
@@ -77,7 +83,44 @@ void BossController::SpawnLevelEndWall(float horizontalPositionToSpawn) {
   if (engine::Trace::Enabled()) TraceEvent("boss_end_wall", {{"x", horizontalPositionToSpawn}});
 }
 
+void BossController::RunFirstPart(float rMin, float rMax, float uEnd, bool twoAttacks) {
+  currentLevelPart = 0;
+  const float r = RandomRange(rMin, rMax);
+  const float u = RandomRange(2, uEnd - r);
+  LaunchAttack(u - 1);
+  if (twoAttacks) LaunchAttack(r + u - 1);
+  StartCoroutine(SecondPartOfLevelCoroutine());
+}
+
 void BossController::LaunchAttack(float waitTime) { StartCoroutine(SetTrapsCoroutine(waitTime)); }
+
+void BossController::ActivateSecondSkill() {
+  // The player ignores a second inversion while one runs.
+  if (ombrelController != nullptr) ombrelController->ActivateInvertedSpeed();
+}
+
+void BossController::ShowBossEffects(const char* skillAnimationName, const Sound& skillSound) {
+  SetBossBool(skillAnimationName, true);
+  PlaySound(skillSound);
+  SetRedEffect(true);
+}
+
+engine::Coroutine BossController::StopBossEffectsCoroutine() {
+  co_await stopBossEffectDelay;
+  // Bosses with one attack bool never set the second; clearing it costs them nothing.
+  SetBossBool(firstSkillAnimationName, false);
+  SetBossBool(secondSkillAnimationName, false);
+  SetRedEffect(false);
+}
+
+int BossController::DrawForPart(const std::array<MinMaxValues, 3>& rangeByPart) {
+  const MinMaxValues& range = rangeByPart[static_cast<size_t>(currentLevelPart)];
+  return RandomWhole(range.minValue, range.maxValue);
+}
+
+bool BossController::GetPartProbability(const std::array<std::int32_t, 3>& probabilityByPart) {
+  return GetEventProbability(probabilityByPart[static_cast<size_t>(currentLevelPart)]);
+}
 
 bool BossController::GetEventProbability(int probability) { return RandomWhole(0, 99) < probability; }
 

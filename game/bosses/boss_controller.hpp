@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -69,10 +70,29 @@ class BossController : public engine::Component {
   virtual void CreatePoolForSkills() = 0;
   // The shared waits; a boss adds its own attack delays after calling this.
   virtual void DefineDelays();
+  // The shared waits and a boss's two attack delays: announcement to end of effects, and
+  // announcement to traps.
+  void DefineAttackDelays(float stopBossEffectSeconds, float spawnAfterEffectsSeconds);
   // The boss's own first part: sets the part and launches its attacks and the second part.
   virtual void FirstPartOfLevel() = 0;
   // One attack, announced after `waitTime` seconds.
   virtual engine::Coroutine SetTrapsCoroutine(float waitTime) = 0;
+
+  // The first part most bosses run: r drawn in [rMin, rMax], u in [2, uEnd - r]; an attack after
+  // u - 1 s and, when `twoAttacks`, another r s later; then the second part.
+  void RunFirstPart(float rMin, float rMax, float uEnd, bool twoAttacks);
+
+  // Inverts the player's gravity for a while; public in the bosses that have this second skill.
+  void ActivateSecondSkill();
+  // An attack's announcement: the boss's attack bool on, its sound, the red overlay.
+  void ShowBossEffects(const char* skillAnimationName, const Sound& skillSound);
+  // After stopBossEffectDelay: both attack bools off and the red overlay off.
+  engine::Coroutine StopBossEffectsCoroutine();
+
+  // A whole number in the current part's range.
+  int DrawForPart(const std::array<MinMaxValues, 3>& rangeByPart);
+  // True with the current part's chance, in percent.
+  bool GetPartProbability(const std::array<std::int32_t, 3>& probabilityByPart);
 
   engine::Coroutine StarLevelCoroutine();
   engine::Coroutine SecondPartOfLevelCoroutine();

@@ -21,19 +21,6 @@ engine::Coroutine PuasBossController::SetTrapsCoroutine(float waitTime) {
   StartCoroutine(StopBossEffectsCoroutine());
 }
 
-void PuasBossController::ActivateBossEffects(bool secondSkillOn) {
-  SetBossBool(GetSkillAnimationName(secondSkillOn), true);
-  PlaySound(GetSkillSound(secondSkillOn));
-  SetRedEffect(true);
-}
-
-engine::Coroutine PuasBossController::StopBossEffectsCoroutine() {
-  co_await stopBossEffectDelay;
-  SetBossBool(firstSkillAnimationName, false);
-  SetBossBool(secondSkillAnimationName, false);
-  SetRedEffect(false);
-}
-
 int PuasBossController::GetRandomPositionToRepeat(int randomPosition) {
   if (randomPosition == 0) return RandomWhole(1, 2);
   const int a = RandomWhole(0, 1);
@@ -70,12 +57,4 @@ const engine::Template* PuasBossController::GetTrapPrefab(int randomPosition) co
 engine::Object* PuasBossController::GetPuasEffectPrefab(int randomPosition) const {
   if (randomPosition == 0) return puasTopScreenEfect;
   return randomPosition == 1 ? puasMiddleScreenEfect : puasBottomScreenEfect;
-}
-
-bool PuasBossController::GetRepeatTrapsProbability() {
-  return GetEventProbability(repeatProbabilityByPartOfLevel[static_cast<size_t>(currentLevelPart)]);
-}
-
-bool PuasBossController::GetSecondSkillProbability() {
-  return GetEventProbability(secondSkillProbabilityByPartOfLevel[static_cast<size_t>(currentLevelPart)]);
 }

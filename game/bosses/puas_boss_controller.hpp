@@ -31,8 +31,8 @@ class PuasBossController : public BossController {
   engine::Vec3 GetPositionToSpawn(int randomPosition) const;
   const engine::Template* GetTrapPrefab(int randomPosition) const;
   engine::Object* GetPuasEffectPrefab(int randomPosition) const;
-  bool GetRepeatTrapsProbability();
-  bool GetSecondSkillProbability();
+  bool GetRepeatTrapsProbability() { return GetPartProbability(repeatProbabilityByPartOfLevel); }
+  bool GetSecondSkillProbability() { return GetPartProbability(secondSkillProbabilityByPartOfLevel); }
   const Sound& GetSkillSound(bool secondSkillOn) const { return secondSkillOn ? secondSkillSound : firstSkillSound; }
   const char* GetSkillAnimationName(bool secondSkillOn) const {
     return secondSkillOn ? secondSkillAnimationName : firstSkillAnimationName;
@@ -44,8 +44,9 @@ class PuasBossController : public BossController {
   // What follows the announcement: the lanes, their warnings and the spikes.
   virtual engine::Coroutine SpawnTrapsCoroutine(bool repeatTrapsOn, bool secondSkillOn) = 0;
 
-  void ActivateBossEffects(bool secondSkillOn);
-  engine::Coroutine StopBossEffectsCoroutine();
+  void ActivateBossEffects(bool secondSkillOn) {
+    ShowBossEffects(GetSkillAnimationName(secondSkillOn), GetSkillSound(secondSkillOn));
+  }
   void ShowPuasEffect(int randomPosition);
   void PositionateTrapsToSpawn(int randomPosition);
   void PositionateTrapsToRepeat(int randomPositionToRepeat);

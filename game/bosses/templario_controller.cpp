@@ -5,9 +5,7 @@
 #include "engine/object.hpp"
 
 void TemplarioController::DefineDelays() {
-  BossController::DefineDelays();
-  stopBossEffectDelay = engine::WaitForSeconds(2.55f);
-  spawnAfterEffectsDelay = engine::WaitForSeconds(2.25f);
+  DefineAttackDelays(2.55f, 2.25f);
   rayoActivateDelay = engine::WaitForSeconds(1.45f);
   rayoDeactivateDelay = engine::WaitForSeconds(1.25f);
 }
