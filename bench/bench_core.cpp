@@ -1,7 +1,7 @@
 // Frames of the engine's core: many components that only update, and many timed sequences.
 #include <benchmark/benchmark.h>
 
-#include "bench/alloc_counter.hpp"
+#include "bench/bench_support.hpp"
 #include "engine/engine.hpp"
 #include "engine/headless/headless_backend.hpp"
 #include "engine/scene_manager.hpp"
@@ -42,14 +42,7 @@ void RunScene(benchmark::State& state, int count, const char* name) {
   world.LoadSceneNow(name);
   engine::HeadlessBackend backend(world);
   backend.Step(300);  // warm the pools
-  const auto before = AllocationCount();
-  long frames = 0;
-  for (auto _ : state) {
-    backend.Step(1);
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(AllocationCount() - before) / static_cast<double>(std::max(frames, 1L));
+  const long frames = StepFramesCountingAllocations(state, backend);
   state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
 }
 

@@ -10,21 +10,9 @@
 
 #include <chrono>
 
-#include "app/lib/autopilot.hpp"
-#include "bench/alloc_counter.hpp"
-#include "content/scenes/scenes.hpp"
-#include "content/sound/game_sounds.hpp"
+#include "bench/bench_support.hpp"
 #include "engine/coroutine.hpp"
-#include "engine/engine.hpp"
-#include "engine/files.hpp"
-#include "engine/headless/headless_backend.hpp"
-#include "engine/localization.hpp"
-#include "engine/log.hpp"
-#include "engine/random.hpp"
-#include "engine/time.hpp"
 #include "game/core/game_manager.hpp"
-#include "game/persistence/prepare_saves.hpp"
-#include "tests/support/temp_dir.hpp"
 
 namespace {
 
@@ -49,19 +37,9 @@ bool RestartLevel(engine::Engine& world, engine::HeadlessBackend& backend) {
 }
 
 void BM_ActiveLevelFrame(benchmark::State& state) {
-  TempDir dir;
-  engine::Files::SetDataFolder(dir.Path());
-  engine::Log::SetEcho(false);
-  engine::Localization::Load(OMBREL_SOURCE_CONTENT_DIR "/lang");
-  RegisterScenes();
-  RegisterGameSounds();
-  engine::Random::Seed(3);
-  engine::Engine world;
-  PrepareSavesAtStartup();
-  engine::Time::SetTimeScale(1.3f);
-  engine::HeadlessBackend backend(world);
-  Autopilot pilot(world);
-  backend.SetBeforeFrame([&] { pilot.BeforeFrame(); });
+  BenchGame game(3);
+  engine::Engine& world = game.world;
+  engine::HeadlessBackend& backend = game.backend;
 
   // Warm-up: one whole level, to its end or for as long as a level can last.
   if (!RestartLevel(world, backend)) {

@@ -3,36 +3,22 @@
 // chases. Once the pools are warm, none of it may allocate.
 #include <benchmark/benchmark.h>
 
-#include "app/lib/autopilot.hpp"
-#include "bench/alloc_counter.hpp"
-#include "content/scenes/scenes.hpp"
-#include "content/sound/game_sounds.hpp"
-#include "engine/engine.hpp"
-#include "engine/files.hpp"
+#include "bench/bench_support.hpp"
 #include "engine/find.hpp"
-#include "engine/headless/headless_backend.hpp"
-#include "engine/localization.hpp"
-#include "engine/log.hpp"
-#include "engine/random.hpp"
-#include "engine/time.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/game_tags.hpp"
 #include "game/core/ombrel_controller.hpp"
 #include "game/level/level_items_generator.hpp"
 #include "game/level/red_dead_controller.hpp"
-#include "game/persistence/prepare_saves.hpp"
-#include "tests/support/temp_dir.hpp"
 
 namespace {
 
 struct PickupLevel {
-  engine::Engine world;
-  engine::HeadlessBackend backend{world};
-  Autopilot pilot{world};
+  BenchGame game{5};
+  engine::HeadlessBackend& backend = game.backend;
 
   void Load() {
-    world.LoadSceneNow("LevelParis");
-    backend.SetBeforeFrame([this] { pilot.BeforeFrame(); });
+    game.world.LoadSceneNow("LevelParis");
     backend.Step(400);  // past the countdown
     if (GameManager* game = GameManager::Instance()) game->SetIsLaudanoActive(true);
     if (auto* chaser = engine::Find::ObjectOfType<RedDeadController>(); chaser != nullptr && !chaser->IsRedDeadActive()) {
@@ -51,16 +37,7 @@ struct PickupLevel {
 };
 
 void BM_LetterPickupUnderLaudano(benchmark::State& state) {
-  TempDir dir;
-  engine::Files::SetDataFolder(dir.Path());
-  engine::Log::SetEcho(false);
-  engine::Localization::Load(OMBREL_SOURCE_CONTENT_DIR "/lang");
-  RegisterScenes();
-  RegisterGameSounds();
-  engine::Random::Seed(5);
   PickupLevel level;
-  PrepareSavesAtStartup();
-  engine::Time::SetTimeScale(1.3f);
   level.Load();
   // One pass through a whole level's letters first, so every clone and source has been used.
   while (level.OfferLetter()) level.backend.Step(3);

@@ -3,9 +3,7 @@
 // None of it may allocate once warm.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-
-#include "bench/alloc_counter.hpp"
+#include "bench/bench_support.hpp"
 #include "content/prefabs/camera_prefabs.hpp"
 #include "content/prefabs/player_prefabs.hpp"
 #include "engine/engine.hpp"
@@ -61,14 +59,7 @@ void BM_PlayerFlightFrame(benchmark::State& state) {
   engine::HeadlessBackend backend(world);
   backend.SetBeforeFrame([&world] { Steer(world.FrameCount()); });
   backend.Step(1000);  // warm: every effect started and ended, every animator state entered
-  const auto before = AllocationCount();
-  long frames = 0;
-  for (auto _ : state) {
-    backend.Step(1);
-    ++frames;
-  }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(AllocationCount() - before) / static_cast<double>(std::max(frames, 1L));
+  StepFramesCountingAllocations(state, backend);
   state.counters["active"] = GameManager::Instance()->IsGameActive() ? 1 : 0;
 }
 

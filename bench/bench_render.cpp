@@ -4,38 +4,17 @@
 
 #include <cstdlib>
 
-#include "app/lib/autopilot.hpp"
-#include "content/scenes/scenes.hpp"
-#include "content/sound/game_sounds.hpp"
-#include "engine/engine.hpp"
-#include "engine/files.hpp"
-#include "engine/headless/headless_backend.hpp"
-#include "engine/localization.hpp"
-#include "engine/log.hpp"
-#include "engine/random.hpp"
+#include "bench/bench_support.hpp"
 #include "engine/sdl/sdl_backend.hpp"
-#include "engine/time.hpp"
-#include "game/persistence/prepare_saves.hpp"
-#include "tests/support/temp_dir.hpp"
 
 namespace {
 
 void BM_DrawLevelFrameSoftware(benchmark::State& state) {
   ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  TempDir dir;
-  engine::Files::SetDataFolder(dir.Path());
-  engine::Log::SetEcho(false);
-  engine::Localization::Load(OMBREL_SOURCE_CONTENT_DIR "/lang");
-  RegisterScenes();
-  RegisterGameSounds();
-  engine::Random::Seed(3);
-  engine::Engine world;
-  PrepareSavesAtStartup();
-  engine::Time::SetTimeScale(1.3f);
+  BenchGame game(3);
+  engine::Engine& world = game.world;
+  engine::HeadlessBackend& headless = game.backend;
   world.LoadSceneNow("LevelParis");
-  engine::HeadlessBackend headless(world);
-  Autopilot pilot(world);
-  headless.SetBeforeFrame([&] { pilot.BeforeFrame(); });
   headless.Step(400);  // in play: buildings, letters and the word display on screen
 
   engine::SdlOptions video;

@@ -1,0 +1,67 @@
+#pragma once
+
+// What the benchmarks share: the game started as the program starts it, on a headless engine the
+// autopilot steers, and the count of heap blocks taken per measured frame.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+
+#include "app/lib/autopilot.hpp"
+#include "bench/alloc_counter.hpp"
+#include "content/scenes/scenes.hpp"
+#include "content/sound/game_sounds.hpp"
+#include "engine/engine.hpp"
+#include "engine/files.hpp"
+#include "engine/headless/headless_backend.hpp"
+#include "engine/localization.hpp"
+#include "engine/log.hpp"
+#include "engine/random.hpp"
+#include "engine/time.hpp"
+#include "game/persistence/prepare_saves.hpp"
+#include "tests/support/temp_dir.hpp"
+
+// The game with its texts, scenes and sounds, saves prepared in a folder of its own, the random
+// source seeded and play's time scale; the autopilot plays every frame. No scene is loaded yet.
+class BenchGame {
+ public:
+  explicit BenchGame(unsigned seed) : startup_(dir_, seed) {
+    PrepareSavesAtStartup();
+    engine::Time::SetTimeScale(1.3f);
+    backend.SetBeforeFrame([this] { pilot.BeforeFrame(); });
+  }
+  BenchGame(const BenchGame&) = delete;
+  BenchGame& operator=(const BenchGame&) = delete;
+
+ private:
+  // Runs before the engine is made, as the program's start does.
+  struct Startup {
+    Startup(const TempDir& dir, unsigned seed) {
+      engine::Files::SetDataFolder(dir.Path());
+      engine::Log::SetEcho(false);
+      engine::Localization::Load(OMBREL_SOURCE_CONTENT_DIR "/lang");
+      RegisterScenes();
+      RegisterGameSounds();
+      engine::Random::Seed(seed);
+    }
+  };
+  TempDir dir_;
+  Startup startup_;
+
+ public:
+  engine::Engine world;
+  engine::HeadlessBackend backend{world};
+  Autopilot pilot{world};
+};
+
+// Steps one frame per iteration and reports the heap blocks taken per frame; returns the frames run.
+inline long StepFramesCountingAllocations(benchmark::State& state, engine::HeadlessBackend& backend) {
+  const auto before = AllocationCount();
+  long frames = 0;
+  for (auto _ : state) {
+    backend.Step(1);
+    ++frames;
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(AllocationCount() - before) / static_cast<double>(std::max(frames, 1L));
+  return frames;
+}
