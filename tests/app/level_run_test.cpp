@@ -5,16 +5,13 @@
 #include "content/scenes/scenes.hpp"
 #include "content/sound/game_sounds.hpp"
 #include "engine/engine.hpp"
-#include "engine/files.hpp"
 #include "engine/headless/headless_backend.hpp"
 #include "engine/localization.hpp"
-#include "engine/prefs.hpp"
 #include "engine/random.hpp"
 #include "engine/time.hpp"
 #include "engine/trace.hpp"
-#include "game/persistence/data_manager.hpp"
-#include "game/persistence/player_stats_manager.hpp"
 #include "game/persistence/prepare_saves.hpp"
+#include "tests/game/support/fresh_data_folder.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -24,10 +21,7 @@ class LevelRunTest : public ::testing::Test {
   TempDir dir;
 
   void SetUp() override {
-    Singleton<DataManager>::ResetForTests();
-    Singleton<PlayerStatsManager>::ResetForTests();
-    engine::Files::SetDataFolder(dir.Path());
-    engine::Prefs::Reload();
+    EnterDataFolder(dir.Path());
     engine::Localization::Clear();
     engine::Localization::Load(OMBREL_SOURCE_CONTENT_DIR "/lang");
     engine::Trace::KeepInMemory(true);
@@ -38,18 +32,14 @@ class LevelRunTest : public ::testing::Test {
   void TearDown() override {
     engine::Trace::KeepInMemory(false);
     engine::Trace::ClearEvents();
-    Singleton<DataManager>::ResetForTests();
-    Singleton<PlayerStatsManager>::ResetForTests();
-    engine::Files::ResetDataFolder();
-    engine::Prefs::Reload();
+    LeaveDataFolder();
   }
 
   // Plays `scene` for `frames` frames, with or without the autopilot; returns the events.
   std::vector<nlohmann::ordered_json> Play(const std::string& scene, int frames, bool autoplay, unsigned seed) {
     engine::Random::Seed(seed);
     // Each run is a fresh start of the game.
-    Singleton<DataManager>::ResetForTests();
-    Singleton<PlayerStatsManager>::ResetForTests();
+    ResetSaveSingletons();
     engine::Engine world;
     PrepareSavesAtStartup();
     engine::Time::SetTimeScale(1.3f);

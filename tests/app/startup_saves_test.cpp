@@ -13,6 +13,7 @@
 #include "game/persistence/default_data_generator.hpp"
 #include "game/persistence/player_stats_manager.hpp"
 #include "game/persistence/save_files.hpp"
+#include "tests/game/support/fresh_data_folder.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -21,16 +22,8 @@ namespace {
 class StartupSavesTest : public ::testing::Test {
  protected:
   TempDir dir;
-  void SetUp() override { ResetSingletons(); }
-  void TearDown() override {
-    ResetSingletons();
-    engine::Files::ResetDataFolder();
-    engine::Prefs::Reload();
-  }
-  static void ResetSingletons() {
-    Singleton<DataManager>::ResetForTests();
-    Singleton<PlayerStatsManager>::ResetForTests();
-  }
+  void SetUp() override { ResetSaveSingletons(); }
+  void TearDown() override { LeaveDataFolder(); }
   int RunGame() {
     const std::string folder = dir.Path().string();
     std::vector<std::string> args = {"ombrel", "--headless", "--data-dir", folder, "--frames", "3"};
@@ -38,7 +31,7 @@ class StartupSavesTest : public ::testing::Test {
     for (std::string& a : args) argv.push_back(a.data());
     engine::Prefs::Reload();
     const int code = RunOmbrel(static_cast<int>(argv.size()), argv.data());
-    ResetSingletons();
+    ResetSaveSingletons();
     return code;
   }
 };

@@ -9,10 +9,8 @@
 #include "engine/audio/audio_mixer.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/engine.hpp"
-#include "engine/files.hpp"
 #include "engine/headless/headless_backend.hpp"
 #include "engine/log.hpp"
-#include "engine/prefs.hpp"
 #include "engine/random.hpp"
 #include "engine/scene_manager.hpp"
 #include "game/audio/sound.hpp"
@@ -20,6 +18,7 @@
 #include "game/persistence/data_manager.hpp"
 #include "game/persistence/records.hpp"
 #include "game/persistence/save_files.hpp"
+#include "tests/game/support/fresh_data_folder.hpp"
 #include "tests/support/temp_dir.hpp"
 
 // A fresh engine over a fresh data folder (no saves unless a test writes them), the mixer back
@@ -31,9 +30,7 @@ class AudioFixture : public ::testing::Test {
   std::unique_ptr<engine::HeadlessBackend> backend;
 
   void SetUp() override {
-    Singleton<DataManager>::ResetForTests();
-    engine::Files::SetDataFolder(dir.Path());
-    engine::Prefs::Reload();
+    EnterDataFolder(dir.Path());
     engine::AudioMixer::Global().Reset();
     engine::AudioMixer::Global().SetDeviceAttached(false);
     engine::Random::Seed(7);
@@ -45,9 +42,7 @@ class AudioFixture : public ::testing::Test {
   void TearDown() override {
     backend.reset();
     world.reset();
-    Singleton<DataManager>::ResetForTests();
-    engine::Files::ResetDataFolder();
-    engine::Prefs::Reload();
+    LeaveDataFolder();
     engine::AudioMixer::Global().Reset();
   }
 

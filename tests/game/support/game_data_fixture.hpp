@@ -3,15 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/engine.hpp"
-#include "engine/files.hpp"
 #include "engine/headless/headless_backend.hpp"
 #include "engine/localization.hpp"
 #include "engine/log.hpp"
-#include "engine/prefs.hpp"
 #include "engine/scene_manager.hpp"
-#include "game/persistence/data_manager.hpp"
 #include "game/persistence/default_data_generator.hpp"
-#include "game/persistence/player_stats_manager.hpp"
+#include "tests/game/support/fresh_data_folder.hpp"
 #include "tests/support/temp_dir.hpp"
 
 // A fresh engine over a fresh data folder holding the default saves, with the game's texts.
@@ -22,10 +19,7 @@ class GameDataFixture : public ::testing::Test {
   std::unique_ptr<engine::HeadlessBackend> backend;
 
   void SetUp() override {
-    Singleton<DataManager>::ResetForTests();
-    Singleton<PlayerStatsManager>::ResetForTests();
-    engine::Files::SetDataFolder(dir.Path());
-    engine::Prefs::Reload();
+    EnterDataFolder(dir.Path());
     engine::Localization::Clear();
     engine::Localization::Load(OMBREL_SOURCE_CONTENT_DIR "/lang");
     engine::Localization::SetCurrentLanguage("English");
@@ -39,10 +33,7 @@ class GameDataFixture : public ::testing::Test {
   void TearDown() override {
     backend.reset();
     world.reset();
-    Singleton<DataManager>::ResetForTests();
-    Singleton<PlayerStatsManager>::ResetForTests();
-    engine::Files::ResetDataFolder();
-    engine::Prefs::Reload();
+    LeaveDataFolder();
     engine::Localization::Clear();
   }
 
