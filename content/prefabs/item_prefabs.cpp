@@ -56,6 +56,17 @@ engine::Object& TriggerChild(engine::Object& root, const char* tag) {
   return trigger;
 }
 
+// The trigger child of a pick-up that falls back to its pool: `Settings` knows its root and its sound.
+template <class Settings, class Collider, class Shape>
+Settings& ItemTrigger(engine::Object& root, const char* tag, Shape shape, const char* sound) {
+  engine::Object& trigger = TriggerChild(root, tag);
+  trigger.AddComponent<Collider>(shape).SetTrigger(true);
+  auto& settings = trigger.AddComponent<Settings>();
+  settings.parentGO = &root;
+  settings.itemSound = MakeSound(sound);
+  return settings;
+}
+
 // One pass of an effect: it swells and fades over `length` seconds.
 std::shared_ptr<const engine::AnimatorController> BurstController(const char* name, float length, float grow) {
   auto c = std::make_shared<engine::AnimatorController>(name);
@@ -93,11 +104,7 @@ engine::Object& BuildLaudano() {
   engine::Object& root = PooledRoot("LaudanoBottle");
   AddKinematicBody(root);
   Sprite(root, "Bottle", "laudano_bottle", {0.5f, 0.8f}, kItemOrder);
-  engine::Object& trigger = TriggerChild(root, "Laudano");
-  trigger.AddComponent<engine::BoxCollider2D>(engine::Vec2{0.5f, 0.8f}).SetTrigger(true);
-  auto& settings = trigger.AddComponent<LaudanoSettings>();
-  settings.parentGO = &root;
-  settings.itemSound = MakeSound("pickup_laudano");
+  ItemTrigger<LaudanoSettings, engine::BoxCollider2D>(root, "Laudano", engine::Vec2{0.5f, 0.8f}, "pickup_laudano");
   return root;
 }
 
@@ -106,11 +113,7 @@ engine::Object& BuildInk() {
   // The body sits on the root so the whole bottle falls together and a reused clone starts whole.
   AddKinematicBody(root);
   Sprite(root, "Bottle", "ink_bottle", {0.64f, 0.7f}, kItemOrder);
-  engine::Object& trigger = TriggerChild(root, "InkBottle");
-  trigger.AddComponent<engine::BoxCollider2D>(engine::Vec2{0.5f, 0.7f}).SetTrigger(true);
-  auto& settings = trigger.AddComponent<InkSettings>();
-  settings.parentGO = &root;
-  settings.itemSound = MakeSound("pickup_ink");
+  ItemTrigger<InkSettings, engine::BoxCollider2D>(root, "InkBottle", engine::Vec2{0.5f, 0.7f}, "pickup_ink");
   return root;
 }
 
@@ -118,11 +121,7 @@ engine::Object& BuildMine() {
   engine::Object& root = PooledRoot("Mine");
   AddKinematicBody(root);
   Sprite(root, "Body", "mine", {0.9f, 0.9f}, kItemOrder);
-  engine::Object& trigger = TriggerChild(root, "Mine");
-  trigger.AddComponent<engine::CircleCollider2D>(0.38f).SetTrigger(true);
-  auto& settings = trigger.AddComponent<MineSettings>();
-  settings.parentGO = &root;
-  settings.itemSound = MakeSound("mine_hum");
+  auto& settings = ItemTrigger<MineSettings, engine::CircleCollider2D>(root, "Mine", 0.38f, "mine_hum");
   settings.collisionSound = MakeSound("mine_explosion");
   return root;
 }
@@ -133,12 +132,8 @@ engine::Object& BuildFish() {
   // On the body's object, so it hears every contact of the trigger below.
   root.AddComponent<FishPositioner>();
   Sprite(root, "Body", "fish", {0.9f, 0.5f}, kItemOrder);
-  engine::Object& trigger = TriggerChild(root, "Fish");
-  trigger.AddComponent<engine::BoxCollider2D>(engine::Vec2{0.8f, 0.45f}).SetTrigger(true);
-  auto& settings = trigger.AddComponent<FishSettings>();
-  settings.parentGO = &root;
+  auto& settings = ItemTrigger<FishSettings, engine::BoxCollider2D>(root, "Fish", engine::Vec2{0.8f, 0.45f}, "pickup_fish");
   settings.isFishBoss = false;
-  settings.itemSound = MakeSound("pickup_fish");
   return root;
 }
 
