@@ -89,45 +89,37 @@ TEST_F(PickupsTest, LettersAreTiltedByMinusTenPlusTenOrNothing) {
   EXPECT_EQ(tilts.size(), 3u);
 }
 
-TEST_F(PickupsTest, ANeededLetterFillsTheWordShowsItsEffectAndBringsTheNext) {
-  BuildLevel("LEVEL");
-  Object& letter = Letter("E", {-40, 0.65f, 2});
-  auto* settings = letter.GetComponent<LetterSettings>();
-  settings->itemSound = TestSound("t_letter");
-  SetActive(true);
-  const int placed = generator->letterCounter;
-  PutPlayerAt({-40, 0.65f, 0});
-  StepPhysics(1);
+TEST_F(PickupsTest, ATakenLetterBringsTheNextAndOnlyANeededOneFillsTheWordWithEffectAndSound) {
+  const struct {
+    const char* letter;
+    bool needed;
+    std::vector<int> filled;
+  } cases[] = {{"E", true, {1}}, {"Q", false, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.letter);
+    BuildLevel("LEVEL");
+    engine::Trace::ClearEvents();
+    Object& letter = Letter(c.letter, {-40, 0.65f, 2});
+    auto* settings = letter.GetComponent<LetterSettings>();
+    settings->itemSound = TestSound("t_letter");
+    SetActive(true);
+    const int placed = generator->letterCounter;
+    PutPlayerAt({-40, 0.65f, 0});
+    StepPhysics(1);
 
-  EXPECT_FALSE(letter.ActiveSelf());
-  EXPECT_EQ(generator->letterCounter, placed + 1);
-  EXPECT_EQ(words->positionsFilledList, (std::vector<int>{1}));
-  EXPECT_EQ(ActiveNamed("PickupLetter").size(), 1u);
-  EXPECT_TRUE(IsPlaying(settings->itemSound));
-  ASSERT_EQ(CountEvents("letter_taken"), 1);
-  for (const auto& e : engine::Trace::Events()) {
-    if (e["event"] == "letter_taken") {
-      EXPECT_EQ(e["letter"], "E");
-      EXPECT_EQ(e["accepted"], true);
+    EXPECT_FALSE(letter.ActiveSelf());
+    EXPECT_EQ(generator->letterCounter, placed + 1);
+    EXPECT_EQ(words->positionsFilledList, c.filled);
+    EXPECT_EQ(ActiveNamed("PickupLetter").size(), c.needed ? 1u : 0u);
+    EXPECT_EQ(IsPlaying(settings->itemSound), c.needed);
+    ASSERT_EQ(CountEvents("letter_taken"), 1);
+    for (const auto& e : engine::Trace::Events()) {
+      if (e["event"] == "letter_taken") {
+        EXPECT_EQ(e["letter"], c.letter);
+        EXPECT_EQ(e["accepted"], c.needed);
+      }
     }
   }
-}
-
-TEST_F(PickupsTest, ALetterTheWordDoesNotNeedVanishesSilentlyAndStillBringsTheNext) {
-  BuildLevel("LEVEL");
-  Object& letter = Letter("Q", {-40, 0.65f, 2});
-  auto* settings = letter.GetComponent<LetterSettings>();
-  settings->itemSound = TestSound("t_letter");
-  SetActive(true);
-  const int placed = generator->letterCounter;
-  PutPlayerAt({-40, 0.65f, 0});
-  StepPhysics(1);
-
-  EXPECT_FALSE(letter.ActiveSelf());
-  EXPECT_EQ(generator->letterCounter, placed + 1);
-  EXPECT_TRUE(words->positionsFilledList.empty());
-  EXPECT_TRUE(ActiveNamed("PickupLetter").empty());
-  EXPECT_FALSE(IsPlaying(settings->itemSound));
 }
 
 TEST_F(PickupsTest, BeforeTheLevelRunsTheTouchTakesNoLetterButBottlesStillGo) {
