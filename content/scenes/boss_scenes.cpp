@@ -3,6 +3,8 @@
 // the right edge (so traps enter the view), a deadly street, the fish spawner and the controller.
 #include "content/scenes/boss_scenes.hpp"
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -52,7 +54,7 @@ constexpr float CanvasY(float localY) { return 360.0f - localY * kPixelsPerUnit;
 struct BossLook {
   Level chapter;
   const char* art;
-  Color tint;  // the attack's glow
+  const char* tint;  // the attack's glow
   const char* street;  // the chapter's silhouette colour
 };
 
@@ -125,7 +127,7 @@ BossStage BuildBossStage(const BossLook& look) {
   Object& boss = CameraChild(camera, "Boss", {kHalfWidth - 2.6f, 0.6f});
   boss.SetTag("BossAnimator");
   boss.AddComponent<engine::SpriteRenderer>(look.art, Vec2{5.5f, 5.5f}, -60).SetTint({1, 1, 1, 0.9f});
-  stage.bossAnimator = &boss.AddComponent<engine::Animator>(BossAnimation(look.tint, Color::Hex("#b9a7ff")));
+  stage.bossAnimator = &boss.AddComponent<engine::Animator>(BossAnimation(Color::Hex(look.tint), Color::Hex("#b9a7ff")));
   stage.boss = &boss;
   Object& heart = CameraChild(camera, "BossHeart", {kHalfWidth - 2.6f, 0.2f});
   heart.AddComponent<engine::SpriteRenderer>("boss_heart", Vec2{0.7f, 0.7f}, -59);
@@ -161,45 +163,55 @@ Controller& AddController(const BossStage& stage) {
   return controller;
 }
 
+// What sets a row boss apart: its two trap templates, its lane heights, and its counts and
+// repeat chances per part.
+struct RowBossSettings {
+  engine::Template BossPrefabSet::*top;
+  engine::Template BossPrefabSet::*bottom;
+  float topY;
+  float bottomY;
+  std::array<BossController::MinMaxValues, 3> traps;
+  std::array<std::int32_t, 3> repeats;
+};
+
+void WireRowLanes(const BossStage& stage, RowBossController& boss, const RowBossSettings& settings) {
+  const BossPrefabSet& prefabs = BossPrefabs();
+  boss.mainSkillPrefabTop = &(prefabs.*settings.top);
+  boss.mainSkillPrefabBottom = &(prefabs.*settings.bottom);
+  boss.mainSkillTopPosition = &LanePoint(stage, "TopLane", {kEntryX, settings.topY});
+  boss.mainSkillBottomPosition = &LanePoint(stage, "BottomLane", {kEntryX, settings.bottomY});
+  boss.trapsByPartOfLevel = settings.traps;
+  boss.repeatProbabilityByPartOfLevel = settings.repeats;
+  for (int i = 0; i < 3; ++i) boss.trapsSounds.push_back(MakeSound("boss_trap"));
+}
+
 // Lane heights, local to the camera. Two lanes leave a clear band between them; three lanes
 // leave two.
 constexpr float kOrangutanTopY = kHalfHeight - BossPrefabSet::orangutanTrapSize.y / 2 + 0.4f;
 constexpr float kOrangutanBottomY = kStreetTop + BossPrefabSet::orangutanTrapSize.y / 2;
 
-void BuildOrangutan() {
-  BossStage stage = BuildBossStage({Level::Paris, "boss_orangutan", Color::Hex("#f2c14e"), "#1b1726"});
+void AddOrangutan(const BossStage& stage) {
   auto& boss = AddController<OrangutanController>(stage);
-  const BossPrefabSet& prefabs = BossPrefabs();
-  boss.mainSkillPrefabTop = &prefabs.orangutanTop;
-  boss.mainSkillPrefabBottom = &prefabs.orangutanBottom;
-  boss.mainSkillTopPosition = &LanePoint(stage, "TopLane", {kEntryX, kOrangutanTopY});
-  boss.mainSkillBottomPosition = &LanePoint(stage, "BottomLane", {kEntryX, kOrangutanBottomY});
   // Rows short enough that a lane never needs more than its six traps.
-  boss.trapsByPartOfLevel = {{{1, 2}, {2, 3}, {2, 3}}};
-  boss.repeatProbabilityByPartOfLevel = {0, 30, 50};
+  WireRowLanes(stage, boss,
+               {&BossPrefabSet::orangutanTop, &BossPrefabSet::orangutanBottom, kOrangutanTopY, kOrangutanBottomY,
+                {{{1, 2}, {2, 3}, {2, 3}}}, {0, 30, 50}});
   boss.phase1Sound = MakeSound("boss_attack");
   boss.phase2Sound = MakeSound("boss_attack");
   boss.phase3Sound = MakeSound("boss_attack");
-  for (int i = 0; i < 3; ++i) boss.trapsSounds.push_back(MakeSound("boss_trap"));
 }
 
 constexpr float kAutomataTopY = 3.2f;
 constexpr float kAutomataBottomY = -2.4f;
 
-void BuildAutomata() {
-  BossStage stage = BuildBossStage({Level::London, "boss_automata", Color::Hex("#e8d27a"), "#161b19"});
+void AddAutomata(const BossStage& stage) {
   auto& boss = AddController<AutomataController>(stage);
-  const BossPrefabSet& prefabs = BossPrefabs();
-  boss.mainSkillPrefabTop = &prefabs.automataTop;
-  boss.mainSkillPrefabBottom = &prefabs.automataBottom;
-  boss.mainSkillTopPosition = &LanePoint(stage, "TopLane", {kEntryX, kAutomataTopY});
-  boss.mainSkillBottomPosition = &LanePoint(stage, "BottomLane", {kEntryX, kAutomataBottomY});
-  boss.trapsByPartOfLevel = {{{1, 2}, {2, 3}, {2, 3}}};
-  boss.repeatProbabilityByPartOfLevel = {0, 30, 40};
+  WireRowLanes(stage, boss,
+               {&BossPrefabSet::automataTop, &BossPrefabSet::automataBottom, kAutomataTopY, kAutomataBottomY,
+                {{{1, 2}, {2, 3}, {2, 3}}}, {0, 30, 40}});
   boss.secondSkillProbabilityByPartOfLevel = {0, 25, 35};
   boss.firstSkillSound = MakeSound("boss_attack");
   boss.secondSkillSound = MakeSound("gravity_flip");
-  for (int i = 0; i < 3; ++i) boss.trapsSounds.push_back(MakeSound("boss_trap"));
 }
 
 // The three spike lanes, top to bottom, local to the camera.
@@ -223,7 +235,9 @@ Object& LaneWarning(const BossStage& stage, const std::string& name, float laneY
   return image.GetObject();
 }
 
-void WirePuasLanes(const BossStage& stage, PuasBossController& boss) {
+// The spike bosses differ only in their second skill's sound and their chances per part.
+void WirePuasLanes(const BossStage& stage, PuasBossController& boss, const char* secondSkillSound,
+                   std::array<std::int32_t, 3> repeats, std::array<std::int32_t, 3> secondSkills) {
   const BossPrefabSet& prefabs = BossPrefabs();
   boss.puasTopPrefab = &prefabs.puasTop;
   boss.puasMiddlePrefab = &prefabs.puasMiddle;
@@ -235,27 +249,21 @@ void WirePuasLanes(const BossStage& stage, PuasBossController& boss) {
   boss.puasMiddleScreenEfect = &LaneWarning(stage, "MiddleLaneWarning", kPuasLaneY[1]);
   boss.puasBottomScreenEfect = &LaneWarning(stage, "BottomLaneWarning", kPuasLaneY[2]);
   boss.firstSkillSound = MakeSound("boss_attack");
+  boss.secondSkillSound = MakeSound(secondSkillSound);
+  boss.repeatProbabilityByPartOfLevel = repeats;
+  boss.secondSkillProbabilityByPartOfLevel = secondSkills;
 }
 
-void BuildAnnabel() {
-  BossStage stage = BuildBossStage({Level::Sea, "boss_annabel", Color::Hex("#cfe8f0"), "#0b141c"});
-  auto& boss = AddController<AnnabelController>(stage);
-  WirePuasLanes(stage, boss);
-  boss.secondSkillSound = MakeSound("gravity_flip");
-  boss.repeatProbabilityByPartOfLevel = {0, 35, 50};
-  boss.secondSkillProbabilityByPartOfLevel = {0, 25, 35};
+void AddAnnabel(const BossStage& stage) {
+  WirePuasLanes(stage, AddController<AnnabelController>(stage), "gravity_flip", {0, 35, 50}, {0, 25, 35});
 }
 
 // The ray runs across the whole view between the top and middle lanes.
 constexpr float kRayY = 2.0f;
 
-void BuildTemplario() {
-  BossStage stage = BuildBossStage({Level::Castle, "boss_templario", Color::Hex("#ffb067"), "#120608"});
+void AddTemplario(const BossStage& stage) {
   auto& boss = AddController<TemplarioController>(stage);
-  WirePuasLanes(stage, boss);
-  boss.secondSkillSound = MakeSound("red_death_appear");
-  boss.repeatProbabilityByPartOfLevel = {20, 35, 50};
-  boss.secondSkillProbabilityByPartOfLevel = {20, 35, 45};
+  WirePuasLanes(stage, boss, "red_death_appear", {20, 35, 50}, {20, 35, 45});
   Object& ray = CameraChild(*stage.level.camera, "Rayo", {0, kRayY});
   ray.SetTag("BossTrap");
   ray.AddComponent<engine::BoxCollider2D>(Vec2{2 * kHalfWidth + 2, 0.6f}).SetTrigger(true);
@@ -266,8 +274,7 @@ void BuildTemplario() {
 
 constexpr float kStainRowY[3] = {3.7f, 0.1f, -3.4f};
 
-void BuildBestia() {
-  BossStage stage = BuildBossStage({Level::Maelstrom, "boss_bestia", Color::Hex("#b9a7ff"), "#0a0710"});
+void AddBestia(const BossStage& stage) {
   auto& boss = AddController<BestiaController>(stage);
   boss.manchasPrefab = &BossPrefabs().mancha;
   // Two columns of three, the second a little further ahead; the rows leave two bands to fly in.
@@ -284,12 +291,26 @@ void BuildBestia() {
   boss.trapsByPartOfLevel = {{{1, 2}, {2, 3}, {2, 4}}};
 }
 
+// Every boss scene is the same stage with its chapter's look; only the controller and what it
+// is wired to differ.
+struct BossScene {
+  const char* name;
+  BossLook look;
+  void (*addBoss)(const BossStage& stage);
+};
+
+constexpr BossScene kBossScenes[] = {
+    {"Orangutan", {Level::Paris, "boss_orangutan", "#f2c14e", "#1b1726"}, AddOrangutan},
+    {"Automata", {Level::London, "boss_automata", "#e8d27a", "#161b19"}, AddAutomata},
+    {"AnnabelLee", {Level::Sea, "boss_annabel", "#cfe8f0", "#0b141c"}, AddAnnabel},
+    {"Bestia", {Level::Maelstrom, "boss_bestia", "#b9a7ff", "#0a0710"}, AddBestia},
+    {"Templario", {Level::Castle, "boss_templario", "#ffb067", "#120608"}, AddTemplario},
+};
+
 }  // namespace
 
 void RegisterBossScenes() {
-  engine::SceneManager::Register("Orangutan", BuildOrangutan);
-  engine::SceneManager::Register("Automata", BuildAutomata);
-  engine::SceneManager::Register("AnnabelLee", BuildAnnabel);
-  engine::SceneManager::Register("Bestia", BuildBestia);
-  engine::SceneManager::Register("Templario", BuildTemplario);
+  for (const BossScene& scene : kBossScenes) {
+    engine::SceneManager::Register(scene.name, [&scene] { scene.addBoss(BuildBossStage(scene.look)); });
+  }
 }
