@@ -56,6 +56,14 @@ engine::Object& TriggerChild(engine::Object& root, const char* tag) {
   return trigger;
 }
 
+// A pooled item's root: its kinematic body carries the art below it.
+engine::Object& ItemRoot(const char* name, const char* artName, const char* art, engine::Vec2 size) {
+  engine::Object& root = PooledRoot(name);
+  AddKinematicBody(root);
+  Sprite(root, artName, art, size, kItemOrder);
+  return root;
+}
+
 // The trigger child of a pick-up that falls back to its pool: `Settings` knows its root and its sound.
 template <class Settings, class Collider, class Shape>
 Settings& ItemTrigger(engine::Object& root, const char* tag, Shape shape, const char* sound) {
@@ -101,26 +109,20 @@ engine::Object& BuildLetter() {
 }
 
 engine::Object& BuildLaudano() {
-  engine::Object& root = PooledRoot("LaudanoBottle");
-  AddKinematicBody(root);
-  Sprite(root, "Bottle", "laudano_bottle", {0.5f, 0.8f}, kItemOrder);
+  engine::Object& root = ItemRoot("LaudanoBottle", "Bottle", "laudano_bottle", {0.5f, 0.8f});
   ItemTrigger<LaudanoSettings, engine::BoxCollider2D>(root, "Laudano", engine::Vec2{0.5f, 0.8f}, "pickup_laudano");
   return root;
 }
 
 engine::Object& BuildInk() {
-  engine::Object& root = PooledRoot("InkBottle");
   // The body sits on the root so the whole bottle falls together and a reused clone starts whole.
-  AddKinematicBody(root);
-  Sprite(root, "Bottle", "ink_bottle", {0.64f, 0.7f}, kItemOrder);
+  engine::Object& root = ItemRoot("InkBottle", "Bottle", "ink_bottle", {0.64f, 0.7f});
   ItemTrigger<InkSettings, engine::BoxCollider2D>(root, "InkBottle", engine::Vec2{0.5f, 0.7f}, "pickup_ink");
   return root;
 }
 
 engine::Object& BuildMine() {
-  engine::Object& root = PooledRoot("Mine");
-  AddKinematicBody(root);
-  Sprite(root, "Body", "mine", {0.9f, 0.9f}, kItemOrder);
+  engine::Object& root = ItemRoot("Mine", "Body", "mine", {0.9f, 0.9f});
   auto& settings = ItemTrigger<MineSettings, engine::CircleCollider2D>(root, "Mine", 0.38f, "mine_hum");
   settings.collisionSound = MakeSound("mine_explosion");
   return root;
