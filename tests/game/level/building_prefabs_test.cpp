@@ -47,6 +47,17 @@ void ExpectArtExists(Object& root) {
 class ChapterTemplatesTest : public ::testing::TestWithParam<Level> {
  protected:
   engine::Engine world;
+
+  // A generator switched off in a scene of its own, pointed at the chapter's templates.
+  LevelBuildingsGenerator* ConfiguredGenerator() {
+    engine::SceneManager::Register("Prefabs.Generator", [] {
+      Object::Create("Generator").AddComponent<LevelBuildingsGenerator>().SetEnabled(false);
+    });
+    world.LoadSceneNow("Prefabs.Generator");
+    auto* g = engine::Find::ByName("Generator")->GetComponent<LevelBuildingsGenerator>();
+    ConfigureBuildingsGenerator(*g, GetParam());
+    return g;
+  }
 };
 
 TEST_P(ChapterTemplatesTest, EveryClassHasTwelveBuildingsOfTheThreeWidthsAndFewFogZones) {
@@ -87,12 +98,7 @@ TEST_P(ChapterTemplatesTest, EveryClassHasTwelveBuildingsOfTheThreeWidthsAndFewF
 }
 
 TEST_P(ChapterTemplatesTest, TheGeneratorIsPointedAtTheChaptersTemplates) {
-  engine::SceneManager::Register("Prefabs.Generator", [] {
-    Object::Create("Generator").AddComponent<LevelBuildingsGenerator>().SetEnabled(false);
-  });
-  world.LoadSceneNow("Prefabs.Generator");
-  auto* g = engine::Find::ByName("Generator")->GetComponent<LevelBuildingsGenerator>();
-  ConfigureBuildingsGenerator(*g, GetParam());
+  LevelBuildingsGenerator* g = ConfiguredGenerator();
   const BuildingPrefabSet& set = BuildingPrefabsFor(GetParam());
   EXPECT_EQ(g->currentLevel, GetParam());
   EXPECT_EQ(g->lowBuildingsPrefabs.size(), set.lowBuildings.size());
@@ -125,12 +131,7 @@ TEST_P(ChapterTemplatesTest, TheGeneratorIsPointedAtTheChaptersTemplates) {
 // stays on that building's roof and ends before the building's retiring edge, so a cleaner coming
 // from the left meets the trap first.
 TEST_P(ChapterTemplatesTest, EachBuildingsTrapFitsItsRoof) {
-  engine::SceneManager::Register("Prefabs.Generator", [] {
-    Object::Create("Generator").AddComponent<LevelBuildingsGenerator>().SetEnabled(false);
-  });
-  world.LoadSceneNow("Prefabs.Generator");
-  auto* g = engine::Find::ByName("Generator")->GetComponent<LevelBuildingsGenerator>();
-  ConfigureBuildingsGenerator(*g, GetParam());
+  LevelBuildingsGenerator* g = ConfiguredGenerator();
   const BuildingPrefabSet& set = BuildingPrefabsFor(GetParam());
   for (const auto* templates : {&set.lowBuildings, &set.mediumBuildings, &set.highBuildings}) {
     for (const engine::Template& t : *templates) {
