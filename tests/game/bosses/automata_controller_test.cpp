@@ -24,8 +24,7 @@ class AutomataScriptTest : public boss_test::BossSceneFixture {
     Load("AutomataTestScene", [this] {
       BuildSurroundings();
       bottomPoint = &Point("BottomLane", {20, -3, 0});
-      boss = &engine::Object::Create("Boss Controller").AddComponent<boss_test::Scripted<AutomataController>>();
-      boss->draws = &draws;
+      boss = &AddBoss<AutomataController>(&draws);
       boss->mainSkillPrefabTop = &MarkerTemplate("AutomataTop");
       boss->mainSkillPrefabBottom = &MarkerTemplate("AutomataBottom");
       boss->mainSkillTopPosition = &Point("TopLane", {20, 3, 0});
@@ -34,8 +33,6 @@ class AutomataScriptTest : public boss_test::BossSceneFixture {
       boss->repeatProbabilityByPartOfLevel = repeats;
       boss->secondSkillProbabilityByPartOfLevel = seconds;
       boss->trapsSounds.resize(3);
-      boss->screenRedEffect = redEffect;
-      boss->bossAnimator = bossAnimator;
     });
   }
   bool Inverted() const { return player->GetComponent<OmbrelController>()->IsInvertedSpeedActive(); }

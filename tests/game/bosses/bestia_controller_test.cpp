@@ -25,8 +25,7 @@ class BestiaScriptTest : public boss_test::BossSceneFixture {
   void LoadFight() {
     Load("BestiaTestScene", [this] {
       BuildSurroundings();
-      boss = &engine::Object::Create("Boss Controller").AddComponent<boss_test::Scripted<BestiaController>>();
-      boss->draws = scripted ? &draws : nullptr;
+      boss = &AddBoss<BestiaController>(scripted ? &draws : nullptr);
       boss->manchasPrefab = &MarkerTemplate("TestStain");
       boss->manchasTopPosition = &Point("P0", {20, 3, 0});
       boss->manchasTop2Position = &Point("P1", {23, 3, 0});
@@ -35,8 +34,6 @@ class BestiaScriptTest : public boss_test::BossSceneFixture {
       boss->manchasBottomPosition = &Point("P4", {20, -3, 0});
       boss->manchasBottom2Position = &Point("P5", {23, -3, 0});
       boss->trapsByPartOfLevel = counts;
-      boss->screenRedEffect = redEffect;
-      boss->bossAnimator = bossAnimator;
     });
   }
   std::set<std::pair<float, float>> StainPlaces() const {

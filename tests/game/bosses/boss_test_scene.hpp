@@ -129,6 +129,17 @@ class BossSceneFixture : public GameDataFixture {
     redEffect->SetActive(false);
   }
 
+  // The controller on its own object, wired to the surroundings; `draws` null leaves it the
+  // engine's random source.
+  template <class Boss>
+  Scripted<Boss>& AddBoss(ScriptedDraws* draws) {
+    auto& boss = engine::Object::Create("Boss Controller").AddComponent<Scripted<Boss>>();
+    boss.draws = draws;
+    boss.screenRedEffect = redEffect;
+    boss.bossAnimator = bossAnimator;
+    return boss;
+  }
+
   engine::Object& Point(const std::string& name, engine::Vec3 at) {
     engine::Object& o = engine::Object::Create(name);
     o.GetTransform().SetPosition(at);

@@ -15,18 +15,7 @@ using boss_test::MarkerTemplate;
 using boss_test::ScriptedDraws;
 using engine::Vec3;
 
-class ScriptedOrangutan : public OrangutanController {
- public:
-  ScriptedDraws* draws = nullptr;  // null: the engine's random source
-
- protected:
-  float RandomRange(float min, float max) override {
-    return draws != nullptr ? draws->Real(min, max) : OrangutanController::RandomRange(min, max);
-  }
-  int RandomWhole(int min, int max) override {
-    return draws != nullptr ? draws->Whole(min, max) : OrangutanController::RandomWhole(min, max);
-  }
-};
+using ScriptedOrangutan = boss_test::Scripted<OrangutanController>;
 
 constexpr float kSpacing = 2.75f;
 
@@ -47,8 +36,7 @@ class OrangutanScriptTest : public boss_test::BossSceneFixture {
       BuildSurroundings(withPlayer);
       topPoint = &Point("TopLane", {20, 3, 0});
       bottomPoint = &Point("BottomLane", {20, -3, 0});
-      boss = &engine::Object::Create("Boss Controller").AddComponent<ScriptedOrangutan>();
-      boss->draws = scripted ? &draws : nullptr;
+      boss = &AddBoss<OrangutanController>(scripted ? &draws : nullptr);
       boss->mainSkillPrefabTop = &MarkerTemplate("TopTrap");
       boss->mainSkillPrefabBottom = &MarkerTemplate("BottomTrap");
       boss->mainSkillTopPosition = topPoint;
@@ -56,8 +44,6 @@ class OrangutanScriptTest : public boss_test::BossSceneFixture {
       boss->trapsByPartOfLevel = counts;
       boss->repeatProbabilityByPartOfLevel = repeats;
       boss->trapsSounds.resize(static_cast<size_t>(soundCount));
-      boss->screenRedEffect = redEffect;
-      boss->bossAnimator = bossAnimator;
     });
   }
   bool EffectsOn() const { return redEffect->ActiveSelf() && bossAnimator->GetBool("PrimarySkill"); }

@@ -32,8 +32,7 @@ class PuasBossFixture : public boss_test::BossSceneFixture {
   void LoadFight() {
     Load("PuasBossTestScene", [this] {
       BuildSurroundings();
-      boss = &engine::Object::Create("Boss Controller").AddComponent<boss_test::Scripted<Boss>>();
-      boss->draws = &draws;
+      boss = &AddBoss<Boss>(&draws);
       boss->puasTopPrefab = &MarkerTemplate(kLaneTraps[0]);
       boss->puasMiddlePrefab = &MarkerTemplate(kLaneTraps[1]);
       boss->puasBottomPrefab = &MarkerTemplate(kLaneTraps[2]);
@@ -49,8 +48,6 @@ class PuasBossFixture : public boss_test::BossSceneFixture {
       boss->puasBottomScreenEfect = warnings[2];
       boss->repeatProbabilityByPartOfLevel = repeats;
       boss->secondSkillProbabilityByPartOfLevel = seconds;
-      boss->screenRedEffect = redEffect;
-      boss->bossAnimator = bossAnimator;
       if constexpr (std::is_same_v<Boss, TemplarioController>) {
         ray = &engine::Object::Create("Rayo");
         ray->SetActive(false);
