@@ -10,6 +10,7 @@
 #include "engine/ui/ui_text.hpp"
 #include "game/analytics/analytics_manager.hpp"
 #include "game/audio/sound_manager.hpp"
+#include "game/core/ui_panels.hpp"
 #include "game/persistence/player_stats_manager.hpp"
 #include "game/story/dupin_winner.hpp"
 
@@ -57,9 +58,7 @@ void AchievementsWinner::CheckForWonAchievements() {
   }
   if (achievementPopOut != nullptr) achievementPopOut->SetActive(true);
   if (achievementBackground != nullptr) achievementBackground->SetActive(true);
-  for (size_t i = 0; i < achievementImages.size(); ++i) {
-    if (achievementImages[i] != nullptr) achievementImages[i]->SetActive(static_cast<int>(i) == n);
-  }
+  ShowOnly(achievementImages, n);
   if (textAchievementTitle != nullptr) {
     textAchievementTitle->SetText(engine::Localization::Get("Title_achievement" + std::to_string(n)));
   }
@@ -81,12 +80,7 @@ void AchievementsWinner::CheckForDupin() {
 void AchievementsWinner::CheckFromCloseButton() {
   if (closing_) return;
   closing_ = true;
-  float delay = 0;
-  if (popOutAnimator != nullptr) {
-    popOutAnimator->SetBool("Out", true);
-    // Read before the animator moves on: the closing state lasts as long as the one showing now.
-    delay = popOutAnimator->CurrentStateLength();
-  }
+  const float delay = PlayOut(popOutAnimator);
   const bool more = !achievementsWon.empty();
   Invoke(
       [this, more] {

@@ -9,6 +9,7 @@
 #include "engine/ui/ui_text.hpp"
 #include "game/audio/menus_music_manager.hpp"
 #include "game/audio/sound_manager.hpp"
+#include "game/core/ui_panels.hpp"
 #include "game/persistence/player_stats_manager.hpp"
 #include "game/story/dupin_winner.hpp"
 
@@ -51,9 +52,7 @@ void DupinManager::ShowDupinReportPanel(int dupinIndex) {
   if (panelDupin != nullptr) panelDupin->SetActive(true);
   if (textTitleDupinReport != nullptr) textTitleDupinReport->SetText(engine::Localization::Get("Dupin_Title_" + name));
   if (textDupinReport != nullptr) textDupinReport->SetText(engine::Localization::Get("Dupin_Text_" + name));
-  for (size_t i = 0; i < dupinImages.size(); ++i) {
-    if (dupinImages[i] != nullptr) dupinImages[i]->SetActive(static_cast<int>(i) == dupinIndex);
-  }
+  ShowOnly(dupinImages, dupinIndex);
   if (dupinIndex == kFeatherReport && engine::Prefs::GetInt("DupinFeatherReaded", 0) == 0) {
     engine::Platform::SendAnalytics("DupinFeather", {{"Readed", "True"}});
     engine::Prefs::SetInt("DupinFeatherReaded", 1);
@@ -64,11 +63,7 @@ void DupinManager::ShowDupinReportPanel(int dupinIndex) {
 void DupinManager::HideDupinPanel() {
   if (closing_) return;
   closing_ = true;
-  float delay = 0;
-  if (dupinPanelAnimator != nullptr) {
-    dupinPanelAnimator->SetBool("Out", true);
-    delay = dupinPanelAnimator->CurrentStateLength();
-  }
+  const float delay = PlayOut(dupinPanelAnimator);
   Invoke(
       [this] {
         closing_ = false;

@@ -8,6 +8,7 @@
 #include "engine/trace.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "game/audio/sound_manager.hpp"
+#include "game/core/ui_panels.hpp"
 #include "game/persistence/player_stats_manager.hpp"
 
 namespace {
@@ -47,9 +48,7 @@ void DupinWinner::WinDupin(int dupinNumber) {
   }
   if (dupinPopOut != nullptr) dupinPopOut->SetActive(true);
   if (dupinBackground != nullptr) dupinBackground->SetActive(true);
-  for (size_t i = 0; i < dupinImages.size(); ++i) {
-    if (dupinImages[i] != nullptr) dupinImages[i]->SetActive(static_cast<int>(i) == dupinNumber);
-  }
+  ShowOnly(dupinImages, dupinNumber);
   if (textDupinTitle != nullptr) {
     textDupinTitle->SetText(engine::Localization::Get("Dupin_Title_" + GetDupinName(dupinNumber)));
   }
@@ -60,11 +59,7 @@ void DupinWinner::WinDupin(int dupinNumber) {
 void DupinWinner::HideDupinPanel() {
   if (closing_) return;
   closing_ = true;
-  float delay = 0;
-  if (dupinAnimator != nullptr) {
-    dupinAnimator->SetBool("Out", true);
-    delay = dupinAnimator->CurrentStateLength();
-  }
+  const float delay = PlayOut(dupinAnimator);
   Invoke(
       [this] {
         closing_ = false;

@@ -2,6 +2,7 @@
 
 #include "engine/localization.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "game/core/ui_panels.hpp"
 #include "game/persistence/player_stats_manager.hpp"
 #include "game/scenes/game_scene_manager.hpp"
 #include "game/story/achievements_winner.hpp"
@@ -55,9 +56,7 @@ void StoryEndManager::Start() {
 }
 
 void StoryEndManager::SetTitleDescriptionAndImageForCurrentChapter() {
-  for (size_t i = 0; i < chapterImages.size(); ++i) {
-    if (chapterImages[i] != nullptr) chapterImages[i]->SetActive(static_cast<int>(i) == currentChapter);
-  }
+  ShowOnly(chapterImages, currentChapter);
   const std::string number = std::to_string(currentChapter);
   if (chapterTitleText != nullptr) chapterTitleText->SetText(engine::Localization::Get("Chapter_title0" + number));
   if (storyNextText != nullptr) storyNextText->SetText(engine::Localization::Get("Story_text_next" + number));

@@ -6,6 +6,7 @@
 #include "engine/localization.hpp"
 #include "engine/random.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "game/core/ui_panels.hpp"
 #include "game/persistence/data_manager.hpp"
 #include "game/persistence/default_data_generator.hpp"
 #include "game/persistence/player_stats_manager.hpp"
@@ -68,9 +69,7 @@ int PhrasesManager::InitializaPhrase() {
 }
 
 void PhrasesManager::SetTitleDescriptionAndImageForCurrentChapter() {
-  for (size_t i = 0; i < chapterImages.size(); ++i) {
-    if (chapterImages[i] != nullptr) chapterImages[i]->SetActive(static_cast<int>(i) == currentChapter);
-  }
+  ShowOnly(chapterImages, currentChapter);
   const std::string chapter = std::to_string(currentChapter);
   if (chapterTitleText != nullptr) chapterTitleText->SetText(engine::Localization::Get("Chapter_title0" + chapter));
   if (chapterNumberText != nullptr) chapterNumberText->SetText(GetLevelNumber(currentLevelOfChapter));

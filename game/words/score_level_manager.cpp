@@ -5,6 +5,7 @@
 #include "engine/trace.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "game/audio/menus_music_manager.hpp"
+#include "game/core/ui_panels.hpp"
 #include "game/persistence/data_manager.hpp"
 #include "game/persistence/default_data_generator.hpp"
 #include "game/persistence/player_stats_manager.hpp"
@@ -47,9 +48,7 @@ void ScoreLevelManager::Start() {
   indexOfCurrentPhrase = stats->IndexOfCurrentPhrase();
   if (normalLevelContainer != nullptr) normalLevelContainer->SetActive(true);
 
-  for (size_t i = 0; i < chapterImages.size(); ++i) {
-    if (chapterImages[i] != nullptr) chapterImages[i]->SetActive(static_cast<int>(i) == currentChapter);
-  }
+  ShowOnly(chapterImages, currentChapter);
   if (chapterTitleText != nullptr) {
     chapterTitleText->SetText(engine::Localization::Get("Chapter_title0" + std::to_string(currentChapter)));
   }
