@@ -95,6 +95,13 @@ class BossLevelRunTest : public ::testing::Test {
     }
     return out;
   }
+  // The name of the first scene loaded after game time `t`; empty when none was.
+  static std::string FirstSceneAfter(const std::vector<nlohmann::ordered_json>& events, double t) {
+    for (const auto& e : All(events, "scene_loaded")) {
+      if (e["t"].get<double>() > t) return e["name"].get<std::string>();
+    }
+    return "";
+  }
 };
 
 TEST_F(BossLevelRunTest, TheOrangutanSceneExists) {
@@ -124,14 +131,7 @@ TEST_F(BossLevelRunTest, TheAutopilotBeatsEachBossAfterTheEndObjectComesAt34Seco
     // After the last chapter's boss the closing comic follows, after the others the dialogues.
     const std::string expected = boss.chapter == 4 ? "ComicTheEnd" : "Dialogues";
     if (!engine::SceneManager::IsRegistered(expected)) continue;
-    std::string next;
-    for (const auto& e : All(events, "scene_loaded")) {
-      if (e["t"].get<double>() > won[0]["t"].get<double>()) {
-        next = e["name"].get<std::string>();
-        break;
-      }
-    }
-    EXPECT_EQ(next, expected);
+    EXPECT_EQ(FirstSceneAfter(events, won[0]["t"].get<double>()), expected);
   }
 }
 
@@ -155,15 +155,7 @@ TEST_F(BossLevelRunTest, TheAutopilotBeatsTheOrangutanAndTheDialoguesFollow) {
   ASSERT_EQ(ends.size(), 1u);
   EXPECT_TRUE(ends[0]["boss"].get<bool>());
   // The first scene after the win is the dialogues of the chapter.
-  const double won = ends[0]["t"].get<double>();
-  std::string next;
-  for (const auto& e : All(events, "scene_loaded")) {
-    if (e["t"].get<double>() > won) {
-      next = e["name"].get<std::string>();
-      break;
-    }
-  }
-  EXPECT_EQ(next, "Dialogues");
+  EXPECT_EQ(FirstSceneAfter(events, ends[0]["t"].get<double>()), "Dialogues");
 }
 
 }  // namespace
