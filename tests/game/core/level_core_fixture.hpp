@@ -139,21 +139,17 @@ inline void BuildLevelCoreScene(const LevelCoreOptions& o) {
   Object::Create("Probe").AddComponent<StepProbe>();
 }
 
-class LevelCoreTest : public GameDataFixture {
+class LevelCoreTest : public TracedGameDataFixture {
  protected:
   static constexpr const char* kScene = "L1.Level";
 
   void SetUp() override {
-    GameDataFixture::SetUp();
+    TracedGameDataFixture::SetUp();
     engine::Random::Seed(7);
-    engine::Trace::KeepInMemory(true);
-    engine::Trace::ClearEvents();
   }
   void TearDown() override {
-    engine::Trace::KeepInMemory(false);
-    engine::Trace::ClearEvents();
     engine::Input::SetPrimaryHeld(false);
-    GameDataFixture::TearDown();
+    TracedGameDataFixture::TearDown();
   }
 
   void LoadLevel(const LevelCoreOptions& options = {}) {

@@ -25,21 +25,14 @@ using engine::Vec3;
 
 namespace {
 
-class EndLevelWallTest : public GameDataFixture {
+class EndLevelWallTest : public TracedGameDataFixture {
  protected:
   void SetUp() override {
-    GameDataFixture::SetUp();
-    engine::Trace::KeepInMemory(true);
-    engine::Trace::ClearEvents();
+    TracedGameDataFixture::SetUp();
     if (!engine::SceneManager::IsRegistered("ScoreLevel")) engine::SceneManager::Register("ScoreLevel", [] {});
     Stats().SetCurrentChapter(0);
     Stats().SetIndexOfCurrentPhrase(3);
     engine::Localization::SetText(engine::Localization::CurrentLanguage(), "Word_0_3", "NIÑO");
-  }
-  void TearDown() override {
-    engine::Trace::KeepInMemory(false);
-    engine::Trace::ClearEvents();
-    GameDataFixture::TearDown();
   }
 
   // A level that turns active at once, with the player flying right from x = 0.

@@ -43,18 +43,8 @@ struct LevelSetup {
 
 bool IsLetter(const Object& o) { return o.CompareTag(GameTags::Letter); }
 
-class ItemsGeneratorTest : public GameDataFixture {
+class ItemsGeneratorTest : public TracedGameDataFixture {
  protected:
-  void SetUp() override {
-    GameDataFixture::SetUp();
-    engine::Trace::KeepInMemory(true);
-    engine::Trace::ClearEvents();
-  }
-  void TearDown() override {
-    engine::Trace::KeepInMemory(false);
-    engine::Trace::ClearEvents();
-    GameDataFixture::TearDown();
-  }
 
   // A level scene with everything the generator talks to; the countdown never ends, so the
   // player hangs still at x = 0. The first frame has run when this returns.

@@ -37,7 +37,7 @@
 // templates, the word manager with a word of the test's choosing, the letters generator, the
 // Red Death and the player. The player flies level (no gravity) so it goes only where a test puts
 // it. Static buildings, markers and a cleaner are added by the tests.
-class LevelPiecesFixture : public GameDataFixture {
+class LevelPiecesFixture : public TracedGameDataFixture {
  protected:
   GameManager* game = nullptr;
   SoundManager* sounds = nullptr;
@@ -50,17 +50,13 @@ class LevelPiecesFixture : public GameDataFixture {
   bool keepWindow = false;
 
   void SetUp() override {
-    GameDataFixture::SetUp();
+    TracedGameDataFixture::SetUp();
     engine::AudioMixer::Global().Reset();
     engine::AudioMixer::Global().SetDeviceAttached(false);
-    engine::Trace::KeepInMemory(true);
-    engine::Trace::ClearEvents();
   }
 
   void TearDown() override {
-    engine::Trace::KeepInMemory(false);
-    engine::Trace::ClearEvents();
-    GameDataFixture::TearDown();
+    TracedGameDataFixture::TearDown();
     engine::AudioMixer::Global().Reset();
   }
 

@@ -7,6 +7,7 @@
 #include "engine/localization.hpp"
 #include "engine/log.hpp"
 #include "engine/scene_manager.hpp"
+#include "engine/trace.hpp"
 #include "game/persistence/default_data_generator.hpp"
 #include "tests/game/support/fresh_data_folder.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -44,5 +45,20 @@ class GameDataFixture : public ::testing::Test {
   void Load(const std::string& name, std::function<void()> build) {
     engine::SceneManager::Register(name, std::move(build));
     ASSERT_TRUE(world->LoadSceneNow(name));
+  }
+};
+
+// The same, with the trace kept in memory from an empty start, for tests that read what was traced.
+class TracedGameDataFixture : public GameDataFixture {
+ protected:
+  void SetUp() override {
+    GameDataFixture::SetUp();
+    engine::Trace::KeepInMemory(true);
+    engine::Trace::ClearEvents();
+  }
+  void TearDown() override {
+    engine::Trace::KeepInMemory(false);
+    engine::Trace::ClearEvents();
+    GameDataFixture::TearDown();
   }
 };
