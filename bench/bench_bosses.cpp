@@ -10,22 +10,10 @@
 #include <chrono>
 #include <string>
 
-#include "app/lib/autopilot.hpp"
-#include "bench/alloc_counter.hpp"
-#include "content/scenes/scenes.hpp"
-#include "content/sound/game_sounds.hpp"
+#include "bench/bench_support.hpp"
 #include "engine/coroutine.hpp"
-#include "engine/engine.hpp"
-#include "engine/files.hpp"
-#include "engine/headless/headless_backend.hpp"
-#include "engine/localization.hpp"
-#include "engine/log.hpp"
-#include "engine/random.hpp"
 #include "engine/scene_manager.hpp"
-#include "engine/time.hpp"
 #include "game/core/game_manager.hpp"
-#include "game/persistence/prepare_saves.hpp"
-#include "tests/support/temp_dir.hpp"
 
 namespace {
 
@@ -47,23 +35,13 @@ bool Restart(engine::Engine& world, engine::HeadlessBackend& backend, const std:
 }
 
 void BM_BossLevelFrame(benchmark::State& state, const std::string& scene) {
-  TempDir dir;
-  engine::Files::SetDataFolder(dir.Path());
-  engine::Log::SetEcho(false);
-  engine::Localization::Load(OMBREL_SOURCE_CONTENT_DIR "/lang");
-  RegisterScenes();
-  RegisterGameSounds();
+  BenchGame game(3);
+  engine::Engine& world = game.world;
+  engine::HeadlessBackend& backend = game.backend;
   if (!engine::SceneManager::IsRegistered(scene)) {
     state.SkipWithError("no such boss scene");
     return;
   }
-  engine::Random::Seed(3);
-  engine::Engine world;
-  PrepareSavesAtStartup();
-  engine::Time::SetTimeScale(1.3f);
-  engine::HeadlessBackend backend(world);
-  Autopilot pilot(world);
-  backend.SetBeforeFrame([&] { pilot.BeforeFrame(); });
 
   if (!Restart(world, backend, scene)) {
     state.SkipWithError("the fight never became active");
