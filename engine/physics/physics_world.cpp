@@ -28,6 +28,18 @@ Vec2 FromB2(b2Vec2 v) { return {v.x, v.y}; }
 bool Near(float a, float b) { return std::fabs(a - b) <= kShapeTolerance; }
 bool Near(Vec2 a, Vec2 b) { return Near(a.x, b.x) && Near(a.y, b.y); }
 
+// Takes `item` out of `registry` in constant time: the last entry moves into its place and learns
+// its new index (each entry keeps its own in `index`).
+template <class T>
+void SwapRemove(std::vector<T*>& registry, T& item, size_t T::*index) {
+  const size_t i = item.*index;
+  if (i < registry.size() && registry[i] == &item) {
+    registry[i] = registry.back();
+    registry[i]->*index = i;
+    registry.pop_back();
+  }
+}
+
 bool SameShape(const Collider2D::WorldShape& a, const Collider2D::WorldShape& b) {
   return a.circle == b.circle && Near(a.center, b.center) && Near(a.halfExtents, b.halfExtents) &&
          Near(a.angle, b.angle) && Near(a.radius, b.radius);
@@ -114,12 +126,7 @@ void PhysicsWorld::Unregister(Collider2D& c) {
   DestroyFixture(c);
   DestroyStaticBody(c);
   AttachCollider(c, nullptr);
-  const size_t i = c.registryIndex_;
-  if (i < colliders_.size() && colliders_[i] == &c) {
-    colliders_[i] = colliders_.back();
-    colliders_[i]->registryIndex_ = i;
-    colliders_.pop_back();
-  }
+  SwapRemove(colliders_, c, &Collider2D::registryIndex_);
   c.world_ = nullptr;
 }
 
@@ -136,12 +143,7 @@ void PhysicsWorld::Unregister(RigidBody2D& b) {
     world_->DestroyBody(b.body_);
     b.body_ = nullptr;
   }
-  const size_t i = b.registryIndex_;
-  if (i < bodies_.size() && bodies_[i] == &b) {
-    bodies_[i] = bodies_.back();
-    bodies_[i]->registryIndex_ = i;
-    bodies_.pop_back();
-  }
+  SwapRemove(bodies_, b, &RigidBody2D::registryIndex_);
   b.world_ = nullptr;
 }
 
