@@ -8,18 +8,16 @@
 #include "content/scenes/scenes.hpp"
 #include "content/sound/game_sounds.hpp"
 #include "engine/engine.hpp"
-#include "engine/files.hpp"
 #include "engine/find.hpp"
 #include "engine/headless/headless_backend.hpp"
 #include "engine/localization.hpp"
-#include "engine/prefs.hpp"
 #include "engine/random.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/time.hpp"
 #include "engine/trace.hpp"
-#include "game/persistence/data_manager.hpp"
 #include "game/persistence/player_stats_manager.hpp"
 #include "game/persistence/prepare_saves.hpp"
+#include "tests/game/support/fresh_data_folder.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -49,10 +47,7 @@ class BossLevelRunTest : public ::testing::Test {
   TempDir dir;
 
   void SetUp() override {
-    Singleton<DataManager>::ResetForTests();
-    Singleton<PlayerStatsManager>::ResetForTests();
-    engine::Files::SetDataFolder(dir.Path());
-    engine::Prefs::Reload();
+    EnterDataFolder(dir.Path());
     engine::Localization::Clear();
     engine::Localization::Load(OMBREL_SOURCE_CONTENT_DIR "/lang");
     engine::Trace::KeepInMemory(true);
@@ -63,18 +58,15 @@ class BossLevelRunTest : public ::testing::Test {
   void TearDown() override {
     engine::Trace::KeepInMemory(false);
     engine::Trace::ClearEvents();
-    Singleton<DataManager>::ResetForTests();
-    Singleton<PlayerStatsManager>::ResetForTests();
-    engine::Files::ResetDataFolder();
-    engine::Prefs::Reload();
+    LeaveDataFolder();
   }
 
   // Plays the scene of `boss` for `frames` frames; returns the events.
   std::vector<nlohmann::ordered_json> Play(const BossScene& boss, int frames, bool autoplay, unsigned seed) {
     engine::Random::Seed(seed);
     engine::Trace::ClearEvents();
-    Singleton<DataManager>::ResetForTests();
-    Singleton<PlayerStatsManager>::ResetForTests();
+    // Each run is a fresh start of the game.
+    ResetSaveSingletons();
     engine::Engine world;
     PrepareSavesAtStartup();
     PlayerStatsManager::Instance()->SetCurrentChapter(boss.chapter);
