@@ -8,13 +8,9 @@
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
 #include "engine/platform.hpp"
+#include "tests/game/support/analytics_recorder.hpp"
 
 namespace {
-
-struct SentAnalyticsEvent {
-  std::string name;
-  engine::Platform::AnalyticsParameters parameters;
-};
 
 class AnalyticsManagerTest : public ::testing::Test {
  protected:
@@ -23,11 +19,10 @@ class AnalyticsManagerTest : public ::testing::Test {
   AnalyticsManager* manager = nullptr;
 
   void SetUp() override {
-    engine::Platform::SetAnalyticsSink(
-        [this](const std::string& name, const engine::Platform::AnalyticsParameters& p) { sent.push_back({name, p}); });
+    RecordAnalyticsInto(sent);
     manager = &world.CreateObject("Analytics").AddComponent<AnalyticsManager>();
   }
-  void TearDown() override { engine::Platform::SetAnalyticsSink(nullptr); }
+  void TearDown() override { StopRecordingAnalytics(); }
 };
 
 TEST_F(AnalyticsManagerTest, AchievementNumbersMapToTheirEventNamesAndOthersToNothing) {

@@ -24,32 +24,26 @@
 #include "game/story/levels_manager.hpp"
 #include "game/story/main_menu_animations_manager.hpp"
 #include "game/story/story_end_manager.hpp"
+#include "tests/game/support/analytics_recorder.hpp"
 #include "tests/game/support/game_data_fixture.hpp"
 
 namespace {
 
 using engine::Object;
 
-struct MenuSentEvent {
-  std::string name;
-  engine::Platform::AnalyticsParameters parameters;
-};
-
 class MenuScenesTest : public GameDataFixture {
  protected:
-  std::vector<MenuSentEvent> sent;
+  std::vector<SentAnalyticsEvent> sent;
 
   void SetUp() override {
     GameDataFixture::SetUp();
     engine::AudioMixer::Global().Reset();
     engine::Random::Seed(5);
     RegisterScenes();
-    engine::Platform::SetAnalyticsSink([this](const std::string& name, const engine::Platform::AnalyticsParameters& p) {
-      sent.push_back({name, p});
-    });
+    RecordAnalyticsInto(sent);
   }
   void TearDown() override {
-    engine::Platform::SetAnalyticsSink(nullptr);
+    StopRecordingAnalytics();
     GameDataFixture::TearDown();
     engine::AudioMixer::Global().Reset();
   }
@@ -506,7 +500,7 @@ TEST_F(MenuScenesTest, FirstThanksAwardsTheLegendAndAsksNothing) {
   RunSeconds(2);
   EXPECT_EQ(engine::RatePrompt::Current(), nullptr);
   bool passed = false;
-  for (const MenuSentEvent& e : sent) {
+  for (const SentAnalyticsEvent& e : sent) {
     if (e.name == "LevelPassed") {
       passed = true;
       EXPECT_EQ(e.parameters.at("CurrentLevel"), "4");

@@ -20,16 +20,12 @@
 #include "game/scenes/game_scene_manager.hpp"
 #include "game/scenes/loading_endings.hpp"
 #include "game/scenes/loading_level.hpp"
+#include "tests/game/support/analytics_recorder.hpp"
 #include "tests/game/support/game_data_fixture.hpp"
 
 namespace {
 
 using engine::Object;
-
-struct FlowSentEvent {
-  std::string name;
-  engine::Platform::AnalyticsParameters parameters;
-};
 
 // Any object by name below `root`, inactive ones included.
 Object* FindBelow(Object& root, const std::string& name) {
@@ -42,7 +38,7 @@ Object* FindBelow(Object& root, const std::string& name) {
 
 class SceneFlowTest : public GameDataFixture {
  protected:
-  std::vector<FlowSentEvent> sent;
+  std::vector<SentAnalyticsEvent> sent;
   std::vector<std::string> scenesSeen;
 
   void SetUp() override {
@@ -50,12 +46,10 @@ class SceneFlowTest : public GameDataFixture {
     RegisterScreenScenes();
     RegisterLevelScenes();
     RegisterFlowScenes();
-    engine::Platform::SetAnalyticsSink([this](const std::string& name, const engine::Platform::AnalyticsParameters& p) {
-      sent.push_back({name, p});
-    });
+    RecordAnalyticsInto(sent);
   }
   void TearDown() override {
-    engine::Platform::SetAnalyticsSink(nullptr);
+    StopRecordingAnalytics();
     GameDataFixture::TearDown();
   }
 

@@ -16,6 +16,7 @@
 #include "game/persistence/save_files.hpp"
 #include "game/story/achievements_winner.hpp"
 #include "game/story/dupin_winner.hpp"
+#include "tests/game/support/analytics_recorder.hpp"
 #include "tests/game/support/game_data_fixture.hpp"
 
 using engine::Object;
@@ -26,13 +27,11 @@ namespace {
 class AwardPopUpsTest : public GameDataFixture {
  protected:
   AwardPopUps awards;
-  std::vector<std::pair<std::string, engine::Platform::AnalyticsParameters>> events;
+  std::vector<SentAnalyticsEvent> events;
 
   void SetUp() override {
     GameDataFixture::SetUp();
-    engine::Platform::SetAnalyticsSink([this](const std::string& name, const engine::Platform::AnalyticsParameters& p) {
-      events.emplace_back(name, p);
-    });
+    RecordAnalyticsInto(events);
     Load("Test.AwardPopUps", [this] {
       Object::Create("Services").AddComponent<SoundManager>();
       awards = BuildAwardPopUps();
@@ -40,7 +39,7 @@ class AwardPopUpsTest : public GameDataFixture {
     backend->Step(1);
   }
   void TearDown() override {
-    engine::Platform::SetAnalyticsSink(nullptr);
+    StopRecordingAnalytics();
     GameDataFixture::TearDown();
   }
 
@@ -104,8 +103,8 @@ TEST_F(AwardPopUpsTest, QueuedAchievementsShowOneByOneEachSavedWhenShownThenTheR
     EXPECT_TRUE(saved.achievemenents[static_cast<size_t>(n)]);
     EXPECT_FALSE(ReportPopUp().ActiveSelf());
     ASSERT_EQ(events.size(), step + 1);
-    EXPECT_EQ(events.back().first, "AchievementWin");
-    EXPECT_EQ(events.back().second.at("Name"), AnalyticsManager::GetAchievementName(n));
+    EXPECT_EQ(events.back().name, "AchievementWin");
+    EXPECT_EQ(events.back().parameters.at("Name"), AnalyticsManager::GetAchievementName(n));
     Close();
   }
   EXPECT_FALSE(PopUp().ActiveSelf());

@@ -13,6 +13,7 @@
 #include "engine/platform.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "game/story/dialogues_manager.hpp"
+#include "tests/game/support/analytics_recorder.hpp"
 #include "tests/game/support/game_data_fixture.hpp"
 
 namespace {
@@ -21,17 +22,15 @@ namespace {
 class DialoguesSceneTest : public GameDataFixture {
  protected:
   DialoguesManager* dialogues = nullptr;
-  std::vector<std::pair<std::string, engine::Platform::AnalyticsParameters>> events;
+  std::vector<SentAnalyticsEvent> events;
 
   void SetUp() override {
     GameDataFixture::SetUp();
     RegisterScenes();
-    engine::Platform::SetAnalyticsSink([this](const std::string& name, const engine::Platform::AnalyticsParameters& p) {
-      events.emplace_back(name, p);
-    });
+    RecordAnalyticsInto(events);
   }
   void TearDown() override {
-    engine::Platform::SetAnalyticsSink(nullptr);
+    StopRecordingAnalytics();
     GameDataFixture::TearDown();
   }
   static engine::AudioClipPtr Clip(const std::string& name, float seconds) {
@@ -76,8 +75,8 @@ TEST_F(DialoguesSceneTest, TheExclamationShowsInTheFirstChapterOnlyAndGoesAtTheF
 TEST_F(DialoguesSceneTest, FiveLinesOneByOneThenTheWhiteFadeAndTheStoryEnd) {
   Open(2);
   EXPECT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].first, "LevelPassed");
-  EXPECT_EQ(events[0].second.at("CurrentLevel"), "2");
+  EXPECT_EQ(events[0].name, "LevelPassed");
+  EXPECT_EQ(events[0].parameters.at("CurrentLevel"), "2");
 
   Run(3.9);
   EXPECT_FALSE(dialogues->dialogueText->GetObject().ActiveSelf());
