@@ -51,18 +51,24 @@ class ScriptedDraws {
   }
 };
 
-// A boss controller whose draws come from a script (or, without one, the engine's random source).
-template <class Boss>
-class Scripted : public Boss {
+// A component whose real draws come from a script (or, without one, the engine's random source).
+template <class Drawer>
+class ScriptedReals : public Drawer {
  public:
   ScriptedDraws* draws = nullptr;
 
  protected:
   float RandomRange(float min, float max) override {
-    return draws != nullptr ? draws->Real(min, max) : Boss::RandomRange(min, max);
+    return draws != nullptr ? draws->Real(min, max) : Drawer::RandomRange(min, max);
   }
+};
+
+// A boss controller whose real and whole draws come from a script.
+template <class Boss>
+class Scripted : public ScriptedReals<Boss> {
+ protected:
   int RandomWhole(int min, int max) override {
-    return draws != nullptr ? draws->Whole(min, max) : Boss::RandomWhole(min, max);
+    return this->draws != nullptr ? this->draws->Whole(min, max) : Boss::RandomWhole(min, max);
   }
 };
 

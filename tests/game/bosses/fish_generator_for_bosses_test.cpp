@@ -13,15 +13,7 @@ using boss_test::kTimeSlack;
 using boss_test::MarkerTemplate;
 using boss_test::ScriptedDraws;
 
-class ScriptedFishGenerator : public FishGeneratorForBosses {
- public:
-  ScriptedDraws* draws = nullptr;
-
- protected:
-  float RandomRange(float min, float max) override {
-    return draws != nullptr ? draws->Real(min, max) : FishGeneratorForBosses::RandomRange(min, max);
-  }
-};
+using ScriptedFishGenerator = boss_test::ScriptedReals<FishGeneratorForBosses>;
 
 class BossFishSpawnerTest : public boss_test::BossSceneFixture {
  protected:
