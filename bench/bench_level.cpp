@@ -8,21 +8,13 @@
 // countdown on, so the first activation of every pooled clone is measured.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 #include "bench/bench_support.hpp"
-#include "engine/coroutine.hpp"
 #include "game/core/game_manager.hpp"
 
 namespace {
 
 constexpr const char* kLevel = "LevelParis";
 constexpr int kMaxFramesOfALevel = 20000;
-
-// Heap blocks taken so far: operator new, and the coroutine pool's own (it takes them from malloc).
-unsigned long long HeapAllocations() {
-  return AllocationCount() + static_cast<unsigned long long>(engine::coroutine_pool::HeapBlocks());
-}
 
 bool InPlay(const engine::Engine& world) {
   const GameManager* game = GameManager::Instance();
@@ -48,44 +40,9 @@ void BM_ActiveLevelFrame(benchmark::State& state) {
   }
   for (int i = 0; i < kMaxFramesOfALevel && InPlay(world); ++i) backend.Step(1);
 
-  unsigned long long measuredAllocations = 0;
-  unsigned long long framesAllocating = 0;
-  unsigned long long maxInAFrame = 0;
-  unsigned long long endAllocations = 0;
-  long frames = 0;
-  long ends = 0;
-  for (auto _ : state) {
-    for (;;) {
-      while (!InPlay(world)) {
-        ++ends;
-        if (!RestartLevel(world, backend)) {
-          state.SkipWithError("the level never became active after a restart");
-          return;
-        }
-      }
-      const auto allocationsBefore = HeapAllocations();
-      const auto start = std::chrono::steady_clock::now();
-      backend.Step(1);
-      const auto stop = std::chrono::steady_clock::now();
-      const auto allocations = HeapAllocations() - allocationsBefore;
-      if (!InPlay(world)) {
-        // Play ended in this frame (a death, the level's end): not a steady frame.
-        endAllocations += allocations;
-        continue;
-      }
-      ++frames;
-      measuredAllocations += allocations;
-      if (allocations > 0) ++framesAllocating;
-      maxInAFrame = std::max(maxInAFrame, allocations);
-      state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
-      break;
-    }
-  }
-  state.counters["allocs_per_frame"] = static_cast<double>(measuredAllocations) / static_cast<double>(std::max(frames, 1L));
-  state.counters["frames_allocating"] = static_cast<double>(framesAllocating);
-  state.counters["max_allocs_in_a_frame"] = static_cast<double>(maxInAFrame);
-  state.counters["play_ends"] = static_cast<double>(ends);
-  state.counters["allocs_at_play_ends"] = static_cast<double>(endAllocations);
+  MeasureSteadyFrames(
+      state, backend, [&] { return InPlay(world); }, [&] { return RestartLevel(world, backend); },
+      "the level never became active after a restart");
 }
 BENCHMARK(BM_ActiveLevelFrame)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(6000);
 

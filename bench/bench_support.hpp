@@ -5,11 +5,13 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "app/lib/autopilot.hpp"
 #include "bench/alloc_counter.hpp"
 #include "content/scenes/scenes.hpp"
 #include "content/sound/game_sounds.hpp"
+#include "engine/coroutine.hpp"
 #include "engine/engine.hpp"
 #include "engine/files.hpp"
 #include "engine/headless/headless_backend.hpp"
@@ -64,4 +66,54 @@ inline long StepFramesCountingAllocations(benchmark::State& state, engine::Headl
   state.counters["allocs_per_frame"] =
       static_cast<double>(AllocationCount() - before) / static_cast<double>(std::max(frames, 1L));
   return frames;
+}
+
+// Heap blocks taken so far: operator new, and the coroutine pool's own (it takes them from malloc).
+inline unsigned long long HeapBlocksTaken() {
+  return AllocationCount() + static_cast<unsigned long long>(engine::coroutine_pool::HeapBlocks());
+}
+
+// Times one steady frame of play per iteration: a frame that starts and ends in play. A frame in
+// which play ends (a death, the level's end) is not measured; its allocations are reported apart,
+// and `restart` (false if play never starts again) brings play back before the next one.
+template <class InPlay, class Restart>
+void MeasureSteadyFrames(benchmark::State& state, engine::HeadlessBackend& backend, InPlay inPlay, Restart restart,
+                         const char* restartError) {
+  unsigned long long measuredAllocations = 0;
+  unsigned long long framesAllocating = 0;
+  unsigned long long maxInAFrame = 0;
+  unsigned long long endAllocations = 0;
+  long frames = 0;
+  long ends = 0;
+  for (auto _ : state) {
+    for (;;) {
+      while (!inPlay()) {
+        ++ends;
+        if (!restart()) {
+          state.SkipWithError(restartError);
+          return;
+        }
+      }
+      const auto allocationsBefore = HeapBlocksTaken();
+      const auto start = std::chrono::steady_clock::now();
+      backend.Step(1);
+      const auto stop = std::chrono::steady_clock::now();
+      const auto allocations = HeapBlocksTaken() - allocationsBefore;
+      if (!inPlay()) {
+        endAllocations += allocations;
+        continue;
+      }
+      ++frames;
+      measuredAllocations += allocations;
+      if (allocations > 0) ++framesAllocating;
+      maxInAFrame = std::max(maxInAFrame, allocations);
+      state.SetIterationTime(std::chrono::duration<double>(stop - start).count());
+      break;
+    }
+  }
+  state.counters["allocs_per_frame"] = static_cast<double>(measuredAllocations) / static_cast<double>(std::max(frames, 1L));
+  state.counters["frames_allocating"] = static_cast<double>(framesAllocating);
+  state.counters["max_allocs_in_a_frame"] = static_cast<double>(maxInAFrame);
+  state.counters["play_ends"] = static_cast<double>(ends);
+  state.counters["allocs_at_play_ends"] = static_cast<double>(endAllocations);
 }
