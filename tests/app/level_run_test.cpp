@@ -2,39 +2,18 @@
 #include <gtest/gtest.h>
 
 #include "app/lib/autopilot.hpp"
-#include "content/scenes/scenes.hpp"
-#include "content/sound/game_sounds.hpp"
 #include "engine/engine.hpp"
 #include "engine/headless/headless_backend.hpp"
-#include "engine/localization.hpp"
 #include "engine/random.hpp"
 #include "engine/time.hpp"
 #include "engine/trace.hpp"
 #include "game/persistence/prepare_saves.hpp"
-#include "tests/game/support/fresh_data_folder.hpp"
-#include "tests/support/temp_dir.hpp"
+#include "tests/app/game_run_fixture.hpp"
 
 namespace {
 
-class LevelRunTest : public ::testing::Test {
+class LevelRunTest : public GameRunFixture {
  protected:
-  TempDir dir;
-
-  void SetUp() override {
-    EnterDataFolder(dir.Path());
-    engine::Localization::Clear();
-    engine::Localization::Load(OMBREL_SOURCE_CONTENT_DIR "/lang");
-    engine::Trace::KeepInMemory(true);
-    engine::Trace::ClearEvents();
-    RegisterScenes();
-    RegisterGameSounds();
-  }
-  void TearDown() override {
-    engine::Trace::KeepInMemory(false);
-    engine::Trace::ClearEvents();
-    LeaveDataFolder();
-  }
-
   // Plays `scene` for `frames` frames, with or without the autopilot; returns the events.
   std::vector<nlohmann::ordered_json> Play(const std::string& scene, int frames, bool autoplay, unsigned seed) {
     engine::Random::Seed(seed);
@@ -50,12 +29,6 @@ class LevelRunTest : public ::testing::Test {
     backend.Step(frames);
     progress = PlayerStatsManager::Instance()->playerStats.progressChapter0;
     return engine::Trace::Events();
-  }
-  static const nlohmann::ordered_json* First(const std::vector<nlohmann::ordered_json>& events, const char* name) {
-    for (const auto& e : events) {
-      if (e["event"] == name) return &e;
-    }
-    return nullptr;
   }
   int progress = 0;
 };

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "content/scenes/scenes.hpp"
+#include "content/sound/game_sounds.hpp"
+#include "engine/localization.hpp"
+#include "engine/trace.hpp"
+#include "tests/game/support/fresh_data_folder.hpp"
+#include "tests/support/temp_dir.hpp"
+
+// The game's scenes, sounds and texts over a data folder of the test's own, with the trace kept in
+// memory: what a whole run played headless needs before its engine is made.
+class GameRunFixture : public ::testing::Test {
+ protected:
+  TempDir dir;
+
+  void SetUp() override {
+    EnterDataFolder(dir.Path());
+    engine::Localization::Clear();
+    engine::Localization::Load(OMBREL_SOURCE_CONTENT_DIR "/lang");
+    engine::Trace::KeepInMemory(true);
+    engine::Trace::ClearEvents();
+    RegisterScenes();
+    RegisterGameSounds();
+  }
+  void TearDown() override {
+    engine::Trace::KeepInMemory(false);
+    engine::Trace::ClearEvents();
+    LeaveDataFolder();
+  }
+
+  // The first traced event called `name`, or null.
+  static const nlohmann::ordered_json* First(const std::vector<nlohmann::ordered_json>& events, const char* name) {
+    for (const auto& e : events) {
+      if (e["event"] == name) return &e;
+    }
+    return nullptr;
+  }
+};
