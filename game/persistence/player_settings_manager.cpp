@@ -58,7 +58,12 @@ void PlayerSettingsManager::SavePlayerSettings() {
 }
 
 void PlayerSettingsManager::SetUIData() {
-  if (gameVersionText != nullptr) gameVersionText->SetText("v" + engine::Platform::Version());
+  if (gameVersionText != nullptr) {
+    // Appended rather than "v" + Version(): g++ 12 warns falsely (-Wrestrict) on that form at -O2.
+    std::string version = "v";
+    version += engine::Platform::Version();
+    gameVersionText->SetText(version);
+  }
   const auto paint = [this](engine::UiText* chosen, engine::UiText* other) {
     if (chosen != nullptr) chosen->SetColor(selectedColor);
     if (other != nullptr) other->SetColor(unselectedColor);

@@ -90,7 +90,7 @@ TEST_F(PlayerSettingsScreenTest, StoredLanguageMarksItsLabelAndAnyOtherMarksEngl
       ExpectChosen(settings->textEnglish, settings->textSpanish);
     }
     ExpectChosen(settings->textSoundOn, settings->textSoundOff);
-    EXPECT_EQ(settings->gameVersionText->Text(), "v" + engine::Platform::Version());
+    EXPECT_EQ(settings->gameVersionText->Text(), std::string("v").append(engine::Platform::Version()));
   }
 }
 
