@@ -18,6 +18,7 @@
 #include "game/persistence/player_stats_manager.hpp"
 #include "game/persistence/prepare_saves.hpp"
 #include "tests/game/support/fresh_data_folder.hpp"
+#include "tests/app/game_run_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -42,24 +43,8 @@ const std::vector<BossScene>& RegisteredBossScenes() {
   return all;
 }
 
-class BossLevelRunTest : public ::testing::Test {
+class BossLevelRunTest : public GameRunFixture {
  protected:
-  TempDir dir;
-
-  void SetUp() override {
-    EnterDataFolder(dir.Path());
-    engine::Localization::Clear();
-    engine::Localization::Load(OMBREL_SOURCE_CONTENT_DIR "/lang");
-    engine::Trace::KeepInMemory(true);
-    engine::Trace::ClearEvents();
-    RegisterScenes();
-    RegisterGameSounds();
-  }
-  void TearDown() override {
-    engine::Trace::KeepInMemory(false);
-    engine::Trace::ClearEvents();
-    LeaveDataFolder();
-  }
 
   // Plays the scene of `boss` for `frames` frames; returns the events.
   std::vector<nlohmann::ordered_json> Play(const BossScene& boss, int frames, bool autoplay, unsigned seed) {
