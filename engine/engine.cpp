@@ -488,6 +488,7 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) 
   op->scene_ = name;
   if (!SceneManager::IsRegistered(name)) {
     Log::Error("Scene '" + name + "' couldn't be loaded because it is not part of the game");
+    op->failed_ = true;
     return op;
   }
   pendingScene_ = name;

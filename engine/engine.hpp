@@ -212,9 +212,11 @@ class Engine {
 };
 
 // A background scene load: polled once per frame, done once the new scene has replaced the old.
+// A load of a name that is not registered fails at once and is never done.
 class AsyncOperation {
  public:
   bool IsDone() const { return done_; }
+  bool Failed() const { return failed_; }
   float Progress() const { return done_ ? 1.0f : progress_; }
   const std::string& SceneName() const { return scene_; }
 
@@ -223,6 +225,7 @@ class AsyncOperation {
   std::string scene_;
   float progress_ = 0;
   bool done_ = false;
+  bool failed_ = false;
   int framesLeft_ = 1;
 };
 

@@ -21,6 +21,5 @@ engine::Coroutine LoadingEndings::LoadEndingSceneCoroutine() {
   PlayerStatsManager* stats = PlayerStatsManager::Instance();
   const std::string scene = GetEndingSceneName(stats != nullptr ? stats->CurrentChapter() : 0);
   const std::shared_ptr<engine::AsyncOperation> load = engine::SceneManager::LoadSceneAsync(scene);
-  if (!engine::SceneManager::IsRegistered(scene)) co_return;
-  while (load != nullptr && !load->IsDone()) co_await engine::NextFrame();
+  while (load != nullptr && !load->IsDone() && !load->Failed()) co_await engine::NextFrame();
 }

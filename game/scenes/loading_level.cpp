@@ -57,7 +57,6 @@ void LoadingLevel::Start() { StartCoroutine(LoadLevelSceneCoroutine()); }
 engine::Coroutine LoadingLevel::LoadLevelSceneCoroutine() {
   sceneBeingLoaded = ChooseSceneToLoad();
   const std::shared_ptr<engine::AsyncOperation> load = engine::SceneManager::LoadSceneAsync(sceneBeingLoaded);
-  // A scene missing from the build is logged by the engine and never completes: stop polling.
-  if (!engine::SceneManager::IsRegistered(sceneBeingLoaded)) co_return;
-  while (load != nullptr && !load->IsDone()) co_await engine::NextFrame();
+  // A scene missing from the build is logged by the engine and never completes.
+  while (load != nullptr && !load->IsDone() && !load->Failed()) co_await engine::NextFrame();
 }

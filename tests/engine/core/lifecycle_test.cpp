@@ -299,6 +299,19 @@ TEST_F(LifecycleTest, BackgroundLoadReportsDoneAfterPolling) {
   EXPECT_NE(engine::Find::ByName("arrived"), nullptr);
 }
 
+TEST_F(LifecycleTest, BackgroundLoadOfAnUnknownSceneFailsAtOnceAndChangesNothing) {
+  Load("Lifecycle.Stays", [] { Object::Create("here"); });
+  engine::Log::Clear();
+  auto op = engine::SceneManager::LoadSceneAsync("NoSuchBackgroundScene");
+  EXPECT_TRUE(op->Failed());
+  backend.Step(3);
+  EXPECT_FALSE(op->IsDone());
+  EXPECT_EQ(world.ActiveSceneName(), "Lifecycle.Stays");
+  EXPECT_TRUE(engine::Log::Contains("NoSuchBackgroundScene"));
+  auto good = engine::SceneManager::LoadSceneAsync("Lifecycle.Stays");
+  EXPECT_FALSE(good->Failed());
+}
+
 TEST_F(LifecycleTest, RefExpiresWithItsObject) {
   Load("Lifecycle.Ref", [] {});
   Object& o = Object::Create("temp");
