@@ -72,7 +72,18 @@ void AudioCallback(void* /*user*/, Uint8* stream, int len) {
 }  // namespace
 
 struct SdlBackend::Impl {
+  struct Measurer : TextMeasurer {
+    Impl* impl = nullptr;
+    Vec2 Measure(const std::string& text, float fontSize, float wrapWidth) const override {
+      const int px = static_cast<int>(std::lround(fontSize * 1.164f));
+      const int wrap = wrapWidth > 0 ? std::max(1, static_cast<int>(wrapWidth)) : 0;
+      const TextTexture* t = impl->Text(text, px, false, wrap, 1);
+      return t != nullptr ? Vec2{static_cast<float>(t->w), static_cast<float>(t->h)} : Vec2{0, 0};
+    }
+  };
+
   Engine* engine = nullptr;
+  Measurer measurer;
   SdlOptions options;
   bool sdlStarted = false;
   bool ttfStarted = false;
@@ -413,7 +424,12 @@ struct SdlBackend::Impl {
   }
 };
 
-SdlBackend::SdlBackend(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) { impl_->engine = &engine; }
+SdlBackend::SdlBackend(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
+  impl_->engine = &engine;
+  impl_->measurer.impl = impl_.get();
+}
+
+const TextMeasurer& SdlBackend::Texts() const { return impl_->measurer; }
 
 SdlBackend::~SdlBackend() {
   if (impl_ && impl_->sdlStarted) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/engine.hpp"
+#include "engine/ui/layout_check.hpp"
 
 namespace engine {
 
@@ -68,6 +69,9 @@ class SdlBackend {
   bool QuitRequested() const { return quit_; }
   // Pixel size of what is drawn into.
   void OutputSize(int& width, int& height) const;
+  // Sizes of texts in the fonts this backend draws with, in reference pixels (the canvas at
+  // 1280x720), as it lays them out: what the layout check measures with. Needs Open().
+  const TextMeasurer& Texts() const;
   // Texture caches, for tests and the benchmark.
   std::size_t CachedArtTextures() const;
   std::size_t CachedTextTextures() const;
