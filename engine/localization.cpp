@@ -14,6 +14,7 @@ namespace {
 struct Table {
   std::map<std::string, std::map<std::string, std::string>> texts;  // language -> key -> text
   std::string current = "English";
+  std::string run;
   std::set<std::string> reported;
   unsigned version = 1;
 };
@@ -85,6 +86,23 @@ bool Localization::Has(const std::string& key) {
   return lang != t.texts.end() && lang->second.count(key) != 0;
 }
 
+bool Localization::HasIn(const std::string& language, const std::string& key) {
+  Table& t = TheTable();
+  auto lang = t.texts.find(language);
+  return lang != t.texts.end() && lang->second.count(key) != 0;
+}
+
+void Localization::SetRunLanguage(const std::string& language) {
+  TheTable().run = language;
+  if (!language.empty()) SetCurrentLanguage(language);
+}
+
+const std::string& Localization::RunLanguage() { return TheTable().run; }
+
+void Localization::ApplySavedLanguage(const std::string& saved) {
+  SetCurrentLanguage(TheTable().run.empty() ? saved : TheTable().run);
+}
+
 unsigned Localization::Version() { return TheTable().version; }
 
 void Localization::SetText(const std::string& language, const std::string& key, const std::string& text) {
@@ -97,6 +115,7 @@ void Localization::Clear() {
   t.texts.clear();
   t.reported.clear();
   t.current = "English";
+  t.run.clear();
   ++t.version;
 }
 

@@ -130,7 +130,11 @@ int RunOmbrel(int argc, char** argv) {
   }
   RegisterGameSounds();
   PrepareSavesAtStartup();
-  if (!opt.language.empty()) engine::Localization::SetCurrentLanguage(opt.language);
+  // Held for the whole run, over the saved language, and never saved.
+  struct RunLanguageGuard {
+    ~RunLanguageGuard() { engine::Localization::SetRunLanguage(""); }
+  } runLanguageGuard;
+  if (!opt.language.empty()) engine::Localization::SetRunLanguage(opt.language);
   if (PlayerStatsManager* stats = PlayerStatsManager::Instance()) {
     if (opt.chapter) stats->SetCurrentChapter(*opt.chapter);
     if (opt.level) stats->SetCurrentLevelOfChapter(*opt.level);

@@ -57,7 +57,7 @@ std::string DefaultDataGenerator::DefaultJsonFor(const std::string& fileName) {
 void DefaultDataGenerator::FirstRunCheck(DataManager& store) {
   if (PresentOrRestored<_PlayerSettings>(store, SaveFiles::PlayerSettings)) {
     const _PlayerSettings settings = store.LoadRecord(SaveFiles::PlayerSettings, DefaultPlayerSettings());
-    engine::Localization::SetCurrentLanguage(settings.systemLanguage);
+    engine::Localization::ApplySavedLanguage(settings.systemLanguage);
   } else {
     CreateDefaultDataForPlayerSettings(store);
   }
@@ -105,7 +105,7 @@ void DefaultDataGenerator::ResetDefaultPhrasesForChapter(int currentChapter) {
 
 void DefaultDataGenerator::CreateDefaultDataForPlayerSettings(DataManager& store) {
   const _PlayerSettings settings = DefaultPlayerSettings();
-  engine::Localization::SetCurrentLanguage(settings.systemLanguage);
+  engine::Localization::ApplySavedLanguage(settings.systemLanguage);
   store.SaveRecord(SaveFiles::PlayerSettings, settings);
 }
 

@@ -28,6 +28,8 @@ void PlayerSettingsManager::ChangeLanguage(const std::string& language) {
   _playerSettings.systemLanguage = language;
   SetUIData();
   SavePlayerSettings();
+  // The player's own choice ends a language asked for on the command line.
+  engine::Localization::SetRunLanguage("");
   engine::Localization::SetCurrentLanguage(language);
 }
 
@@ -73,7 +75,9 @@ void PlayerSettingsManager::SetUIData() {
   } else {
     paint(textSoundOff, textSoundOn);
   }
-  if (_playerSettings.systemLanguage == "Spanish") {
+  // The language on screen is marked: a run's own language (not saved) shows as chosen.
+  const std::string& run = engine::Localization::RunLanguage();
+  if ((run.empty() ? _playerSettings.systemLanguage : run) == "Spanish") {
     paint(textSpanish, textEnglish);
   } else {
     paint(textEnglish, textSpanish);
