@@ -54,7 +54,7 @@ TEST_F(PhrasesTest, TheFirstLevelAlwaysPlaysPhraseZeroAndWritesNothing) {
   Visit(0, 0);
   EXPECT_EQ(Stats().IndexOfCurrentPhrase(), 0);
   EXPECT_EQ(manager->currentWord, "SECRET");
-  EXPECT_EQ(phrase->Text(), "The city of lights hides a dark  ______ .");
+  EXPECT_EQ(phrase->Text(), "The City of Light hides a dark  ______ .");
   EXPECT_EQ(fishes->Text(), "0/3");
   EXPECT_EQ(Store().LoadJSON(SaveFiles::PhrasesByChapters), before);
 }
