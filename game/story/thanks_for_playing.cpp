@@ -13,6 +13,7 @@
 
 namespace {
 constexpr int kLegendAchievement = 9;
+constexpr int kFeatherReport = 8;
 }
 
 void ThanksForPlaying::Start() {
@@ -20,10 +21,17 @@ void ThanksForPlaying::Start() {
   SoundManager* sound = SoundManager::Instance();
   if (music != nullptr && (sound == nullptr || !sound->isGlobalSoundDisabled)) music->PlayMusic();
 
-  if (PlayerStatsManager::Instance()->playerStats.achievemenents[kLegendAchievement]) {
+  // The last report tells who tore out the pages, so it is announced here, once the story is
+  // over, after the Legend. A visit that awards something asks for no rating; a report left
+  // unannounced (the screen closed under the Legend's pop-up) comes on the next visit.
+  const _PlayerStats& record = PlayerStatsManager::Instance()->playerStats;
+  const bool legendWon = record.achievemenents[kLegendAchievement];
+  const bool featherUnlocked = record.dupinReports[kFeatherReport];
+  if (legendWon && featherUnlocked) {
     StartCoroutine(ShowReviewPromptCoroutine(reviewPromptDelay));
   } else if (AchievementsWinner* winner = AchievementsWinner::Instance()) {
-    winner->WinAchievement(kLegendAchievement);
+    if (!legendWon) winner->WinAchievement(kLegendAchievement);
+    if (!featherUnlocked) winner->dupinWinnerList.push_back(kFeatherReport);
     winner->CheckForWonAchievements();
   }
   // The last chapter is passed whatever chapter the statistics hold.

@@ -20,7 +20,9 @@ struct ReportForLevel {
   int chapter;
   int level;
 };
-constexpr ReportForLevel kReports[] = {{2, 1, 2}, {4, 2, 1}, {5, 2, 3}, {6, 3, 1}, {8, 4, 2}};
+// The feather report closes the case, so it waits for the thanks screen that ends the story
+// instead of a Castle level before the last fight.
+constexpr ReportForLevel kReports[] = {{2, 1, 2}, {4, 2, 1}, {5, 2, 3}, {6, 3, 1}};
 
 struct CountingAchievement {
   int achievement;

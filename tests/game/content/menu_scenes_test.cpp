@@ -509,8 +509,44 @@ TEST_F(MenuScenesTest, FirstThanksAwardsTheLegendAndAsksNothing) {
   EXPECT_TRUE(passed);
 }
 
+TEST_F(MenuScenesTest, TheThanksScreenAnnouncesTheLastReportAfterTheLegendAndOnlyThen) {
+  struct Case {
+    const char* what;
+    bool legendBefore;
+    bool featherBefore;
+    bool legendShown;
+    bool featherShown;
+  };
+  const Case cases[] = {
+      {"the first end: the Legend, then the feather report", false, false, true, true},
+      {"the screen was left under the Legend: the report comes now", true, false, false, true},
+      {"the report is known: the Legend alone", false, true, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Stats().playerStats.achievemenents[9] = c.legendBefore;
+    Stats().playerStats.dupinReports[8] = c.featherBefore;
+    engine::Log::Clear();
+    Open("ThanksForPlaying");
+    EXPECT_EQ(engine::Log::Contains("Achievement won: 9"), c.legendShown);
+    if (c.legendShown && c.featherShown) {
+      // Not before the player has closed the Legend.
+      EXPECT_FALSE(Stats().playerStats.dupinReports[8]);
+      Click("AchievementClose");
+      RunSeconds(1);
+    }
+    EXPECT_EQ(engine::Log::Contains("Report unlocked: 8"), c.featherShown);
+    EXPECT_TRUE(Stats().playerStats.dupinReports[8]);
+    EXPECT_TRUE(Stats().playerStats.achievemenents[9]);
+    // A visit that awards something asks for no rating.
+    RunSeconds(1);
+    EXPECT_EQ(engine::RatePrompt::Current(), nullptr);
+  }
+}
+
 TEST_F(MenuScenesTest, LaterThanksAsksForARatingAfterAMoment) {
   Stats().playerStats.achievemenents[9] = true;
+  Stats().playerStats.dupinReports[8] = true;
   Open("ThanksForPlaying");
   RunSeconds(0.45);
   EXPECT_EQ(engine::RatePrompt::Current(), nullptr);

@@ -91,6 +91,24 @@ TEST_F(ScoreLevelTest, AReportIsQueuedOnceForItsLevel) {
   EXPECT_FALSE(engine::Log::Contains("Report unlocked"));
 }
 
+TEST_F(ScoreLevelTest, EachReportIsQueuedByItsOwnLevelAndTheLastWaitsForTheEnd) {
+  struct Case {
+    int chapter;
+    int level;
+    int report;  // -1: none
+  };
+  // The feather report (8) closes the case: no level of the Castle unlocks it.
+  const Case cases[] = {{1, 2, 2}, {2, 1, 4}, {2, 3, 5}, {3, 1, 6}, {4, 2, -1}, {4, 3, -1}, {0, 2, -1}, {1, 1, -1}};
+  for (const Case& c : cases) {
+    Stats().playerStats.dupinReports.fill(false);
+    Arrive(c.chapter, c.level, Word(c.chapter));
+    ASSERT_TRUE(score->levelWin);
+    const std::vector<int> expected = c.report < 0 ? std::vector<int>{} : std::vector<int>{c.report};
+    EXPECT_EQ(AchievementsWinner::Instance()->dupinWinnerList, expected)
+        << "chapter " << c.chapter << " level " << c.level;
+  }
+}
+
 TEST_F(ScoreLevelTest, AReportWithoutItsPopUpStaysUnrecorded) {
   Arrive(1, 2, Word(1), /*withDupin=*/false);
   EXPECT_FALSE(Stats().playerStats.dupinReports[2]);
