@@ -110,8 +110,9 @@ std::vector<TextsInABox> Boxes() {
     boxes.push_back({scene, 4, 0, "StoriesText", stories, [key] { return Keys({key}); }, 30, 40});
   }
   boxes.push_back({"PlayChapter", 0, 1, "HowToPlay", none, [] { return Keys({"UI_HowToPlay"}); }});
-  boxes.push_back({"ThanksForPlaying", 4, 4, "ThanksText", none, [] { return Keys({"UI_Thanks_text"}); }});
-  boxes.push_back({"ThanksForPlaying", 4, 4, "Credits", none, [] { return Keys({"UI_Credits"}); }});
+  // Looked at before the rating prompt comes over them (0.55 s).
+  boxes.push_back({"ThanksForPlaying", 4, 4, "ThanksText", none, [] { return Keys({"UI_Thanks_text"}); }, 5});
+  boxes.push_back({"ThanksForPlaying", 4, 4, "Credits", none, [] { return Keys({"UI_Credits"}); }, 5});
   boxes.push_back({"Tutorial", 0, 0, "Hint0", none, [] {
                      return Keys({"Tutorial_Rise", "Tutorial_Fall", "Tutorial_Buildings", "Tutorial_Letters",
                                   "Tutorial_Ready"});
