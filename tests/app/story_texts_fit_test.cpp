@@ -18,6 +18,7 @@
 #include "engine/ui/layout_check.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "game/persistence/player_stats_manager.hpp"
+#include "game/story/achievements_winner.hpp"
 #include "game/story/comics_manager.hpp"
 #include "game/story/dupin_manager.hpp"
 #include "game/words/phrase_text.hpp"
@@ -109,6 +110,23 @@ std::vector<TextsInABox> Boxes() {
     const std::string key = std::string("Comic_Stories_") + id;
     boxes.push_back({scene, 4, 0, "StoriesText", stories, [key] { return Keys({key}); }, 30, 40});
   }
+  // The achievements, on their cards in the gallery and in the pop-up that announces them.
+  for (int i = 0; i < 10; ++i) {
+    const std::string key = "Title_achievement" + std::to_string(i);
+    boxes.push_back({"Achievements", 0, 0, "Name" + std::to_string(i), none, [key] { return Keys({key}); }});
+  }
+  const auto award = [](engine::Engine& world, size_t i) {
+    auto* winner = world.FindObjectOfType<AchievementsWinner>();
+    winner->WinAchievement(static_cast<int>(i));
+    winner->CheckForWonAchievements();
+  };
+  std::vector<std::string> titles, descriptions;
+  for (int i = 0; i < 10; ++i) {
+    titles.push_back("Title_achievement" + std::to_string(i));
+    descriptions.push_back("Text_achievement" + std::to_string(i));
+  }
+  boxes.push_back({"StoryEnd", 0, 4, "AchievementTitle", award, [titles] { return Keys(titles); }, 30, 40});
+  boxes.push_back({"StoryEnd", 0, 4, "AchievementDescription", award, [descriptions] { return Keys(descriptions); }, 30, 40});
   boxes.push_back({"PlayChapter", 0, 1, "HowToPlay", none, [] { return Keys({"UI_HowToPlay"}); }});
   // Looked at before the rating prompt comes over them (0.55 s).
   boxes.push_back({"ThanksForPlaying", 4, 4, "ThanksText", none, [] { return Keys({"UI_Thanks_text"}); }, 5});
