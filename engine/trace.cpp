@@ -12,6 +12,8 @@ struct TraceState {
   std::FILE* file = nullptr;
   bool keep = false;
   std::vector<nlohmann::ordered_json> events;
+  // Event name -> fields added to it.
+  nlohmann::ordered_json annotations = nlohmann::ordered_json::object();
 };
 
 TraceState& State() {
@@ -48,6 +50,12 @@ void Trace::Event(std::string_view name, const nlohmann::ordered_json& fields) {
   if (fields.is_object()) {
     for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
   }
+  if (!s.annotations.empty()) {
+    const auto extra = s.annotations.find(std::string(name));
+    if (extra != s.annotations.end()) {
+      for (auto it = extra->begin(); it != extra->end(); ++it) line[it.key()] = it.value();
+    }
+  }
   if (s.file != nullptr) {
     const std::string text = line.dump();
     std::fputs(text.c_str(), s.file);
@@ -56,6 +64,12 @@ void Trace::Event(std::string_view name, const nlohmann::ordered_json& fields) {
   }
   if (s.keep) s.events.push_back(std::move(line));
 }
+
+void Trace::Annotate(std::string_view name, const std::string& key, const nlohmann::ordered_json& value) {
+  State().annotations[std::string(name)][key] = value;
+}
+
+void Trace::ClearAnnotations() { State().annotations = nlohmann::ordered_json::object(); }
 
 void Trace::KeepInMemory(bool keep) { State().keep = keep; }
 const std::vector<nlohmann::ordered_json>& Trace::Events() { return State().events; }

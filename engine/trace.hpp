@@ -16,6 +16,10 @@ class Trace {
   static bool Enabled();
   // Extra fields come from `fields` (an object). Cheap when no trace is open.
   static void Event(std::string_view name, const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
+  // Adds `key: value` to every later event called `name` (say, who steers the player on
+  // "game_active"), for whoever reads the trace. Kept until ClearAnnotations.
+  static void Annotate(std::string_view name, const std::string& key, const nlohmann::ordered_json& value);
+  static void ClearAnnotations();
 
   // In-memory copy of the events for tests, when turned on.
   static void KeepInMemory(bool keep);
