@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -25,6 +26,7 @@
 #include "game/persistence/prepare_saves.hpp"
 #include "content/sound/game_sounds.hpp"
 #include "app/lib/autopilot.hpp"
+#include "app/lib/human_pilot.hpp"
 
 namespace {
 struct Options {
@@ -38,6 +40,7 @@ struct Options {
   std::optional<int> level;
   std::string language;
   bool autoplay = false;
+  std::string pilot;
   std::string screenshot;
   bool fullscreen = false;
 };
@@ -58,7 +61,11 @@ int RunOmbrel(int argc, char** argv) {
   app.add_option("--chapter", opt.chapter, "Current chapter, 0 (Paris) to 4 (Castle)")->check(CLI::Range(0, 4));
   app.add_option("--level", opt.level, "Current level of the chapter, 0 to 4 (4: the boss)")->check(CLI::Range(0, 4));
   app.add_option("--language", opt.language, "Language of the texts")->check(CLI::IsMember({"English", "Spanish"}));
-  app.add_flag("--autoplay", opt.autoplay, "Let the autopilot play");
+  app.add_flag("--autoplay", opt.autoplay, "Let the autopilot play (the same as --pilot perfect)");
+  app.add_option("--pilot", opt.pilot,
+                 "Who flies: 'perfect' (the autopilot) or 'human' (plays as a careful person would: sees "
+                 "only what is drawn, reacts in 0.2 s, aims with an error)")
+      ->check(CLI::IsMember({"perfect", "human"}));
   app.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame to this file");
   app.add_flag("--fullscreen", opt.fullscreen, "Start in fullscreen (F11 toggles)");
   try {
@@ -93,6 +100,8 @@ int RunOmbrel(int argc, char** argv) {
   }
   engine::Localization::Load(content / "lang");
   if (!opt.trace.empty() && !engine::Trace::Open(opt.trace)) return 1;
+  if (opt.autoplay && opt.pilot.empty()) opt.pilot = "perfect";
+  if (!opt.pilot.empty()) engine::Trace::Annotate("game_active", "pilot", opt.pilot);
 
   RegisterScenes();
   const std::string first = opt.scene.empty() ? FirstSceneName() : opt.scene;
@@ -143,14 +152,18 @@ int RunOmbrel(int argc, char** argv) {
   engine::Time::SetTimeScale(1.3f);
   world.LoadSceneNow(first);
   Autopilot pilot(world);
+  HumanPilot person(world, opt.seed.value_or(1));
+  std::function<void()> steer;
+  if (opt.pilot == "perfect") steer = [&pilot] { pilot.BeforeFrame(); };
+  if (opt.pilot == "human") steer = [&person] { person.BeforeFrame(); };
   int code = 0;
   if (window) {
-    if (opt.autoplay) window->SetBeforeFrame([&pilot] { pilot.BeforeFrame(); });
+    if (steer) window->SetBeforeFrame(steer);
     window->Run(opt.frames);
     if (!opt.screenshot.empty() && !window->SaveScreenshot(opt.screenshot)) code = 1;
   } else {
     engine::HeadlessBackend backend(world);
-    if (opt.autoplay) backend.SetBeforeFrame([&pilot] { pilot.BeforeFrame(); });
+    if (steer) backend.SetBeforeFrame(steer);
     const long long frames = opt.frames < 0 ? 600 : opt.frames;
     backend.Step(static_cast<int>(frames));
     if (!opt.screenshot.empty()) {
