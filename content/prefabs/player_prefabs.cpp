@@ -17,7 +17,10 @@
 
 namespace {
 
-constexpr engine::Vec2 kPlayerSize{0.75f, 0.75f};
+// The figure's frame: about 50 px tall on a 720-line screen. The collider is a circle well inside
+// the drawn figure, so nothing seems to touch that did not.
+constexpr engine::Vec2 kPlayerSize{1.1f, 1.1f};
+constexpr float kBodyRadius = 0.3f;
 
 // The figure's looks: gliding, rising, slowed, the lean of the boost and the glance back at the
 // Red Death. The sprite lives on the "Content" child.
@@ -91,17 +94,17 @@ engine::Object& BuildPlayer(const PlayerSettings& settings) {
   body.SetGravityScale(settings.gravityScale);
   body.SetMass(settings.mass);
   body.SetFreezeRotation(true);
-  root.AddComponent<engine::CircleCollider2D>(0.28f);
+  root.AddComponent<engine::CircleCollider2D>(kBodyRadius);
   auto& voice = root.AddComponent<engine::AudioSource>();
   voice.SetPlayOnAwake(false);
 
   engine::Transform& rootTransform = root.GetTransform();
-  engine::Object& glow = Decoration("GreenLaudano", rootTransform, "laudano_glow", {0, 0}, {1.3f, 1.3f}, 19);
-  engine::Object& smoke = Decoration("FeatherSmoke", rootTransform, "feather_smoke", {-0.5f, -0.12f}, {0.6f, 0.3f}, 19);
+  engine::Object& glow = Decoration("GreenLaudano", rootTransform, "laudano_glow", {0, 0}, {1.9f, 1.9f}, 19);
+  engine::Object& smoke = Decoration("FeatherSmoke", rootTransform, "feather_smoke", {-0.73f, -0.18f}, {0.88f, 0.44f}, 19);
   engine::Object& content = engine::Object::Create("Content", &rootTransform);
   content.AddComponent<engine::SpriteRenderer>("ombrel_fly_0", kPlayerSize, 20);
   auto& cloak = content.AddComponent<engine::Animator>(CloakController());
-  engine::Object& dizzy = Decoration("DizzyHead", rootTransform, "dizzy_stars", {0, 0.42f}, {0.5f, 0.25f}, 21);
+  engine::Object& dizzy = Decoration("DizzyHead", rootTransform, "dizzy_stars", {0, 0.62f}, {0.73f, 0.37f}, 21);
 
   auto& figure = root.AddComponent<engine::Animator>(BodyController());
 
