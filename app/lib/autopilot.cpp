@@ -6,6 +6,7 @@
 #include "engine/engine.hpp"
 #include "engine/input.hpp"
 #include "engine/physics/collider_2d.hpp"
+#include "engine/physics/physics_world.hpp"
 #include "engine/physics/rigid_body_2d.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/world_text.hpp"
@@ -15,7 +16,7 @@
 
 namespace {
 // How far ahead the pilot looks, and how much room it keeps over roofs and under the ceiling.
-constexpr float kLookAhead = 7.0f;
+constexpr float kLookAhead = 9.0f;
 constexpr float kRoofMargin = 1.0f;
 constexpr float kCeilingMargin = 1.0f;
 constexpr float kLetterReach = 10.0f;
@@ -79,10 +80,18 @@ void Autopilot::BeforeFrame() {
     wanted = std::max(l.y, floor);
   }
   target_ = std::clamp(wanted, floor, ceiling);
-  // Aim where we will be in a moment, so the rise and fall do not overshoot.
-  const float predicted = p.y + vy * 0.25f;
-  // Under inverted gravity holding the screen makes the character fall, so the pilot lets go to rise.
+  // Aim where the figure will turn if the pointer changes now, so the rise and fall do not
+  // overshoot: a moment's travel plus the distance the push (or gravity) needs to stop it.
   const auto* controller = player->GetComponent<OmbrelController>();
+  float push = 10;
+  float fall = 9.81f;
+  if (auto* body = player->GetComponent<engine::RigidBody2D>(); body != nullptr && controller != nullptr) {
+    push = controller->playerUpForce / std::max(0.01f, body->Mass());
+    fall = std::fabs(engine::PhysicsWorld::kGravity.y * controller->defaultGravityScale);
+  }
+  const float turn = std::max(1.0f, vy > 0 ? fall : push);
+  const float predicted = p.y + vy * 0.1f + vy * std::fabs(vy) / (2 * turn);
+  // Under inverted gravity holding the screen makes the character fall, so the pilot lets go to rise.
   const bool inverted = controller != nullptr && controller->IsInvertedSpeedActive();
   held_ = inverted ? predicted > target_ : predicted < target_;
   engine::Input::SetPrimaryHeld(held_);
