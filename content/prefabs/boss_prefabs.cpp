@@ -102,7 +102,8 @@ const BossPrefabSet& BossPrefabs() {
   static const BossPrefabSet set = [] {
     BossPrefabSet s;
     const Vec2 pillar = BossPrefabSet::orangutanTrapSize;
-    const Vec2 pillarTrigger{pillar.x * 0.75f, pillar.y - 0.2f};
+    // The pillar's drawn body is about two thirds of its frame's width.
+    const Vec2 pillarTrigger{pillar.x * 0.65f, pillar.y - 0.2f};
     s.orangutanTop = engine::Template("OrangutanTrapTop", [=]() -> Object& {
       return BoxTrap("OrangutanTrapTop", "trap_ground", pillar, pillarTrigger, 180);
     });

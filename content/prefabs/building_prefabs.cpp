@@ -131,9 +131,9 @@ engine::Template MakeTrap(Level chapter, int widthIndex) {
     root.SetTag("Building");
     auto& settings = root.AddComponent<BuildingTrapSettings>();
     settings.parentGO = &root;
-    const float solidHeight = spikesBase + kTrapSolidHeight;
-    root.AddComponent<engine::BoxCollider2D>(Vec2(spikesWidth - 0.1f, solidHeight))
-        .SetOffset(Vec2(centreX, solidHeight * 0.5f));
+    // Only the spikes bite: a Maelstrom spar's hidden shaft stands inside its rock, which kills anyway.
+    root.AddComponent<engine::BoxCollider2D>(Vec2(spikesWidth - 0.1f, kTrapSolidHeight))
+        .SetOffset(Vec2(centreX, spikesBase + kTrapSolidHeight * 0.5f));
     AddSprite(root, "Spikes", std::string("spikes_") + kWidthNames[widthIndex],
               Vec3(centreX, spikesBase + kTrapArtHeight * 0.5f, 0), Vec2(spikesWidth, kTrapArtHeight), kTrapOrder);
     return root;

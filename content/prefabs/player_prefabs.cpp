@@ -17,10 +17,12 @@
 
 namespace {
 
-// The figure's frame: about 50 px tall on a 720-line screen. The collider is a circle well inside
-// the drawn figure, so nothing seems to touch that did not.
+// The figure's frame: about 50 px tall on a 720-line screen. The collider is a circle inside the
+// figure in every one of its looks (it leans back a little from the frame's centre), so nothing
+// seems to touch that did not.
 constexpr engine::Vec2 kPlayerSize{1.1f, 1.1f};
-constexpr float kBodyRadius = 0.3f;
+constexpr float kBodyRadius = 0.28f;
+constexpr engine::Vec2 kBodyOffset{-0.05f, 0.02f};
 
 // The figure's looks: gliding, rising, slowed, the lean of the boost and the glance back at the
 // Red Death. The sprite lives on the "Content" child.
@@ -94,7 +96,7 @@ engine::Object& BuildPlayer(const PlayerSettings& settings) {
   body.SetGravityScale(settings.gravityScale);
   body.SetMass(settings.mass);
   body.SetFreezeRotation(true);
-  root.AddComponent<engine::CircleCollider2D>(kBodyRadius);
+  root.AddComponent<engine::CircleCollider2D>(kBodyRadius).SetOffset(kBodyOffset);
   auto& voice = root.AddComponent<engine::AudioSource>();
   voice.SetPlayOnAwake(false);
 

@@ -52,6 +52,12 @@ RedDeadController& BuildRedDead(engine::Transform* parent) {
   figure.AddComponent<engine::BoxCollider2D>(engine::Vec2{2 * kRedDeadTriggerHalfWidth, kTriggerHeight})
       .SetTrigger(true);
 
+  // The deadly reach is drawn as it is: a veil of red mist from the street to the sky, around
+  // the figure, so a player sees why there is no slipping past.
+  engine::Object& veil = engine::Object::Create("Veil", &figure.GetTransform());
+  veil.AddComponent<engine::SpriteRenderer>("red_death_veil", engine::Vec2{2 * kRedDeadTriggerHalfWidth + 0.3f, kTriggerHeight},
+                                            kFigureOrder - 1);
+
   engine::Object& idle = engine::Object::Create("Idle", &figure.GetTransform());
   idle.AddComponent<engine::SpriteRenderer>("red_death_idle", kFigureSize, kFigureOrder);
   idle.AddComponent<engine::Animator>(IdleController());

@@ -121,7 +121,12 @@ inline void BuildLevelCoreScene(const LevelCoreOptions& o) {
   pools.AddComponent<PoolManager>();
   pools.AddComponent<ItemsPoolManager>().deathOmbrelPrefab = &DeathOmbrelPrefab();
 
-  if (o.withPlayer) BuildPlayer();
+  // A body of unit mass under full gravity: these scenes check the controller's own rules (the
+  // gravity it switches, the speed bounds it keeps), which hold for any feel the levels choose.
+  PlayerSettings unitBody;
+  unitBody.gravityScale = 1;
+  unitBody.mass = 1;
+  if (o.withPlayer) BuildPlayer(unitBody);
 
   if (o.obstacle != Obstacle::None) {
     Object& obstacle = Object::Create("Obstacle");
