@@ -1,7 +1,6 @@
 // The static facades over the current engine.
 #include "engine/coroutine.hpp"
 #include "engine/engine.hpp"
-#include "engine/input.hpp"
 #include "engine/log.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/time.hpp"
@@ -63,23 +62,6 @@ void Time::SetTimeScale(float scale) { Engine::Current().SetTimeScale(scale); }
 float Time::UnscaledDeltaTime() { return Engine::Current().UnscaledDeltaTime(); }
 double Time::RealTime() { return Engine::Current().RealTime(); }
 std::uint64_t Time::FrameCount() { return Engine::Current().FrameCount(); }
-
-// ---------------------------------------------------------------- input
-
-InputState& Input::State() { return Engine::Current().Input(); }
-bool Input::PrimaryHeld() { return State().primaryHeld; }
-Vec2 Input::PointerPosition() { return State().pointer; }
-
-void Input::SetPrimary(bool held, Vec2 pointer) {
-  InputState& s = State();
-  if (held && !s.primaryHeld) s.pressedThisFrame = true;
-  if (!held && s.primaryHeld) s.releasedThisFrame = true;
-  s.primaryHeld = held;
-  s.pointer = pointer;
-}
-
-void Input::SetPrimaryHeld(bool held) { SetPrimary(held, State().pointer); }
-void Input::PressBack() { State().backPressed = true; }
 
 // ---------------------------------------------------------------- scenes
 

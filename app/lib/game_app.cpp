@@ -49,8 +49,8 @@ struct Options {
 int RunOmbrel(int argc, char** argv) {
   Options opt;
   CLI::App app{"Ombrel: fly through the night cities and gather the missing words."};
-  app.footer("Keys: hold the left mouse button, a touch or Space to rise, let go to fall; "
-             "Escape pauses or goes back; F11 toggles fullscreen.");
+  app.footer("Keys: hold the left mouse button, a touch, Space or a controller's face button to rise, let go "
+             "to fall; Escape (or a controller's Start) pauses or goes back; F11 toggles fullscreen.");
   app.set_version_flag("--version", std::string("ombrel ") + engine::Platform::Version());
   app.add_flag("--headless", opt.headless, "Run without a window or sound");
   app.add_option("--scene", opt.scene, "Start at this scene");

@@ -110,8 +110,11 @@ struct SdlBackend::Impl {
   std::map<SDL_FingerID, Vec2> fingers;
   Vec2 pointerWindow{};
   std::uint64_t lastTicks = 0;
+  // The game controllers opened, by joystick instance id.
+  std::map<SDL_JoystickID, SDL_GameController*> controllers;
 
   ~Impl() {
+    for (auto& [id, pad] : controllers) SDL_GameControllerClose(pad);
     for (auto& [k, t] : artTextures) SDL_DestroyTexture(t.texture);
     for (auto& [k, t] : textTextures) SDL_DestroyTexture(t.texture);
     for (auto& [k, f] : fonts) TTF_CloseFont(f);
@@ -424,6 +427,27 @@ struct SdlBackend::Impl {
   }
 };
 
+ControllerButton ControllerButtonOf(int sdlButton) {
+  switch (static_cast<SDL_GameControllerButton>(sdlButton)) {
+    case SDL_CONTROLLER_BUTTON_A: return ControllerButton::South;
+    case SDL_CONTROLLER_BUTTON_B: return ControllerButton::East;
+    case SDL_CONTROLLER_BUTTON_X: return ControllerButton::West;
+    case SDL_CONTROLLER_BUTTON_Y: return ControllerButton::North;
+    case SDL_CONTROLLER_BUTTON_BACK: return ControllerButton::Back;
+    case SDL_CONTROLLER_BUTTON_GUIDE: return ControllerButton::Guide;
+    case SDL_CONTROLLER_BUTTON_START: return ControllerButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return ControllerButton::LeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return ControllerButton::RightStick;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return ControllerButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return ControllerButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return ControllerButton::DpadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return ControllerButton::DpadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return ControllerButton::DpadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return ControllerButton::DpadRight;
+    default: return ControllerButton::Other;
+  }
+}
+
 SdlBackend::SdlBackend(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
   impl_->engine = &engine;
   impl_->measurer.impl = impl_.get();
@@ -478,6 +502,11 @@ bool SdlBackend::Open(const SdlOptions& options, std::string* error) {
   Uint32 systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
   if (SDL_Init(systems) != 0) return fail("SDL could not start its video");
   s.sdlStarted = true;
+  // Controllers are a bonus: without them the game still plays. Those already plugged in
+  // arrive as added events on the first poll, like the ones plugged in later.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    Log::Warning(std::string("No game controllers: ") + SDL_GetError());
+  }
   if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) Log::Warning(std::string("SDL_image PNG: ") + IMG_GetError());
   if (TTF_Init() != 0) return fail("SDL_ttf could not start");
   s.ttfStarted = true;
@@ -584,6 +613,7 @@ void SdlBackend::PollEvents() {
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
           s.mouseHeld = e.type == SDL_MOUSEBUTTONDOWN;
+          if (s.mouseHeld) Input::SetLastDevice(InputDevice::Mouse);
           s.pointerWindow = {static_cast<float>(e.button.x), static_cast<float>(e.button.y)};
           pushPointer();
         }
@@ -606,6 +636,7 @@ void SdlBackend::PollEvents() {
         } else {
           s.fingers[e.tfinger.fingerId] = p;
         }
+        if (e.type == SDL_FINGERDOWN) Input::SetLastDevice(InputDevice::Touch);
         s.pointerWindow = p;
         if (e.type == SDL_FINGERMOTION) {
           changed = true;
@@ -617,8 +648,9 @@ void SdlBackend::PollEvents() {
       case SDL_KEYDOWN:
         if (e.key.keysym.sym == SDLK_SPACE) {
           s.spaceHeld = true;
+          Input::SetLastDevice(InputDevice::Keyboard);
           pushPointer();
-        } else if (e.key.keysym.sym == SDLK_ESCAPE && e.key.repeat == 0) {
+        } else if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && e.key.repeat == 0) {
           Input::PressBack();
         } else if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) {
           ToggleFullscreen();
@@ -629,6 +661,31 @@ void SdlBackend::PollEvents() {
           s.spaceHeld = false;
           pushPointer();
         }
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        // `which` is a device index here; the controller is known by its instance id after.
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+          const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+          if (s.controllers.emplace(id, pad).second) {
+            Input::ControllerAdded(id);
+          } else {
+            SDL_GameControllerClose(pad);  // opened twice: SDL counts the references
+          }
+        } else {
+          Log::Warning(std::string("A game controller could not be opened: ") + SDL_GetError());
+        }
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (auto it = s.controllers.find(e.cdevice.which); it != s.controllers.end()) {
+          SDL_GameControllerClose(it->second);
+          s.controllers.erase(it);
+        }
+        Input::ControllerRemoved(e.cdevice.which);
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        Input::ControllerButtonChanged(e.cbutton.which, ControllerButtonOf(e.cbutton.button),
+                                       e.type == SDL_CONTROLLERBUTTONDOWN);
         break;
       default:
         break;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/engine.hpp"
+#include "engine/input.hpp"
 #include "engine/ui/layout_check.hpp"
 
 namespace engine {
@@ -33,7 +34,11 @@ struct SdlOptions {
   std::filesystem::path boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
 };
 
-// The game in a window: SDL2 video, input and audio around an Engine. A frame polls the events,
+// SDL's game controller button (an SDL_GameControllerButton) by its place on the pad.
+ControllerButton ControllerButtonOf(int sdlButton);
+
+// The game in a window: SDL2 video, input and audio around an Engine. Mouse, touch, the space
+// bar and hot-plugged game controllers feed the engine's input. A frame polls the events,
 // runs engine.Frame(real seconds), draws the world through the main camera and the canvases on
 // top, and presents.
 class SdlBackend {

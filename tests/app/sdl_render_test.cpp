@@ -323,3 +323,142 @@ TEST_F(SdlRenderTest, AQuickClickWithinOneFramePressesTheButton) {
 }
 
 }  // namespace
+
+namespace {
+
+// A controller plugged in while the game runs: SDL's virtual controller stands in for a real
+// one. Its face buttons hold the pointer, Start presses the back control, and pulling it out lets
+// go.
+TEST_F(SdlRenderTest, AControllerPluggedInDuringPlayHoldsThePointerAndStartGoesBack) {
+  int backs = 0;
+  world.BuildBatch([&] {
+    auto& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    auto& pause = engine::CreateUiObject("Pause", &canvas.GetTransform(), {1220, 60}, {80, 80});
+    auto& button = pause.AddComponent<engine::UiButton>();
+    button.SetBackControl(true);
+    button.AddOnClick([&] { ++backs; });
+  });
+  // The offscreen window never has the focus, and SDL drops a controller's input without it.
+  SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+  struct HintGuard {
+    ~HintGuard() { SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS); }
+  } hintGuard;
+  engine::SdlBackend backend(world);
+  std::string error;
+  ASSERT_TRUE(backend.Open(Offscreen(), &error)) << error;
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) GTEST_SKIP() << "SDL has no game controller support here";
+  backend.Run(1);
+  EXPECT_EQ(engine::Input::ConnectedControllers(), 0);
+
+  const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                               SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(device, 0) << SDL_GetError();
+  SDL_Joystick* stick = SDL_JoystickOpen(device);
+  ASSERT_NE(stick, nullptr) << SDL_GetError();
+  backend.Run(2);
+  ASSERT_EQ(engine::Input::ConnectedControllers(), 1) << "the added event opens the controller";
+
+  const auto press = [&](SDL_GameControllerButton b, bool down) {
+    SDL_JoystickSetVirtualButton(stick, b, down ? 1 : 0);
+    backend.Run(1);
+  };
+  press(SDL_CONTROLLER_BUTTON_B, true);
+  EXPECT_TRUE(engine::Input::PrimaryHeld());
+  EXPECT_EQ(engine::Input::LastDevice(), engine::InputDevice::Controller);
+  press(SDL_CONTROLLER_BUTTON_B, false);
+  EXPECT_FALSE(engine::Input::PrimaryHeld());
+  press(SDL_CONTROLLER_BUTTON_START, true);
+  press(SDL_CONTROLLER_BUTTON_START, false);
+  EXPECT_EQ(backs, 1);
+  press(SDL_CONTROLLER_BUTTON_LEFTSHOULDER, true);
+  EXPECT_FALSE(engine::Input::PrimaryHeld());
+
+  press(SDL_CONTROLLER_BUTTON_Y, true);
+  ASSERT_TRUE(engine::Input::PrimaryHeld());
+  SDL_JoystickClose(stick);
+  SDL_JoystickDetachVirtual(device);
+  backend.Run(2);
+  EXPECT_EQ(engine::Input::ConnectedControllers(), 0);
+  EXPECT_FALSE(engine::Input::PrimaryHeld()) << "an unplugged controller holds nothing";
+}
+
+TEST(SdlControllerButtonTest, SdlButtonsMapToTheirPlaceOnThePad) {
+  struct Case {
+    int sdl;
+    engine::ControllerButton button;
+  };
+  const Case cases[] = {
+      {SDL_CONTROLLER_BUTTON_A, engine::ControllerButton::South},
+      {SDL_CONTROLLER_BUTTON_B, engine::ControllerButton::East},
+      {SDL_CONTROLLER_BUTTON_X, engine::ControllerButton::West},
+      {SDL_CONTROLLER_BUTTON_Y, engine::ControllerButton::North},
+      {SDL_CONTROLLER_BUTTON_START, engine::ControllerButton::Start},
+      {SDL_CONTROLLER_BUTTON_BACK, engine::ControllerButton::Back},
+      {SDL_CONTROLLER_BUTTON_GUIDE, engine::ControllerButton::Guide},
+      {SDL_CONTROLLER_BUTTON_DPAD_DOWN, engine::ControllerButton::DpadDown},
+      {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, engine::ControllerButton::RightShoulder},
+      {SDL_CONTROLLER_BUTTON_MISC1, engine::ControllerButton::Other},
+      {SDL_CONTROLLER_BUTTON_INVALID, engine::ControllerButton::Other},
+  };
+  for (const Case& c : cases) EXPECT_EQ(engine::ControllerButtonOf(c.sdl), c.button) << c.sdl;
+}
+
+// The tutorial names the control last used: each kind of event tells which one that is.
+TEST_F(SdlRenderTest, TheLastControlUsedIsTheLastThatPressed) {
+  engine::SdlBackend backend(world);
+  ASSERT_TRUE(backend.Open(Offscreen()));
+  const auto push = [&](SDL_Event e) {
+    SDL_PushEvent(&e);
+    backend.Run(1);
+  };
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_SPACE;
+  push(key);
+  EXPECT_EQ(engine::Input::LastDevice(), engine::InputDevice::Keyboard);
+  key.type = SDL_KEYUP;
+  push(key);
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.x = 0.5f;
+  finger.tfinger.y = 0.5f;
+  push(finger);
+  EXPECT_EQ(engine::Input::LastDevice(), engine::InputDevice::Touch);
+  finger.type = SDL_FINGERUP;
+  push(finger);
+  SDL_Event mouse{};
+  mouse.type = SDL_MOUSEBUTTONDOWN;
+  mouse.button.button = SDL_BUTTON_LEFT;
+  push(mouse);
+  EXPECT_EQ(engine::Input::LastDevice(), engine::InputDevice::Mouse);
+  mouse.type = SDL_MOUSEBUTTONUP;
+  push(mouse);
+}
+
+// A phone's back gesture arrives as its own key and goes back as Escape does.
+TEST_F(SdlRenderTest, EscapeAndThePhonesBackKeyPressTheBackControl) {
+  int backs = 0;
+  world.BuildBatch([&] {
+    auto& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    auto& back = engine::CreateUiObject("Back", &canvas.GetTransform(), {60, 60}, {80, 80});
+    auto& button = back.AddComponent<engine::UiButton>();
+    button.SetBackControl(true);
+    button.AddOnClick([&] { ++backs; });
+  });
+  engine::SdlBackend backend(world);
+  ASSERT_TRUE(backend.Open(Offscreen()));
+  for (const SDL_Keycode sym : {SDLK_ESCAPE, SDLK_AC_BACK}) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    SDL_PushEvent(&e);
+    e.type = SDL_KEYUP;
+    SDL_PushEvent(&e);
+    backend.Run(1);
+  }
+  EXPECT_EQ(backs, 2);
+}
+
+}  // namespace
