@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "content/scenes/ui_kit.hpp"
+#include "content/sound/game_sounds.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/anim/animator_controller.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -23,6 +24,26 @@ void PopIn(Object& card) {
   animator.SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
 }
 
+// The card holds the title, Resume, Restart and Levels, and the sound switch under them.
+constexpr engine::Vec2 kCardSize{640, 480};
+
+// The sound switch: a speaker and a word in ink on the parchment, showing the sound as it is;
+// a tap turns it over.
+void SoundSwitch(Object& card, PauseManager& manager) {
+  Object& area = engine::CreateUiObject("SoundButton", &card.GetTransform(), {0, 150}, {320, 72});
+  auto& button = area.AddComponent<engine::UiButton>("", engine::Color{0, 0, 0, 0});
+  const auto look = [&area](const std::string& name, const char* icon, const char* key) -> Object& {
+    Object& group = engine::CreateUiObject(name, &area.GetTransform(), {0, 0}, {320, 72});
+    ui_kit::Image(group, name + "Icon", icon, {-112, 0}, {60, 60});
+    ui_kit::Text(group, name + "Text", {36, 0}, {220, 60}, 32, key).SetAlignment(engine::TextAlignment::Left);
+    return group;
+  };
+  manager.soundOnMark = &look("SoundOn", "icon_sound_on", "UI_PauseSoundOn");
+  manager.soundOffMark = &look("SoundOff", "icon_sound_off", "UI_PauseSoundOff");
+  PauseManager* m = &manager;
+  button.AddOnClick([m] { m->SwitchSound(); });
+}
+
 }  // namespace
 
 PauseMenu BuildPauseMenu(Object& canvas, Object* wordDisplay, Object* countdown) {
@@ -30,6 +51,7 @@ PauseMenu BuildPauseMenu(Object& canvas, Object* wordDisplay, Object* countdown)
   auto& manager = Object::Create("PauseManager").AddComponent<PauseManager>();
   manager.textWordToComplete = wordDisplay;
   manager.countDownText = countdown;
+  manager.buttonSound = MakeSound("button");
   menu.manager = &manager;
 
   Object& pause = engine::CreateUiObject("Pause", &canvas.GetTransform(), {1220, 60}, {80, 80});
@@ -40,11 +62,15 @@ PauseMenu BuildPauseMenu(Object& canvas, Object* wordDisplay, Object* countdown)
   Object& panel = ui_kit::Group(canvas, "PausePanel");
   auto& dimmer = ui_kit::Image(panel, "Dimmer", "white", {640, 360}, {1280, 720}, engine::Color{0, 0, 0, 0.6f});
   dimmer.SetBlocksClicks(true);
-  Object& card = engine::CreateUiObject("Card", &panel.GetTransform(), {640, 360}, {560, 380});
+  Object& card = engine::CreateUiObject("Card", &panel.GetTransform(), {640, 360}, kCardSize);
   card.AddComponent<engine::UiImage>("panel_parchment").SetBlocksClicks(true);
-  ui_kit::Text(card, "PauseTitle", {0, -100}, {480, 70}, 56, "UI_Pause");
-  auto& resume = ui_kit::Button(card, "ResumeButton", {0, 70}, {280, 90}, "UI_Resume", nullptr);
+  ui_kit::Text(card, "PauseTitle", {0, -160}, {480, 70}, 56, "UI_Pause");
+  auto& resume = ui_kit::Button(card, "ResumeButton", {0, -62}, {340, 92}, "UI_Resume", nullptr);
   resume.SetBackControl(true);
+  PauseManager* leave = &manager;
+  ui_kit::Button(card, "RestartButton", {-138, 46}, {252, 80}, "UI_Restart", [leave] { leave->RestartLevel(); });
+  ui_kit::Button(card, "LevelsButton", {138, 46}, {252, 80}, "UI_Levels", [leave] { leave->LoadLevelsMenu(); });
+  SoundSwitch(card, manager);
   PopIn(card);
   panel.SetActive(false);
   menu.panel = &panel;

@@ -8,11 +8,12 @@ class PauseManager;
 // The pause control of a playable scene and the panel it opens.
 struct PauseMenu {
   engine::Object* pause = nullptr;  // the control, named "Pause" (game over hides it)
-  engine::Object* panel = nullptr;  // "PausePanel": dimmed screen, parchment, resume control
+  engine::Object* panel = nullptr;  // "PausePanel": dimmed screen, parchment, the panel's controls
   PauseManager* manager = nullptr;
 };
 
-// Builds, on `canvas`, the "Pause" control and the hidden "PausePanel" with its "ResumeButton",
-// both back controls (Escape presses them), and the PauseManager they are bound to. The pause
+// Builds, on `canvas`, the "Pause" control and the hidden "PausePanel" with its "ResumeButton"
+// (both back controls: Escape presses them), "RestartButton", "LevelsButton" and the sound switch
+// "SoundButton", and the PauseManager they are bound to. The pause
 // control hides the word display while the panel shows; either display may be null.
 PauseMenu BuildPauseMenu(engine::Object& canvas, engine::Object* wordDisplay, engine::Object* countdown);

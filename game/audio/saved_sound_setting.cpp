@@ -1,6 +1,7 @@
 #include "game/audio/saved_sound_setting.hpp"
 
 #include "game/persistence/data_manager.hpp"
+#include "game/persistence/default_data_generator.hpp"
 #include "game/persistence/records.hpp"
 #include "game/persistence/save_files.hpp"
 
@@ -14,4 +15,13 @@ std::optional<bool> ReadSavedSystemSound() {
   settings.systemSound = true;
   if (!FromJsonText(text, settings)) return std::nullopt;
   return settings.systemSound;
+}
+
+void SaveSystemSound(bool on) {
+  DataManager* store = DataManager::Instance();
+  if (store == nullptr) return;
+  _PlayerSettings settings =
+      store->LoadRecord(SaveFiles::PlayerSettings, DefaultDataGenerator::DefaultPlayerSettings());
+  settings.systemSound = on;
+  store->SaveRecord(SaveFiles::PlayerSettings, settings);
 }

@@ -1,12 +1,18 @@
 #include "game/core/pause_manager.hpp"
 
+#include "engine/audio/audio_mixer.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/find.hpp"
+#include "engine/prefs.hpp"
+#include "engine/scene_manager.hpp"
 #include "engine/time.hpp"
 #include "engine/trace.hpp"
+#include "game/audio/saved_sound_setting.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/ombrel_controller.hpp"
+#include "game/persistence/player_stats_manager.hpp"
+#include "game/scenes/game_scene_manager.hpp"
 
 void PauseManager::Start() {
   auto* ombrel = engine::Find::ObjectOfType<OmbrelController>();
@@ -29,6 +35,7 @@ void PauseManager::PauseGame() {
   if (current > 0) defaultTimeScale = current;
   engine::Time::SetTimeScale(0);
   isPaused = true;
+  ShowSoundState();
   if (engine::Trace::Enabled()) engine::Trace::Event("pause");
 }
 
@@ -43,4 +50,59 @@ void PauseManager::ResumeGame() {
   engine::Time::SetTimeScale(defaultTimeScale);
   isPaused = false;
   if (engine::Trace::Enabled()) engine::Trace::Event("resume", {{"timeScale", defaultTimeScale}});
+}
+
+void PauseManager::LeaveTo(const std::string& scene) {
+  if (PlayerStatsManager* stats = PlayerStatsManager::Instance()) stats->SavePlayerData();
+  isPaused = false;
+  countdownHiddenByPause = false;
+  // The frozen clock must not follow the player: an immediate load sets play speed, and this
+  // covers a scene without the scene service too.
+  engine::Time::SetTimeScale(GameSceneManager::playTimeScale);
+  if (GameSceneManager* scenes = GameSceneManager::Instance()) {
+    scenes->LoadSceneWithSound(scene, buttonSound);
+  } else {
+    engine::SceneManager::LoadScene(scene);
+  }
+}
+
+void PauseManager::RestartLevel() {
+  if (SoundManager* sounds = SoundManager::Instance()) {
+    if (engine::AudioSource* music = sounds->GetMusicAudioSource()) engine::Prefs::SetFloat("MusicTime", music->Time());
+  }
+  if (engine::Trace::Enabled()) engine::Trace::Event("restart");
+  LeaveTo(engine::SceneManager::ActiveSceneName());
+}
+
+void PauseManager::LoadLevelsMenu() {
+  if (engine::Trace::Enabled()) engine::Trace::Event("leave_level");
+  LeaveTo(levelsMenuScene);
+}
+
+bool PauseManager::IsSoundOn() const {
+  if (const SoundManager* sounds = SoundManager::Instance()) return !sounds->isGlobalSoundDisabled;
+  return ReadSavedSystemSound().value_or(true);
+}
+
+void PauseManager::SwitchSound() {
+  const bool on = !IsSoundOn();
+  SaveSystemSound(on);
+  if (SoundManager* sounds = SoundManager::Instance()) {
+    if (!on) {
+      sounds->DisableGlobalSound();
+    } else if (isPaused) {
+      // Only the mix opens now: resuming every source here would play on under a frozen game.
+      sounds->isGlobalSoundDisabled = false;
+      engine::AudioMixer::Global().TransitionTo(sounds->normalVolumeSnapshot, 0);
+    } else {
+      sounds->EnableGlobalSound();
+    }
+  }
+  ShowSoundState();
+}
+
+void PauseManager::ShowSoundState() {
+  const bool on = IsSoundOn();
+  if (soundOnMark != nullptr) soundOnMark->SetActive(on);
+  if (soundOffMark != nullptr) soundOffMark->SetActive(!on);
 }

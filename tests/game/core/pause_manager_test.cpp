@@ -4,16 +4,23 @@
 #include <gtest/gtest.h>
 
 #include "content/scenes/level_scene.hpp"
+#include "content/scenes/menu_scenes.hpp"
+#include "engine/audio/audio_mixer.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/find.hpp"
 #include "engine/input.hpp"
+#include "engine/prefs.hpp"
 #include "engine/time.hpp"
 #include "engine/trace.hpp"
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "game/audio/menus_music_manager.hpp"
+#include "game/audio/saved_sound_setting.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/ombrel_controller.hpp"
+#include "game/persistence/data_manager.hpp"
+#include "game/persistence/save_files.hpp"
 #include "tests/game/support/game_data_fixture.hpp"
 
 namespace {
@@ -40,6 +47,27 @@ class PauseMenuTest : public GameDataFixture {
   bool Active() { return GameManager::Instance()->IsGameActive(); }
   // Steps until the countdown is over and play has begun.
   void PlayUntilActive() { ASSERT_TRUE(backend->StepUntil([&] { return Active(); }, 400)); }
+  // Steps until `scene` has been loaded anew (a reload of the same scene counts).
+  bool StepUntilLoaded(const std::string& scene, int maxFrames) {
+    engine::Trace::KeepInMemory(true);
+    engine::Trace::ClearEvents();
+    const bool loaded = backend->StepUntil(
+        [&] {
+          for (const auto& e : engine::Trace::Events()) {
+            if (e["event"] == "scene_loaded" && e["name"] == scene) return true;
+          }
+          return false;
+        },
+        maxFrames);
+    engine::Trace::KeepInMemory(false);
+    engine::Trace::ClearEvents();
+    return loaded;
+  }
+  std::string Snapshot() { return engine::AudioMixer::Global().CurrentSnapshot(); }
+  void SaveSound(bool on) {
+    _PlayerSettings settings{"English", on};
+    ASSERT_TRUE(Store().SaveJSON(SaveFiles::PlayerSettings, ToJsonText(settings)));
+  }
 };
 
 TEST_F(PauseMenuTest, ThePauseControlOpensThePanelAndResumeClosesIt) {
@@ -176,6 +204,100 @@ TEST_F(PauseMenuTest, EscapeOpensThePanelAndEscapeAgainResumes) {
   EXPECT_FALSE(pause->IsPaused());
   EXPECT_FALSE(Shown("PausePanel"));
   EXPECT_TRUE(Shown("Pause"));
+}
+
+TEST_F(PauseMenuTest, RestartStartsTheLevelAgainAtPlaySpeedWithItsSoundsAndTheMusicGoingOn) {
+  PlayUntilActive();
+  backend->Step(40);
+  const float musicAt = SoundManager::Instance()->GetMusicAudioSource()->Time();
+  ASSERT_GT(musicAt, 0);
+  Button("Pause").Click();
+  ASSERT_FLOAT_EQ(engine::Time::TimeScale(), 0);
+  ASSERT_TRUE(Button("RestartButton").Click());
+  ASSERT_TRUE(StepUntilLoaded("LevelParis", 5));
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.3f);
+  backend->Step();
+  // A fresh level: its countdown, the pause control, no panel.
+  EXPECT_FALSE(Active());
+  EXPECT_TRUE(Shown("Countdown"));
+  EXPECT_TRUE(Shown("Pause"));
+  EXPECT_FALSE(Shown("PausePanel"));
+  EXPECT_FALSE(world->FindObjectOfType<PauseManager>()->IsPaused());
+  EXPECT_EQ(Snapshot(), "normal");
+  engine::AudioSource* music = SoundManager::Instance()->GetMusicAudioSource();
+  ASSERT_NE(music, nullptr);
+  EXPECT_TRUE(music->IsPlaying());
+  EXPECT_NEAR(music->Time(), musicAt, 0.1f) << "the music goes on from where the restart left it";
+  // The game runs and the rising sound comes with the pointer again.
+  PlayUntilActive();
+  auto* ombrel = world->FindObjectOfType<OmbrelController>();
+  backend->SetPointerHeld(true);
+  backend->Step(2);
+  EXPECT_TRUE(ombrel->ombrelAudioSource->IsPlaying());
+  backend->SetPointerHeld(false);
+}
+
+TEST_F(PauseMenuTest, LevelsLeadsToTheChaptersLevelsAtPlaySpeedWithTheSoundAsThePlayerSetIt) {
+  RegisterMenuScenes();
+  for (const bool soundOn : {true, false}) {
+    SCOPED_TRACE(soundOn ? "sound on" : "sound off");
+    SaveSound(soundOn);
+    ASSERT_TRUE(world->LoadSceneNow("LevelParis"));
+    PlayUntilActive();
+    Stats().playerStats.inkCounter = 4;
+    Button("Pause").Click();
+    ASSERT_TRUE(Button("LevelsButton").Click());
+    ASSERT_TRUE(StepUntilLoaded("LevelsMenu", 5));
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.3f);
+    backend->Step(2);
+    EXPECT_EQ(Snapshot(), soundOn ? "normal" : "muted");
+    MenusMusicManager* menuMusic = MenusMusicManager::Instance();
+    ASSERT_NE(menuMusic, nullptr);
+    EXPECT_EQ(menuMusic->menusMusicAudioSource->IsPlaying(), soundOn);
+    // What was gathered before leaving is kept, as a crash keeps it.
+    Stats().InitializeData();
+    EXPECT_EQ(Stats().playerStats.inkCounter, 4);
+    menuMusic->StopMusic();
+  }
+}
+
+TEST_F(PauseMenuTest, TheSoundSwitchSavesTheChoiceAndTheSoundsWaitForTheResume) {
+  PlayUntilActive();
+  engine::AudioSource* music = SoundManager::Instance()->GetMusicAudioSource();
+  Button("Pause").Click();
+  EXPECT_TRUE(Shown("SoundOn"));
+  EXPECT_FALSE(Shown("SoundOff"));
+
+  ASSERT_TRUE(Button("SoundButton").Click());
+  EXPECT_EQ(ReadSavedSystemSound(), std::optional<bool>(false));
+  EXPECT_EQ(Snapshot(), "muted");
+  EXPECT_TRUE(Shown("SoundOff"));
+  EXPECT_FALSE(Shown("SoundOn"));
+
+  ASSERT_TRUE(Button("SoundButton").Click());
+  EXPECT_EQ(ReadSavedSystemSound(), std::optional<bool>(true));
+  EXPECT_EQ(Snapshot(), "normal");
+  EXPECT_FALSE(music->IsPlaying()) << "the game is still paused";
+  EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 0);
+  Button("ResumeButton").Click();
+  EXPECT_TRUE(music->IsPlaying());
+
+  // Off, then on with the game: it goes on silent, and so does the next attempt.
+  Button("Pause").Click();
+  Button("SoundButton").Click();
+  Button("ResumeButton").Click();
+  EXPECT_EQ(Snapshot(), "muted");
+  EXPECT_TRUE(SoundManager::Instance()->isGlobalSoundDisabled);
+  const auto settings = Store().LoadRecord(SaveFiles::PlayerSettings, _PlayerSettings{});
+  EXPECT_EQ(settings.systemLanguage, "English") << "the rest of the settings stays";
+  ASSERT_TRUE(world->LoadSceneNow("LevelParis"));
+  backend->Step();
+  EXPECT_EQ(Snapshot(), "muted");
+  EXPECT_TRUE(SoundManager::Instance()->isGlobalSoundDisabled);
+  // The panel shows the sound as it is when it opens.
+  Button("Pause").Click();
+  EXPECT_TRUE(Shown("SoundOff"));
+  EXPECT_FALSE(Shown("SoundOn"));
 }
 
 class PauseWithoutPlayerTest : public GameDataFixture {};
