@@ -20,6 +20,7 @@
 #include "engine/ui/ui_text.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/pause_manager.hpp"
+#include "game/core/tutorial_hints.hpp"
 #include "game/core/tutorial_manager.hpp"
 #include "game/level/items_pool_manager.hpp"
 #include "game/level/level_buildings_generator.hpp"
@@ -61,39 +62,25 @@ struct TutorialPlan {
   bool hazards;                       // spikes and toxic bubbles on the roofs
 };
 
-// Seconds of play each hint stays on screen; the first one shows through the countdown too.
-constexpr float kHintSeconds = 4.0f;
-
-// The hints card at the top of the screen. An animator walks through the hints in game time (a
-// pause holds it) and brings the continue control out with the last one.
-void TutorialHints(Object& canvas, const TutorialPlan& plan, Object& continueButton) {
+// The hints card at the top of the screen, walked through by TutorialHints, which also brings
+// out the continue control.
+void TutorialHintsCard(Object& canvas, const TutorialPlan& plan, Object& continueButton) {
   Object& card = engine::CreateUiObject("TutorialHints", &canvas.GetTransform(), {640, 130}, {900, 170});
   // An ink band with parchment letters, readable over any chapter's sky.
   engine::Color band = ui_kit::kInk;
   band.a = 0.75f;
   card.AddComponent<engine::UiImage>("white", band);
   ui_kit::Text(card, "TutorialTitle", {0, -50}, {820, 50}, 36, plan.titleKey, ui_kit::kParchment);
-  std::vector<Object*> hints;
+  auto& hints = card.AddComponent<TutorialHints>();
   for (size_t i = 0; i < plan.hintKeys.size(); ++i) {
-    Object& hint = ui_kit::Text(card, "Hint" + std::to_string(i), {0, 20}, {820, 90}, 30, plan.hintKeys[i],
-                                ui_kit::kParchment)
-                       .GetObject();
-    hint.SetActive(i == 0);
-    hints.push_back(&hint);
+    auto& hint = ui_kit::Text(card, "Hint" + std::to_string(i), {0, 20}, {820, 90}, 30, plan.hintKeys[i],
+                              ui_kit::kParchment);
+    hint.GetObject().SetActive(i == 0);
+    hints.hints.push_back(&hint);
+    hints.hintKeys.emplace_back(plan.hintKeys[i]);
   }
+  hints.continueButton = &continueButton;
   continueButton.SetActive(false);
-
-  auto controller = std::make_shared<engine::AnimatorController>("TutorialHints");
-  for (size_t i = 0; i < hints.size(); ++i) {
-    const bool last = i + 1 == hints.size();
-    engine::AnimationState& state = controller->AddState("Hint" + std::to_string(i), kHintSeconds);
-    state.Event(0, "ShowHint", [hints, i, last, &continueButton](engine::Animator&) {
-      for (size_t h = 0; h < hints.size(); ++h) hints[h]->SetActive(h == i);
-      if (last) continueButton.SetActive(true);
-    });
-    if (!last) controller->AddTransition("Hint" + std::to_string(i), "Hint" + std::to_string(i + 1)).AtEnd();
-  }
-  card.AddComponent<engine::Animator>(controller);
 }
 
 void BuildTutorial(const TutorialPlan& plan) {
@@ -125,7 +112,7 @@ void BuildTutorial(const TutorialPlan& plan) {
   Object& canvas = ui_kit::Canvas("TutorialCanvas", 5);
   auto& next = ui_kit::Button(canvas, "ContinueButton", {640, 640}, {280, 90}, "UI_Continue",
                               [t] { t->LoadLevelForCurrentChapter(); });
-  TutorialHints(canvas, plan, next.GetObject());
+  TutorialHintsCard(canvas, plan, next.GetObject());
 }
 
 }  // namespace

@@ -8,13 +8,13 @@
 #include "content/scenes/flow_scenes.hpp"
 #include "content/scenes/level_scene.hpp"
 #include "content/scenes/screen_scenes.hpp"
-#include "engine/anim/animator.hpp"
 #include "engine/find.hpp"
 #include "engine/platform.hpp"
 #include "engine/time.hpp"
 #include "engine/trace.hpp"
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "game/core/tutorial_hints.hpp"
 #include "game/level/level_buildings_generator.hpp"
 #include "game/scenes/auto_load_scene.hpp"
 #include "game/scenes/game_scene_manager.hpp"
@@ -70,16 +70,17 @@ class SceneFlowTest : public GameDataFixture {
     return *o->GetComponent<engine::UiButton>();
   }
 
-  // Plays the tutorial's hints to their end (the animator's own clock, not hundreds of frames)
-  // and returns its continue control.
+  // Brings the tutorial's hints to their last one (rather than flying through them for hundreds
+  // of frames) and returns its continue control.
   engine::UiButton& TutorialContinue() {
+    backend->Step();  // the hints take their place on the tutorial's first frame
     Object* card = engine::Find::ByName("TutorialHints");
     EXPECT_NE(card, nullptr);
-    auto* hints = card->GetComponent<engine::Animator>();
+    auto* hints = card->GetComponent<TutorialHints>();
     Object* canvas = engine::Find::ByName("TutorialCanvas");
     Object* button = FindBelow(*canvas, "ContinueButton");
     EXPECT_FALSE(button->ActiveSelf()) << "the continue control waits for the last hint";
-    for (int i = 0; i < 12 && !button->ActiveSelf(); ++i) hints->Advance(4.0f);
+    hints->ShowHint(hints->HintCount() - 1);
     EXPECT_TRUE(button->ActiveSelf());
     return *button->GetComponent<engine::UiButton>();
   }

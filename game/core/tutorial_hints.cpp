@@ -1,0 +1,81 @@
+#include "game/core/tutorial_hints.hpp"
+
+#include <algorithm>
+
+#include "engine/localization.hpp"
+#include "engine/time.hpp"
+#include "engine/trace.hpp"
+#include "engine/ui/ui_text.hpp"
+#include "game/core/game_manager.hpp"
+#include "game/core/tutorial_progress.hpp"
+
+const char* TutorialHints::ControlName(engine::InputDevice device) {
+  switch (device) {
+    case engine::InputDevice::Mouse: return "Mouse";
+    case engine::InputDevice::Keyboard: return "Keyboard";
+    case engine::InputDevice::Touch: return "Touch";
+    case engine::InputDevice::Controller: return "Controller";
+  }
+  return "Mouse";
+}
+
+std::string TutorialHints::KeyFor(const std::string& key, engine::InputDevice device) {
+  std::string named = key + "_" + ControlName(device);
+  return engine::Localization::Has(named) ? named : key;
+}
+
+bool TutorialHints::ContinueShown() const { return continueButton != nullptr && continueButton->ActiveSelf(); }
+
+void TutorialHints::Start() {
+  progress = &TutorialProgress::ForActiveScene();
+  shownFor = engine::Input::LastDevice();
+  BindKeys(shownFor);
+  const bool continueWasShown = progress->continueShown;
+  ShowHint(progress->hint);
+  if (continueWasShown) ShowContinue();
+}
+
+void TutorialHints::BindKeys(engine::InputDevice device) {
+  for (size_t i = 0; i < hints.size() && i < hintKeys.size(); ++i) {
+    if (hints[i] != nullptr) hints[i]->SetKey(KeyFor(hintKeys[i], device));
+  }
+}
+
+void TutorialHints::ShowHint(int index) {
+  if (hints.empty()) return;
+  current = std::clamp(index, 0, HintCount() - 1);
+  hintTime = 0;
+  for (int h = 0; h < HintCount(); ++h) {
+    if (hints[static_cast<size_t>(h)] != nullptr) hints[static_cast<size_t>(h)]->GetObject().SetActive(h == current);
+  }
+  if (progress != nullptr) progress->hint = current;
+  if (current == HintCount() - 1) {
+    ShowContinue();
+  } else if (continueButton != nullptr && (progress == nullptr || !progress->continueShown)) {
+    continueButton->SetActive(false);
+  }
+  if (engine::Trace::Enabled()) engine::Trace::Event("tutorial_hint", {{"hint", current}});
+}
+
+void TutorialHints::ShowContinue() {
+  if (continueButton != nullptr) continueButton->SetActive(true);
+  if (progress != nullptr) progress->continueShown = true;
+}
+
+void TutorialHints::Update() {
+  // The player may change hands at any moment: the words follow.
+  if (engine::Input::LastDevice() != shownFor) {
+    shownFor = engine::Input::LastDevice();
+    BindKeys(shownFor);
+  }
+  const GameManager* game = GameManager::Instance();
+  if (game == nullptr || !game->IsGameActive()) {
+    flightTime = 0;
+    return;
+  }
+  const float dt = engine::Time::DeltaTime();
+  flightTime += dt;
+  if (flightTime >= secondsInAirForContinue && !ContinueShown()) ShowContinue();
+  hintTime += dt;
+  if (hintTime >= hintSeconds && current + 1 < HintCount()) ShowHint(current + 1);
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/component.hpp"
+#include "engine/input.hpp"
+
+namespace engine {
+class UiText;
+}
+class TutorialProgress;
+
+// The hints of a tutorial, one at a time, and its continue control. A hint stays for
+// `hintSeconds` of flight (the countdown, a pause and the fall after a crash do not count), then
+// the next one comes. The continue control comes with the last hint, or once the player has
+// kept in the air for `secondsInAirForContinue` in one flight. A crash reloads the tutorial at
+// the hint reached, with the continue control there if it was. A hint that speaks of the
+// control names the one the player used last (mouse, space bar, touch or controller).
+class TutorialHints : public engine::Component {
+ public:
+  // One text per hint, in order, and the key each shows.
+  std::vector<engine::UiText*> hints;
+  std::vector<std::string> hintKeys;
+  engine::Object* continueButton = nullptr;
+  float hintSeconds = 4.0f;
+  float secondsInAirForContinue = 6.0f;
+
+  // The key shown for `key` with `device` in use: key + "_" + the control's name where the
+  // table has that text (Tutorial_Rise_Mouse), else `key` itself.
+  static std::string KeyFor(const std::string& key, engine::InputDevice device);
+  static const char* ControlName(engine::InputDevice device);
+
+  int CurrentHint() const { return current; }
+  int HintCount() const { return static_cast<int>(hints.size()); }
+  bool ContinueShown() const;
+  // Shows hint `index` (clamped to the hints there are) from its start, and the continue
+  // control from the last one on.
+  void ShowHint(int index);
+
+  void Start() override;
+  void Update() override;
+
+ private:
+  void ShowContinue();
+  void BindKeys(engine::InputDevice device);
+
+  TutorialProgress* progress = nullptr;
+  int current = 0;
+  float hintTime = 0;
+  float flightTime = 0;
+  engine::InputDevice shownFor = engine::InputDevice::Mouse;
+};

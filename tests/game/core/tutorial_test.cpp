@@ -1,0 +1,165 @@
+// The tutorial's hints: how they walk on in flight, what a crash keeps, when the continue control
+// comes, and the control each hint names.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "content/scenes/flow_scenes.hpp"
+#include "content/scenes/level_scene.hpp"
+#include "engine/find.hpp"
+#include "engine/input.hpp"
+#include "engine/localization.hpp"
+#include "engine/scene_manager.hpp"
+#include "engine/time.hpp"
+#include "engine/trace.hpp"
+#include "engine/ui/ui_text.hpp"
+#include "game/core/game_manager.hpp"
+#include "game/core/tutorial_hints.hpp"
+#include "tests/game/support/game_data_fixture.hpp"
+
+namespace {
+
+using engine::InputDevice;
+
+class TutorialTest : public TracedGameDataFixture {
+ protected:
+  void SetUp() override {
+    TracedGameDataFixture::SetUp();
+    RegisterLevelScenes();
+    RegisterFlowScenes();
+    engine::Input::SetLastDevice(InputDevice::Mouse);
+  }
+
+  void Enter(const char* scene) {
+    engine::Time::SetTimeScale(1.3f);
+    ASSERT_TRUE(world->LoadSceneNow(scene));
+    backend->Step();
+  }
+  TutorialHints& Hints() { return *world->FindObjectOfType<TutorialHints>(); }
+  bool Active() { return GameManager::Instance() != nullptr && GameManager::Instance()->IsGameActive(); }
+  bool ContinueShown() { return engine::Find::ByName("ContinueButton") != nullptr; }
+  // The hint on screen, by its object's name.
+  std::string ShownHint() {
+    for (int i = 0; i < Hints().HintCount(); ++i) {
+      if (engine::Find::ByName("Hint" + std::to_string(i)) != nullptr) return "Hint" + std::to_string(i);
+    }
+    return "";
+  }
+  int SceneLoads(const std::string& scene) {
+    int n = 0;
+    for (const auto& e : engine::Trace::Events()) n += e["event"] == "scene_loaded" && e["name"] == scene;
+    return n;
+  }
+  // Holds the pointer (the figure stays up under the ceiling) for `seconds` of play.
+  void Fly(float seconds) {
+    ASSERT_TRUE(backend->StepUntil([&] { return Active(); }, 400));
+    backend->SetPointerHeld(true);
+    const double until = engine::Time::GameTime() + seconds;
+    ASSERT_TRUE(backend->StepUntil([&] { return engine::Time::GameTime() >= until || !Active(); }, 2000));
+    ASSERT_TRUE(Active()) << "the figure crashed while held up";
+  }
+  // Lets go until the figure crashes and the tutorial is loaded again; the continue control is
+  // as it was at the crash (the fall counts as time in the air).
+  void Crash(const char* scene) {
+    const int before = SceneLoads(scene);
+    backend->SetPointerHeld(false);
+    ASSERT_TRUE(backend->StepUntil([&] { return !Active(); }, 900)) << "no crash";
+    const bool continueAtCrash = ContinueShown();
+    ASSERT_TRUE(backend->StepUntil([&] { return SceneLoads(scene) > before; }, 900)) << "no reload";
+    backend->Step();
+    EXPECT_EQ(ContinueShown(), continueAtCrash) << "the continue control after the crash";
+  }
+};
+
+TEST_F(TutorialTest, ACrashReloadsTheTutorialAtTheHintReached) {
+  Enter("Tutorial");
+  EXPECT_EQ(ShownHint(), "Hint0");
+  EXPECT_FALSE(ContinueShown());
+  Fly(4.2f);
+  EXPECT_EQ(Hints().CurrentHint(), 1);
+  Crash("Tutorial");
+  EXPECT_EQ(Hints().CurrentHint(), 1) << "a crash keeps the hint the player had reached";
+  EXPECT_EQ(ShownHint(), "Hint1");
+  // The hint shows through the countdown and its time runs again from the start of play.
+  Fly(3.5f);
+  EXPECT_EQ(Hints().CurrentHint(), 1);
+  Fly(1.0f);
+  EXPECT_EQ(Hints().CurrentHint(), 2);
+  Crash("Tutorial");
+  EXPECT_EQ(ShownHint(), "Hint2");
+}
+
+TEST_F(TutorialTest, TheContinueControlComesAfterSixSecondsInTheAirAndACrashKeepsIt) {
+  Enter("Tutorial");
+  Fly(5.5f);
+  EXPECT_FALSE(ContinueShown());
+  Fly(0.7f);
+  EXPECT_TRUE(ContinueShown()) << "six seconds in one flight";
+  EXPECT_LT(Hints().CurrentHint(), Hints().HintCount() - 1) << "before the last hint";
+  Crash("Tutorial");
+  EXPECT_TRUE(ContinueShown());
+}
+
+TEST_F(TutorialTest, TheContinueControlComesWithTheLastHintAndStaysThroughTheCountdown) {
+  Enter("Tutorial2");
+  EXPECT_FALSE(ContinueShown());
+  Hints().ShowHint(Hints().HintCount() - 1);
+  EXPECT_TRUE(ContinueShown());
+  Crash("Tutorial2");
+  EXPECT_FALSE(Active());
+  EXPECT_TRUE(ContinueShown());
+  EXPECT_EQ(Hints().CurrentHint(), Hints().HintCount() - 1);
+}
+
+TEST_F(TutorialTest, AnotherSceneBetweenTwoVisitsStartsTheTutorialOver) {
+  Enter("Tutorial");
+  Hints().ShowHint(3);
+  Load("TutorialTestElsewhere", [] {});
+  backend->Step(2);
+  Enter("Tutorial");
+  EXPECT_EQ(Hints().CurrentHint(), 0);
+  EXPECT_FALSE(ContinueShown());
+  // Nor does one tutorial's progress carry into the other.
+  Hints().ShowHint(2);
+  Enter("Tutorial2");
+  EXPECT_EQ(Hints().CurrentHint(), 0);
+}
+
+TEST_F(TutorialTest, TheHintsNameTheControlInUseInBothLanguages) {
+  struct Case {
+    InputDevice device;
+    const char* language;
+    const char* rise;
+  };
+  const Case cases[] = {
+      {InputDevice::Mouse, "English", "Hold the mouse button down to rise."},
+      {InputDevice::Keyboard, "English", "Hold the space bar down to rise."},
+      {InputDevice::Touch, "English", "Hold a finger on the screen to rise."},
+      {InputDevice::Controller, "English", "Hold A, B, X or Y on the controller to rise."},
+      {InputDevice::Mouse, "Spanish", "Mantén pulsado el botón del ratón para subir."},
+      {InputDevice::Keyboard, "Spanish", "Mantén pulsada la barra espaciadora para subir."},
+      {InputDevice::Touch, "Spanish", "Mantén un dedo en la pantalla para subir."},
+      {InputDevice::Controller, "Spanish", "Mantén pulsado A, B, X o Y en el mando para subir."},
+  };
+  Enter("Tutorial");
+  auto* rise = engine::Find::ByName("Hint0")->GetComponent<engine::UiText>();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + TutorialHints::ControlName(c.device));
+    engine::Localization::SetCurrentLanguage(c.language);
+    // The player changes hands during the tutorial: the hint follows on the next frame.
+    engine::Input::SetLastDevice(c.device);
+    backend->Step();
+    EXPECT_EQ(rise->Text(), c.rise);
+    // Every hint that names a control has its words for each control in each language.
+    for (const std::string& key : Hints().hintKeys) {
+      const std::string shown = TutorialHints::KeyFor(key, c.device);
+      EXPECT_TRUE(engine::Localization::Has(shown)) << shown;
+    }
+  }
+  EXPECT_EQ(TutorialHints::KeyFor("Tutorial_Fall", InputDevice::Touch), "Tutorial_Fall_Touch");
+  EXPECT_EQ(TutorialHints::KeyFor("Tutorial_Buildings", InputDevice::Touch), "Tutorial_Buildings")
+      << "a hint that names no control has one text";
+}
+
+}  // namespace
