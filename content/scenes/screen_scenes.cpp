@@ -7,6 +7,7 @@
 #include "content/scenes/ui_kit.hpp"
 #include "content/sound/game_sounds.hpp"
 #include "engine/scene_manager.hpp"
+#include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "game/audio/sound_manager.hpp"
@@ -68,6 +69,11 @@ void BuildPlayChapter() {
   manager.buttonSound = MakeSound("button");
   PhrasesManager* m = &manager;
   ui_kit::Button(canvas, "PlayButton", {900, 620}, {260, 80}, "UI_Play", [m] { m->LoadLevelForCurrentChapter(); });
+  // The way back to the chapter's levels, where the levels menu has its own back control;
+  // Escape and a phone's back gesture press it.
+  ui_kit::Button(canvas, "BackButton", {185, 660}, {260, 76}, "UI_Back", [m] {
+    if (GameSceneManager* scenes = GameSceneManager::Instance()) scenes->LoadSceneWithSound("LevelsMenu", m->buttonSound);
+  }).SetBackControl(true);
 }
 
 void BuildScoreLevel() {
@@ -98,7 +104,9 @@ void BuildScoreLevel() {
   score.buttonRavenSound = MakeSound("button_raven");
   score.buttonMenuSound = MakeSound("button_page");
   ScoreLevelManager* s = &score;
-  ui_kit::Button(normal, "ContinueButton", {780, 620}, {240, 80}, "UI_Continue", [s] { s->LoadMainMenuWithSound(); });
+  // Escape presses Continue: the one way on from this screen.
+  ui_kit::Button(normal, "ContinueButton", {780, 620}, {240, 80}, "UI_Continue", [s] { s->LoadMainMenuWithSound(); })
+      .SetBackControl(true);
   ui_kit::Button(normal, "ReportsButton", {1030, 620}, {240, 80}, "UI_Reports", [s] { s->LoadDupinWithSound(); });
 
   AwardPopUps awards = BuildAwardPopUps();

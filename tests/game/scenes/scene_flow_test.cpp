@@ -9,6 +9,7 @@
 #include "content/scenes/level_scene.hpp"
 #include "content/scenes/screen_scenes.hpp"
 #include "engine/find.hpp"
+#include "engine/input.hpp"
 #include "engine/platform.hpp"
 #include "engine/time.hpp"
 #include "engine/trace.hpp"
@@ -242,6 +243,29 @@ TEST_F(SceneFlowTest, EveryTextOfTheFlowScenesAndThePauseMenuExistsInBothLanguag
       }
     }
     EXPECT_GT(keyed, 0) << scene;
+  }
+}
+
+TEST_F(SceneFlowTest, EscapeOnTheIntroductionGoesBackToTheLevelsAndOnTheScoreScreenContinues) {
+  StubSceneIfMissing("LevelsMenu");
+  struct Case {
+    const char* scene;
+    int level;
+    const char* expected;
+  };
+  for (const Case& c : {Case{"PlayChapter", 1, "LevelsMenu"}, Case{"PlayChapter", 4, "LevelsMenu"},
+                        Case{"ScoreLevel", 2, "PlayChapter"}}) {
+    SCOPED_TRACE(std::string(c.scene) + " at level " + std::to_string(c.level));
+    Stats().SetCurrentLevelOfChapter(c.level);
+    ASSERT_TRUE(world->LoadSceneNow(c.scene));
+    backend->Step(2);
+    engine::Time::SetTimeScale(1);
+    engine::Input::PressBack();
+    scenesSeen.clear();
+    ASSERT_TRUE(StepUntilScene(c.expected, 5));
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), GameSceneManager::playTimeScale);
+    // A lost level stays the level to play: Continue does not move on past it.
+    EXPECT_EQ(Stats().CurrentLevelOfChapter(), c.level);
   }
 }
 
