@@ -561,6 +561,9 @@ bool SdlBackend::Open(const SdlOptions& options, std::string* error) {
     }
   }
 
+  // Until the player presses something, a phone is played by touch and anything else by mouse.
+  const std::string_view platform = SDL_GetPlatform();
+  if (platform == "Android" || platform == "iOS") Input::SetLastDevice(InputDevice::Touch);
   Platform::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
   if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
     for (SDL_Locale* l = locales; l->language != nullptr; ++l) {
