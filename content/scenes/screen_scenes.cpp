@@ -71,7 +71,7 @@ void BuildPlayChapter() {
   ui_kit::Button(canvas, "PlayButton", {900, 620}, {260, 80}, "UI_Play", [m] { m->LoadLevelForCurrentChapter(); });
   // The way back to the chapter's levels, where the levels menu has its own back control;
   // Escape and a phone's back gesture press it.
-  ui_kit::Button(canvas, "BackButton", {185, 660}, {260, 76}, "UI_Back", [m] {
+  ui_kit::Button(canvas, "BackButton", {190, 670}, {240, 64}, "UI_Back", [m] {
     if (GameSceneManager* scenes = GameSceneManager::Instance()) scenes->LoadSceneWithSound("LevelsMenu", m->buttonSound);
   }).SetBackControl(true);
 }

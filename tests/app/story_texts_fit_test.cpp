@@ -133,7 +133,9 @@ std::vector<TextsInABox> Boxes() {
   boxes.push_back({"ThanksForPlaying", 4, 4, "Credits", none, [] { return Keys({"UI_Credits"}); }, 5});
   boxes.push_back({"Tutorial", 0, 0, "Hint0", none, [] {
                      return Keys({"Tutorial_Rise", "Tutorial_Fall", "Tutorial_Buildings", "Tutorial_Letters",
-                                  "Tutorial_Ready"});
+                                  "Tutorial_Ready", "Tutorial_Rise_Mouse", "Tutorial_Rise_Keyboard",
+                                  "Tutorial_Rise_Touch", "Tutorial_Rise_Controller", "Tutorial_Fall_Mouse",
+                                  "Tutorial_Fall_Keyboard", "Tutorial_Fall_Touch", "Tutorial_Fall_Controller"});
                    }});
   boxes.push_back({"Tutorial2", 1, 0, "Hint0", none,
                    [] { return Keys({"Tutorial2_Spikes", "Tutorial2_Bubbles", "Tutorial2_Fog", "Tutorial_Ready"}); }});
