@@ -65,15 +65,16 @@ struct TutorialPlan {
 // The hints card at the top of the screen, walked through by TutorialHints, which also brings
 // out the continue control.
 void TutorialHintsCard(Object& canvas, const TutorialPlan& plan, Object& continueButton) {
-  Object& card = engine::CreateUiObject("TutorialHints", &canvas.GetTransform(), {640, 130}, {900, 170});
-  // An ink band with parchment letters, readable over any chapter's sky.
+  Object& card = engine::CreateUiObject("TutorialHints", &canvas.GetTransform(), {640, 120}, {900, 150});
+  // An ink band with parchment letters, readable over any chapter's sky, and thin enough that the
+  // figure flying under the ceiling still shows through it.
   engine::Color band = ui_kit::kInk;
-  band.a = 0.75f;
+  band.a = 0.5f;
   card.AddComponent<engine::UiImage>("white", band);
-  ui_kit::Text(card, "TutorialTitle", {0, -50}, {820, 50}, 36, plan.titleKey, ui_kit::kParchment);
+  ui_kit::Text(card, "TutorialTitle", {0, -42}, {820, 50}, 36, plan.titleKey, ui_kit::kParchment);
   auto& hints = card.AddComponent<TutorialHints>();
   for (size_t i = 0; i < plan.hintKeys.size(); ++i) {
-    auto& hint = ui_kit::Text(card, "Hint" + std::to_string(i), {0, 20}, {820, 90}, 30, plan.hintKeys[i],
+    auto& hint = ui_kit::Text(card, "Hint" + std::to_string(i), {0, 22}, {820, 80}, 30, plan.hintKeys[i],
                               ui_kit::kParchment);
     hint.GetObject().SetActive(i == 0);
     hints.hints.push_back(&hint);
