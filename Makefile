@@ -1,5 +1,5 @@
 # The two commands a player or developer needs: `make play` and `make test`.
-.PHONY: play test build bench deps clean
+.PHONY: play test build bench deps clean difficulty
 
 JOBS ?= $(shell nproc)
 
@@ -20,6 +20,10 @@ test: deps
 
 bench: build
 	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
+
+# How hard each level is for a careful person: the human-model pilot, 20 seeds a level.
+difficulty: build
+	python3 tools/difficulty.py --seeds 20
 
 clean:
 	rm -rf build

@@ -38,6 +38,7 @@ struct Options {
   std::string trace;
   std::optional<int> chapter;
   std::optional<int> level;
+  std::optional<int> phrase;
   std::string language;
   bool autoplay = false;
   std::string pilot;
@@ -60,6 +61,7 @@ int RunOmbrel(int argc, char** argv) {
   app.add_option("--trace", opt.trace, "Write game events to this file, one JSON object per line");
   app.add_option("--chapter", opt.chapter, "Current chapter, 0 (Paris) to 4 (Castle)")->check(CLI::Range(0, 4));
   app.add_option("--level", opt.level, "Current level of the chapter, 0 to 4 (4: the boss)")->check(CLI::Range(0, 4));
+  app.add_option("--phrase", opt.phrase, "Phrase of the chapter the level asks for, 0 to 14")->check(CLI::Range(0, 14));
   app.add_option("--language", opt.language, "Language of the texts")->check(CLI::IsMember({"English", "Spanish"}));
   app.add_flag("--autoplay", opt.autoplay, "Let the autopilot play (the same as --pilot perfect)");
   app.add_option("--pilot", opt.pilot,
@@ -147,6 +149,7 @@ int RunOmbrel(int argc, char** argv) {
   if (PlayerStatsManager* stats = PlayerStatsManager::Instance()) {
     if (opt.chapter) stats->SetCurrentChapter(*opt.chapter);
     if (opt.level) stats->SetCurrentLevelOfChapter(*opt.level);
+    if (opt.phrase) stats->SetIndexOfCurrentPhrase(*opt.phrase);
   }
   // As the game's own immediate loads do.
   engine::Time::SetTimeScale(1.3f);

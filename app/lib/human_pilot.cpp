@@ -12,20 +12,32 @@
 
 namespace {
 
-// How a careful player flies: the room it keeps from what kills, how fast it trusts the figure
-// to climb and drop (world units per real second, well under what it can), how far ahead it
-// plans its height, and how far ahead of its own motion it leads the pointer.
+// How a careful player flies: the room it keeps from what kills, the share of the figure's climb
+// (or drop) it trusts itself to make in time, the moment it allows itself to start one, and how
+// far ahead of its own motion it leads the pointer.
 constexpr float kMargin = 0.55f;
-constexpr float kClimbRate = 3.0f;
-constexpr float kDropRate = 3.0f;
+constexpr float kTrust = 0.85f;
+constexpr float kStartDelay = 0.2f;
 constexpr float kLead = 0.1f;
 constexpr float kNearSeconds = 0.9f;
-// Where it likes to be when nothing calls it elsewhere: about the middle of the sky.
-constexpr float kCruise = 0.6f;
+// How far from a letter's centre the figure may pass and still take it, as a player judges it.
+constexpr float kTouch = 0.6f;
+// Where it likes to be when nothing calls it elsewhere: a little above the middle of the sky.
+constexpr float kCruise = 1.0f;
 // The figure's body, as a player judges it, is a little smaller than its picture's frame.
 constexpr float kBodyShare = 0.7f;
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// How far the figure goes in `seconds` from speed `v0` (towards where it is pushed, positive),
+// speeding up by `accel` to at most `top`.
+float Reach(float seconds, float v0, float accel, float top) {
+  if (seconds <= 0) return 0;
+  v0 = std::min(v0, top);
+  const float toTop = (top - v0) / accel;
+  if (seconds <= toTop) return v0 * seconds + 0.5f * accel * seconds * seconds;
+  return v0 * toTop + 0.5f * accel * toTop * toTop + top * (seconds - toTop);
+}
 
 std::uint64_t SplitMix(std::uint64_t& state) {
   std::uint64_t z = (state += 0x9e3779b97f4a7c15ULL);
@@ -211,6 +223,14 @@ void HumanPilot::Estimate(const Sight& seen, float vy, float& y, float& v) const
   }
 }
 
+float HumanPilot::Climb(float seconds, float v0) const {
+  return kTrust * Reach(seconds - kStartDelay, v0, pushAccel_, topSpeed_);
+}
+
+float HumanPilot::Drop(float seconds, float v0) const {
+  return kTrust * Reach(seconds - kStartDelay, v0, fallAccel_, topSpeed_);
+}
+
 void HumanPilot::Decide(const Sight& seen, const Sight& before) {
   const float dt = static_cast<float>(std::max(1e-3, seen.time - before.time));
   const engine::Vec2 at = seen.self.Center();
@@ -236,7 +256,7 @@ void HumanPilot::Decide(const Sight& seen, const Sight& before) {
     const float end = s.rect.max.x - (nowX - halfW - kMargin);
     if (end < 0) continue;
     const float top = s.rect.max.y + halfH + kMargin;
-    required = std::max(required, top - kClimbRate * std::max(0.0f, start) / vx);
+    required = std::max(required, top - Climb(std::max(0.0f, start) / vx, nowV));
   }
 
   // The nearest letter ahead that the word still needs and that a careful flight can reach.
@@ -255,15 +275,17 @@ void HumanPilot::Decide(const Sight& seen, const Sight& before) {
       if (end < 0) continue;
       const float top = s.rect.max.y + halfH + kMargin;
       float need = top;
-      if (end < ahead) need = top - kDropRate * (ahead - end) / vx;
-      else if (start > ahead) need = top - kClimbRate * (start - ahead) / vx;
+      if (end < ahead) need = top - Drop((ahead - end) / vx + kStartDelay, 0);
+      else if (start > ahead) need = top - Climb((start - ahead) / vx + kStartDelay, 0);
       needAt = std::max(needAt, need);
     }
-    if (letter.at.y < needAt - 0.2f) continue;
+    // Touching the disc is enough: a letter just over a roof is taken from above it.
+    if (letter.at.y + kTouch < needAt) continue;
     const float seconds = std::max(0.0f, ahead) / vx;
-    if (std::fabs(letter.at.y - nowY) > std::max(kClimbRate, kDropRate) * seconds + 0.4f) continue;
+    const float reach = letter.at.y > nowY ? Climb(seconds, nowV) : Drop(seconds, -nowV);
+    if (std::fabs(letter.at.y - nowY) > reach + 0.4f) continue;
     nearest = ahead;
-    goal = letter.at.y;
+    goal = std::max(letter.at.y, std::min(needAt, letter.at.y + kTouch));
     goalKey = letter.at.x;
   }
 

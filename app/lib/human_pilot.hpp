@@ -84,6 +84,10 @@ class HumanPilot {
   };
   Band ClearBandOver(const Sight& seen, float fromX, float toX, float nowY) const;
   bool IsNeeded(const Sight& seen, const std::string& letter) const;
+  // How far it trusts the figure to climb (drop) in `seconds` of real time from vertical speed
+  // `v0` (up positive for a climb, down positive for a drop), a moment's hesitation included.
+  float Climb(float seconds, float v0) const;
+  float Drop(float seconds, float v0) const;
 
   engine::Engine& world_;
   Settings settings_;

@@ -12,6 +12,7 @@
 #include "content/prefabs/item_prefabs.hpp"
 #include "content/prefabs/player_prefabs.hpp"
 #include "content/prefabs/red_dead_prefab.hpp"
+#include "content/scenes/level_difficulty.hpp"
 #include "content/scenes/pause_menu.hpp"
 #include "content/scenes/ui_kit.hpp"
 #include "content/sound/game_sounds.hpp"
@@ -32,6 +33,7 @@
 #include "game/level/level_buildings_generator.hpp"
 #include "game/level/level_items_generator.hpp"
 #include "game/level/pool_manager.hpp"
+#include "game/persistence/player_stats_manager.hpp"
 #include "game/scenes/game_scene_manager.hpp"
 #include "game/words/word_manager.hpp"
 
@@ -107,6 +109,8 @@ void BuildLevel(const ChapterLook& look) {
   auto& items = generators.AddComponent<LevelItemsGenerator>();
   AssignItemPrefabs(items);
   items.ombrelTransform = &stage.player->GetTransform();
+  const PlayerStatsManager* stats = PlayerStatsManager::Instance();
+  ApplyDifficulty(DifficultyOf(look.chapter, stats != nullptr ? stats->CurrentLevelOfChapter() : 0), buildings, items);
 }
 
 const ChapterLook& LookOf(Level chapter) {
