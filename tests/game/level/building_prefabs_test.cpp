@@ -84,7 +84,11 @@ TEST_P(ChapterTemplatesTest, EveryClassHasTwelveBuildingsOfTheThreeWidthsAndFewF
       auto* solid = body->GetComponent<engine::BoxCollider2D>();
       ASSERT_NE(solid, nullptr);
       EXPECT_FALSE(solid->IsTrigger());
-      EXPECT_EQ(solid->Size(), engine::Vec2(settings->width, settings->height));
+      // The solid spans the building's width and stops at its roof, where traps are seated (a
+      // sunk building's solid reaches below its origin, into the street).
+      EXPECT_EQ(solid->Size().x, settings->width);
+      EXPECT_NEAR(solid->Offset().y + solid->Size().y * 0.5f, settings->height, 1e-5f) << t.Name();
+      EXPECT_LE(solid->Offset().y - solid->Size().y * 0.5f, 0.0f) << t.Name();
       if (clone.GetTransform().Find("SpeedReducer") != nullptr) {
         ++fog;
         EXPECT_EQ(clone.GetTransform().Find("SpeedReducer")->GetObject().Tag(), "SpeedReducer");
