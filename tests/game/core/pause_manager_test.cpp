@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/scenes/boss_scenes.hpp"
 #include "content/scenes/level_scene.hpp"
 #include "content/scenes/menu_scenes.hpp"
 #include "engine/audio/audio_mixer.hpp"
@@ -235,6 +236,25 @@ TEST_F(PauseMenuTest, RestartStartsTheLevelAgainAtPlaySpeedWithItsSoundsAndTheMu
   backend->Step(2);
   EXPECT_TRUE(ombrel->ombrelAudioSource->IsPlaying());
   backend->SetPointerHeld(false);
+}
+
+TEST_F(PauseMenuTest, TheWaysOutOfABossFightAreTheSame) {
+  RegisterBossScenes();
+  RegisterMenuScenes();
+  for (const char* control : {"RestartButton", "LevelsButton"}) {
+    SCOPED_TRACE(control);
+    const std::string expected = std::string(control) == "RestartButton" ? "Orangutan" : "LevelsMenu";
+    Stats().SetCurrentLevelOfChapter(4);
+    ASSERT_TRUE(world->LoadSceneNow("Orangutan"));
+    PlayUntilActive();
+    backend->Step(30);
+    Button("Pause").Click();
+    ASSERT_TRUE(Button(control).Click());
+    ASSERT_TRUE(StepUntilLoaded(expected, 5));
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.3f);
+    backend->Step();
+    EXPECT_EQ(Snapshot(), "normal");
+  }
 }
 
 TEST_F(PauseMenuTest, LevelsLeadsToTheChaptersLevelsAtPlaySpeedWithTheSoundAsThePlayerSetIt) {
