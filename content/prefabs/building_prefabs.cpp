@@ -26,11 +26,10 @@ constexpr int kBubbleOrder = 11;
 constexpr int kFogOrder = 12;
 
 // The art of a class is this tall; the solid part stops a little below its chimneys and spires.
-constexpr float kArtHeights[3] = {3.45f, 4.95f, 6.45f};
+// Medium buildings are drawn a little squat (their art is made 4.95 tall), so that a letter at
+// the middle height clears their chimneys by as much as a player needs to take it from above.
+constexpr float kArtHeights[3] = {3.45f, 4.45f, 6.45f};
 constexpr float kRoofBelowArtTop = 0.3f;
-// Medium buildings stand half a unit into the street, so a letter at the middle height clears
-// their chimneys by as much as a player needs to take it from above.
-constexpr float kSunk[3] = {0.0f, 0.5f, 0.0f};
 // The widths every chapter's art is drawn for; the generator compares them exactly.
 constexpr float kWidths[3] = {2.15f, 3.0f, 4.45f};
 constexpr const char* kWidthNames[3] = {"215", "300", "445"};
@@ -53,7 +52,7 @@ const char* ChapterArtName(Level chapter) {
   }
 }
 
-float RoofHeight(int heightClass) { return kArtHeights[heightClass] - kRoofBelowArtTop - kSunk[heightClass]; }
+float RoofHeight(int heightClass) { return kArtHeights[heightClass] - kRoofBelowArtTop; }
 
 Object& AddSprite(Object& parent, const char* name, const std::string& art, Vec3 localPosition, Vec2 size, int order,
                   bool flip = false) {
@@ -97,14 +96,11 @@ engine::Template MakeBuilding(Level chapter, int heightClass, int widthIndex, ch
     retire.SetTrigger(true);
     retire.SetOffset(Vec2(width - 0.05f, height * 0.5f));
 
-    const float sunk = kSunk[heightClass];
     Object& body = Object::Create("Body", &root.GetTransform());
     body.SetTag("Building");
-    body.AddComponent<engine::BoxCollider2D>(Vec2(width, height + sunk))
-        .SetOffset(Vec2(width * 0.5f, (height - sunk) * 0.5f));
+    body.AddComponent<engine::BoxCollider2D>(Vec2(width, height)).SetOffset(Vec2(width * 0.5f, height * 0.5f));
 
-    AddSprite(root, "Art", art, Vec3(width * 0.5f, artHeight * 0.5f - sunk, 0), Vec2(width, artHeight), kBuildingOrder,
-              flip);
+    AddSprite(root, "Art", art, Vec3(width * 0.5f, artHeight * 0.5f, 0), Vec2(width, artHeight), kBuildingOrder, flip);
 
     if (speedReducer) {
       // Short and low over the roof: a player flying a little higher passes above it.

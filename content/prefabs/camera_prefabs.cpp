@@ -41,8 +41,9 @@ engine::Object& BuildMainCamera(const CameraRigSettings& settings) {
     Trailer("Cleaner", GameTags::Cleaner, t, {-halfWidth - 1.0f, 0}, {1.0f, tall}, true);
     Trailer("GameplayEffectOn", GameTags::GameplayEffectOn, t, {halfWidth, 0}, {0.2f, tall}, true);
     Trailer("GameplayEffectOff", GameTags::GameplayEffectOff, t, {-halfWidth, 0}, {0.2f, tall}, true);
-    // Keeps the player in sight; a plain solid, so touching it is harmless.
-    Trailer("Ceiling", nullptr, t, {0, halfHeight + 0.5f}, {2 * halfWidth + 4, 1.0f}, false);
+    // Keeps the whole figure in sight (its picture reaches higher than its collider); a plain
+    // solid, so touching it is harmless.
+    Trailer("Ceiling", nullptr, t, {0, halfHeight + 0.5f - settings.ceilingBelowTop}, {2 * halfWidth + 4, 1.0f}, false);
   }
   return camera;
 }

@@ -18,6 +18,8 @@ struct CameraRigSettings {
   // "GameplayEffectOn" and "GameplayEffectOff" markers at the right and left edges, and a solid
   // ceiling above the top edge (not a "Building": touching it is harmless).
   bool withTrailers = true;
+  // How far below the view's top edge the ceiling's underside is.
+  float ceilingBelowTop = 0.25f;
 };
 
 // Builds the main camera in the current scene: tagged "MainCamera", named "Main Camera", with a

@@ -99,9 +99,10 @@ engine::Object& BuildLetter() {
   AddKinematicBody(root);
   auto& trigger = root.AddComponent<engine::CircleCollider2D>(0.38f);
   trigger.SetTrigger(true);
-  Sprite(root, "Disc", "letter_disc", {0.8f, 0.8f}, kItemOrder).GetComponent<engine::SpriteRenderer>()->SetTint(kDiscTint);
+  // Big enough to read on a phone held at arm's length: a disc of about 30 px on a 390-line screen.
+  Sprite(root, "Disc", "letter_disc", {0.9f, 0.9f}, kItemOrder).GetComponent<engine::SpriteRenderer>()->SetTint(kDiscTint);
   engine::Object& textObject = engine::Object::Create("Text", &root.GetTransform());
-  auto& text = textObject.AddComponent<engine::WorldText>("A", 0.6f, kItemOrder + 1);
+  auto& text = textObject.AddComponent<engine::WorldText>("A", 0.7f, kItemOrder + 1);
   auto& settings = root.AddComponent<LetterSettings>();
   settings.textMesh = &text;
   settings.itemSound = MakeSound("pickup_letter");
