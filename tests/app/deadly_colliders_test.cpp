@@ -24,6 +24,8 @@
 #include "engine/scene_manager.hpp"
 #include "game/core/game_tags.hpp"
 #include "game/level/red_dead_controller.hpp"
+#include "game/persistence/prepare_saves.hpp"
+#include "tests/app/game_run_fixture.hpp"
 
 namespace {
 
@@ -184,6 +186,40 @@ TEST_F(DeadlyCollidersTest, ThePlayersColliderLiesInsideEveryLookOfItsFigure) {
     EXPECT_TRUE(Inside(bounds, drawn, 0.01f)) << look << ": collider " << Describe(bounds) << " drawn " << Describe(drawn);
     // At least 48 px of figure on a 720-line screen showing 11 units.
     EXPECT_GE((drawn.max.y - drawn.min.y) * 720.0f / 11.0f, 48.0f) << look;
+  }
+}
+
+// The boss levels' own deadly things are scene objects too (the Templario's ray, the traps' pools):
+// every one in a built boss scene is drawn where it kills.
+class BossSceneCollidersTest : public GameRunFixture {};
+
+TEST_F(BossSceneCollidersTest, EveryDeadlyColliderOfABossSceneLiesInsideItsDrawnArt) {
+  for (const char* scene : {"Orangutan", "Automata", "AnnabelLee", "Bestia", "Templario"}) {
+    SCOPED_TRACE(scene);
+    ResetSaveSingletons();
+    engine::Engine world;
+    PrepareSavesAtStartup();
+    ASSERT_TRUE(world.LoadSceneNow(scene));
+    int checked = 0;
+    for (const auto& object : world.Objects()) {
+      if (object->IsDestroyed()) continue;
+      for (const engine::Collider2D* collider : object->GetComponents<engine::Collider2D>()) {
+        if (!Deadly(*collider)) continue;
+        ++checked;
+        std::vector<engine::SpriteRenderer*> sprites;
+        object->GetComponentsInChildren(sprites, /*includeInactive=*/true);
+        const Rect bounds = collider->Bounds();
+        bool covered = false;
+        std::string art;
+        for (const auto* sprite : sprites) {
+          const Rect drawn = DrawnRect(*sprite);
+          covered = covered || Inside(bounds, drawn, 0.05f);
+          art += " " + sprite->Art() + Describe(drawn);
+        }
+        EXPECT_TRUE(covered) << object->Name() << " " << Describe(bounds) << " is not inside what is drawn:" << art;
+      }
+    }
+    EXPECT_GT(checked, 0);
   }
 }
 
