@@ -7,6 +7,7 @@
 #include "content/scenes/scenes.hpp"
 #include "content/sound/game_sounds.hpp"
 #include "engine/localization.hpp"
+#include "engine/random.hpp"
 #include "engine/trace.hpp"
 #include "tests/game/support/fresh_data_folder.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -16,8 +17,12 @@
 class GameRunFixture : public ::testing::Test {
  protected:
   TempDir dir;
+  // The shuffles (letters, items, sounds) draw strong random bytes, not the seeded generator: a
+  // run is repeatable only with these seeded too, as `ombrel --seed` does.
+  engine::SeededBytes strongBytes{1};
 
   void SetUp() override {
+    engine::StrongRandom::SetSource(&strongBytes);
     EnterDataFolder(dir.Path());
     engine::Localization::Clear();
     engine::Localization::Load(OMBREL_SOURCE_CONTENT_DIR "/lang");
@@ -27,6 +32,7 @@ class GameRunFixture : public ::testing::Test {
     RegisterGameSounds();
   }
   void TearDown() override {
+    engine::StrongRandom::SetSource(nullptr);
     engine::Trace::KeepInMemory(false);
     engine::Trace::ClearEvents();
     LeaveDataFolder();
