@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/core/text_utils.hpp"
-#include "game/level/level_items_generator.hpp"
+#include "content/scenes/level_difficulty.hpp"
 
 namespace {
 
@@ -121,7 +121,15 @@ TEST_P(PhraseTableTest, EveryPhraseCanBeGuessedAndGathered) {
 }
 
 TEST_P(PhraseTableTest, TheWritersTableAgreesWithTheTexts) {
-  const int lettersPerLetter = LevelItemsGenerator{}.levelLettersMultiplier;
+  // Letters a level places per letter of its word, as the chapter's levels set their generator.
+  int lettersPerLetter[kChapters] = {};
+  for (int c = 0; c < kChapters; ++c) {
+    lettersPerLetter[c] = DifficultyOf(static_cast<Level>(c), 0).levelLettersMultiplier;
+    for (int level = 1; level < 4; ++level) {
+      ASSERT_EQ(DifficultyOf(static_cast<Level>(c), level).levelLettersMultiplier, lettersPerLetter[c])
+          << "the table gives one count per chapter";
+    }
+  }
   const auto entries = PhrasesOf(GetParam());
   const auto rows = TableRows(GetParam());
   ASSERT_EQ(rows.size(), entries.size()) << "content/lang/phrases.md, " << GetParam();
@@ -135,7 +143,7 @@ TEST_P(PhraseTableTest, TheWritersTableAgreesWithTheTexts) {
         std::to_string(e.chapter) + " " + kChapterNames[e.chapter],
         std::to_string(e.phrase),
         e.word,
-        std::to_string(ToCodePoints(e.word).size() * static_cast<size_t>(lettersPerLetter)),
+        std::to_string(ToCodePoints(e.word).size() * static_cast<size_t>(lettersPerLetter[e.chapter])),
         unusual,
         e.text};
     EXPECT_EQ(rows[i], expected) << GetParam() << " row " << Where(e);
