@@ -490,7 +490,11 @@ bool SdlBackend::Open(const SdlOptions& options, std::string* error) {
     return false;
   };
   if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  if (options.softwareRenderer || options.offscreen) {
+  // The software renderer asked for through SDL_RENDER_DRIVER draws the same way as our own option.
+  const char* askedRenderer = SDL_getenv("SDL_RENDER_DRIVER");
+  const bool software = options.softwareRenderer || options.offscreen ||
+                        (askedRenderer != nullptr && SDL_strcasecmp(askedRenderer, "software") == 0);
+  if (software) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     // The software renderer draws into the window's own surface; without this SDL would put a
     // GL texture behind it and load the system's GL stack for nothing.
@@ -519,7 +523,7 @@ bool SdlBackend::Open(const SdlOptions& options, std::string* error) {
   if (s.window == nullptr) return fail("The window could not be opened");
   SDL_SetWindowMinimumSize(s.window, 320, 180);
 
-  Uint32 rflags = options.softwareRenderer || options.offscreen ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
+  Uint32 rflags = software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
   if (options.vsync && !options.offscreen) rflags |= SDL_RENDERER_PRESENTVSYNC;
   s.renderer = SDL_CreateRenderer(s.window, -1, rflags);
   if (s.renderer == nullptr) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);

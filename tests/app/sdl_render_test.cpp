@@ -322,6 +322,40 @@ TEST_F(SdlRenderTest, AQuickClickWithinOneFramePressesTheButton) {
   EXPECT_FALSE(engine::Input::PrimaryHeld());
 }
 
+// The software renderer named in the environment gets the window's own surface, as the
+// engine's own option does, instead of a GL texture behind it.
+TEST_F(SdlRenderTest, TheSoftwareRendererFromTheEnvironmentDrawsWithoutGl) {
+  struct Case {
+    const char* renderDriver;
+    const char* acceleration;  // the framebuffer hint after Open; null: left unset
+  };
+  const Case cases[] = {{"software", "0"}, {"SOFTWARE", "0"}, {nullptr, nullptr}};
+  for (const Case& c : cases) {
+    SDL_ResetHints();
+    if (c.renderDriver != nullptr) {
+      ::setenv("SDL_RENDER_DRIVER", c.renderDriver, 1);
+    } else {
+      ::unsetenv("SDL_RENDER_DRIVER");
+    }
+    engine::SdlOptions options = Offscreen(320, 180);
+    options.offscreen = false;  // the driver comes from SDL_VIDEODRIVER, as a player would set it
+    {
+      engine::SdlBackend backend(world);
+      std::string error;
+      ASSERT_TRUE(backend.Open(options, &error)) << error;
+      const char* hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
+      if (c.acceleration == nullptr) {
+        EXPECT_EQ(hint, nullptr) << "no renderer asked for";
+      } else {
+        ASSERT_NE(hint, nullptr) << c.renderDriver;
+        EXPECT_STREQ(hint, c.acceleration) << c.renderDriver;
+      }
+    }
+    ::unsetenv("SDL_RENDER_DRIVER");
+  }
+  SDL_ResetHints();
+}
+
 }  // namespace
 
 namespace {
