@@ -19,6 +19,8 @@
 #include "engine/log.hpp"
 #include "engine/random.hpp"
 #include "engine/time.hpp"
+#include "game/persistence/data_manager.hpp"
+#include "game/persistence/player_stats_manager.hpp"
 #include "game/persistence/prepare_saves.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -26,11 +28,15 @@
 // source seeded and play's time scale; the autopilot plays every frame. No scene is loaded yet.
 class BenchGame {
  public:
-  explicit BenchGame(unsigned seed) : startup_(dir_, seed) {
+  explicit BenchGame(unsigned seed) : startup_(dir_, seed), bytes_(seed) {
+    // Both random sources are seeded, so every process plays the same game (the shuffles draw
+    // strong bytes).
+    engine::StrongRandom::SetSource(&bytes_);
     PrepareSavesAtStartup();
     engine::Time::SetTimeScale(1.3f);
     backend.SetBeforeFrame([this] { pilot.BeforeFrame(); });
   }
+  ~BenchGame() { engine::StrongRandom::SetSource(nullptr); }
   BenchGame(const BenchGame&) = delete;
   BenchGame& operator=(const BenchGame&) = delete;
 
@@ -38,6 +44,9 @@ class BenchGame {
   // Runs before the engine is made, as the program's start does.
   struct Startup {
     Startup(const TempDir& dir, unsigned seed) {
+      // The save singletons of an earlier game went with its engine; this one makes its own.
+      Singleton<DataManager>::ResetForTests();
+      Singleton<PlayerStatsManager>::ResetForTests();
       engine::Files::SetDataFolder(dir.Path());
       engine::Log::SetEcho(false);
       engine::Localization::Load(OMBREL_SOURCE_CONTENT_DIR "/lang");
@@ -48,6 +57,7 @@ class BenchGame {
   };
   TempDir dir_;
   Startup startup_;
+  engine::SeededBytes bytes_;
 
  public:
   engine::Engine world;

@@ -19,7 +19,9 @@ WordManager* WordManager::Instance() { return instance; }
 
 void WordManager::Awake() {
   instance = this;
+  // Without the statistics (the game is closing) there is no phrase to ask for.
   PlayerStatsManager* stats = PlayerStatsManager::Instance();
+  if (stats == nullptr) return;
   word = engine::Localization::Get(WordKey(stats->CurrentChapter(), stats->IndexOfCurrentPhrase()));
 }
 
@@ -44,7 +46,7 @@ void WordManager::CheckLettersOfWord() {
   positionsFilledList.reserve(lettersList.size());
   wordToCompleteText.reserve(picked.size() + shown.size());
   if (textWordToComplete != nullptr) textWordToComplete->SetText(shown);
-  stats->SetWordPickedUpByPlayer(picked);
+  if (stats != nullptr) stats->SetWordPickedUpByPlayer(picked);
 }
 
 bool WordManager::CheckLetter(const std::string& letter) {
@@ -68,7 +70,7 @@ void WordManager::AddLetterToWordToComplete(int position, const std::string& let
   wordToCompleteText.clear();
   for (const std::string& entry : wordToCompleteList) wordToCompleteText += entry;
   if (textWordToComplete != nullptr) textWordToComplete->SetText(wordToCompleteText);
-  PlayerStatsManager::Instance()->SetWordPickedUpByPlayer(wordToCompleteText);
+  if (PlayerStatsManager* stats = PlayerStatsManager::Instance()) stats->SetWordPickedUpByPlayer(wordToCompleteText);
 }
 
 void WordManager::CheckIfPlayerHasCompletedLevelWord() {

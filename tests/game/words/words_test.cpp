@@ -166,4 +166,21 @@ TEST_F(WordTest, AccentedAndTildeLettersAreWholeCharacters) {
   }
 }
 
+// The statistics are gone once the game closes; a word manager woken then has no word to show
+// and must not fail.
+TEST_F(WordTest, WithoutTheStatisticsTheWordIsEmpty) {
+  world->DestroyObject(Stats().GetObject());
+  backend->Step(1);
+  ASSERT_EQ(PlayerStatsManager::Instance(), nullptr);
+  Load("Test.WordWithoutStats", [&] {
+    display = &Object::Create("Display").AddComponent<engine::UiText>("Word: ");
+    words = &Object::Create("Words").AddComponent<WordManager>();
+    words->textWordToComplete = display;
+  });
+  backend->Step(1);
+  EXPECT_TRUE(words->lettersList.empty());
+  EXPECT_EQ(display->Text(), "Word: ");
+  EXPECT_FALSE(words->CheckLetter("A"));
+}
+
 }  // namespace
