@@ -25,6 +25,7 @@
 #include "game/persistence/player_stats_manager.hpp"
 #include "game/persistence/prepare_saves.hpp"
 #include "content/sound/game_sounds.hpp"
+#include "content/sound/sound_loader.hpp"
 #include "app/lib/autopilot.hpp"
 #include "app/lib/human_pilot.hpp"
 
@@ -122,6 +123,13 @@ int RunOmbrel(int argc, char** argv) {
     }
   }
 
+  // The clips are made behind the first frames (the splash needs none), and kept in the data
+  // folder for the next start.
+  StartGameSounds(engine::Files::DataFolder() / "clips");
+  struct SoundsGuard {
+    ~SoundsGuard() { StopGameSounds(); }
+  } soundsGuard;
+
   engine::Engine world;
   std::unique_ptr<engine::SdlBackend> window;
   if (!opt.headless) {
@@ -139,7 +147,6 @@ int RunOmbrel(int argc, char** argv) {
       return 1;
     }
   }
-  RegisterGameSounds();
   PrepareSavesAtStartup();
   // Held for the whole run, over the saved language, and never saved.
   struct RunLanguageGuard {

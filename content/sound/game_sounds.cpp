@@ -21,6 +21,7 @@ using nlohmann::json;
 struct Library {
   bool loaded = false;
   std::unique_ptr<SoundSynth> synth;
+  json instruments;
   std::vector<std::string> names;  // effects first, then music, as the files list them
   std::map<std::string, json> recipes;
 };
@@ -54,7 +55,8 @@ void EnsureRecipes() {
   lib.loaded = true;
   const std::filesystem::path folder = engine::Files::ContentFolder() / "sound";
   try {
-    lib.synth = std::make_unique<SoundSynth>(ReadJson(folder / "instruments.json"));
+    lib.instruments = ReadJson(folder / "instruments.json");
+    lib.synth = std::make_unique<SoundSynth>(lib.instruments);
     for (const char* file : {"effects.json", "music.json"}) {
       for (const json& recipe : ReadJson(folder / file)) {
         const std::string name = recipe.at("name").get<std::string>();
@@ -131,4 +133,22 @@ std::vector<std::string> GameSoundNames() {
 std::string ChapterMusicName(int chapter) {
   static const char* names[] = {"music_paris", "music_london", "music_sea", "music_maelstrom", "music_castle"};
   return chapter >= 0 && chapter < 5 ? names[chapter] : "music_menu";
+}
+
+const nlohmann::json* FindSoundRecipe(const std::string& name) {
+  EnsureRecipes();
+  auto it = TheLibrary().recipes.find(name);
+  return it == TheLibrary().recipes.end() ? nullptr : &it->second;
+}
+
+const nlohmann::json& SoundInstruments() {
+  EnsureRecipes();
+  return TheLibrary().instruments;
+}
+
+std::vector<float> SynthesiseSound(const std::string& name) {
+  const Library& lib = TheLibrary();
+  auto it = lib.recipes.find(name);
+  if (it == lib.recipes.end() || !lib.synth) throw std::runtime_error("there is no sound recipe named '" + name + "'");
+  return lib.synth->Render(it->second);
 }

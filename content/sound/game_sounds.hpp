@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "game/audio/sound.hpp"
 
 // The game's clips, synthesised from the recipes in content/sound/ (README.md lists the names).
@@ -21,3 +23,11 @@ std::vector<std::string> GameSoundNames();
 // The gameplay track of a chapter (0 Paris .. 4 Castle), e.g. "music_paris"; the menu theme for
 // any other number.
 std::string ChapterMusicName(int chapter);
+
+// For the clip loaders (sound_loader.hpp): a clip's recipe (null when unknown) and the instruments
+// the recipes play, as read from content/sound/.
+const nlohmann::json* FindSoundRecipe(const std::string& name);
+const nlohmann::json& SoundInstruments();
+// The named clip's samples, synthesised now. Throws std::runtime_error for an unknown name or a
+// malformed recipe. Safe on any thread once the recipes are read (GameSoundNames reads them).
+std::vector<float> SynthesiseSound(const std::string& name);

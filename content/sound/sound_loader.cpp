@@ -1,0 +1,242 @@
+#include "content/sound/sound_loader.hpp"
+
+#include <algorithm>
+#include <condition_variable>
+#include <exception>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "content/sound/clip_cache.hpp"
+#include "content/sound/game_sounds.hpp"
+#include "engine/audio/audio_clips.hpp"
+#include "engine/log.hpp"
+
+namespace {
+
+enum class State {
+  Queued,  // no one has started on it
+  Making,  // a thread (or the main thread) is making it
+  Held,    // made and held here until it is asked for
+  OnDisk,  // in the cache folder, not in memory
+  Given,   // handed to the clip registry
+  Failed,
+};
+
+struct Entry {
+  State state = State::Queued;
+  bool hold = false;  // kept in memory once made (what the menus need)
+  std::string key;
+  engine::AudioClipPtr clip;
+  std::string error;
+};
+
+struct Loader {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::map<std::string, Entry> entries;
+  std::vector<std::string> order;
+  std::size_t next = 0;
+  std::size_t unfinished = 0;
+  bool stop = false;
+  std::optional<ClipCache> cache;
+  GameSoundCounts counts;
+  std::vector<std::thread> threads;
+
+  ~Loader() { Join(); }
+
+  void Join() {
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      stop = true;
+    }
+    changed.notify_all();
+    for (std::thread& t : threads) t.join();
+    threads.clear();
+  }
+};
+
+Loader& TheLoader() {
+  static Loader loader;
+  return loader;
+}
+
+struct Made {
+  std::vector<float> samples;
+  bool fromCache = false;
+  bool stored = false;
+  std::string error;
+};
+
+// Off the lock: the slow part.
+Made Make(const ClipCache& cache, const std::string& name, const std::string& key) {
+  Made made;
+  if (auto kept = cache.Load(name, key)) {
+    made.samples = std::move(*kept);
+    made.fromCache = true;
+    return made;
+  }
+  try {
+    made.samples = SynthesiseSound(name);
+    made.stored = cache.Store(name, key, made.samples);
+  } catch (const std::exception& e) {
+    made.error = e.what();
+  }
+  return made;
+}
+
+// One clip of the start is settled; the lock is held.
+void Finish(Loader& l) {
+  if (l.unfinished > 0) --l.unfinished;
+  l.changed.notify_all();
+}
+
+void Work(Loader& l) {
+  for (;;) {
+    std::unique_lock<std::mutex> lock(l.mutex);
+    while (l.next < l.order.size() && l.entries[l.order[l.next]].state != State::Queued) ++l.next;
+    if (l.stop || l.next >= l.order.size()) return;
+    const std::string name = l.order[l.next++];
+    Entry& e = l.entries[name];
+    e.state = State::Making;
+    const std::string key = e.key;
+    const bool hold = e.hold;
+    const ClipCache cache = *l.cache;
+    lock.unlock();
+
+    // Music the menus do not play need only be whole in the folder; it is read (and checked)
+    // here so that a damaged file is made again now, not when a level asks for it.
+    Made made = Make(cache, name, key);
+    engine::AudioClipPtr clip;
+    // A clip the folder would not take stays in memory rather than being made twice.
+    if (made.error.empty() && (hold || !(made.stored || made.fromCache))) clip = std::make_shared<engine::AudioClip>(name, std::move(made.samples));
+    lock.lock();
+    if (!made.error.empty()) {
+      e.state = State::Failed;
+      e.error = made.error;
+    } else if (clip) {
+      e.state = State::Held;
+      e.clip = std::move(clip);
+    } else {
+      e.state = State::OnDisk;
+    }
+    ++(made.fromCache ? l.counts.fromCache : l.counts.synthesised);
+    Finish(l);
+  }
+}
+
+// The clip registry's provider: runs on the main thread when a scene first asks for a clip.
+engine::AudioClipPtr Provide(const std::string& name) {
+  Loader& l = TheLoader();
+  std::unique_lock<std::mutex> lock(l.mutex);
+  auto it = l.entries.find(name);
+  if (it == l.entries.end() || !l.cache) return nullptr;
+  Entry& e = it->second;
+  bool waited = false;
+  for (;;) {
+    switch (e.state) {
+      case State::Making:
+        if (!waited) ++l.counts.waitedFor;
+        waited = true;
+        l.changed.wait(lock, [&e] { return e.state != State::Making; });
+        continue;
+      case State::Held: {
+        engine::AudioClipPtr clip = std::move(e.clip);
+        e.clip.reset();
+        e.state = State::Given;
+        return clip;
+      }
+      case State::Failed:
+        engine::Log::Error("Sound recipe '" + name + "' could not be rendered: " + e.error);
+        return nullptr;
+      case State::Queued:
+      case State::OnDisk:
+      case State::Given: {
+        const bool queued = e.state == State::Queued;
+        if (queued) {
+          e.state = State::Making;
+          ++l.counts.madeOnDemand;
+        }
+        const std::string key = e.key;
+        const ClipCache cache = *l.cache;
+        lock.unlock();
+        Made made = Make(cache, name, key);
+        lock.lock();
+        if (!made.error.empty()) {
+          e.state = State::Failed;
+          e.error = made.error;
+          if (queued) Finish(l);
+          continue;
+        }
+        if (queued) {
+          ++(made.fromCache ? l.counts.fromCache : l.counts.synthesised);
+          Finish(l);
+        }
+        e.state = State::Given;
+        return std::make_shared<engine::AudioClip>(name, std::move(made.samples));
+      }
+    }
+  }
+}
+
+}  // namespace
+
+void StartGameSounds(const std::filesystem::path& cacheFolder, std::vector<std::string> names) {
+  StopGameSounds();
+  if (names.empty()) names = GameSoundNames();
+  const std::string theme = ChapterMusicName(-1);
+  // The menu theme is the longest clip the menus need: it starts first.
+  std::stable_partition(names.begin(), names.end(), [&theme](const std::string& n) { return n == theme; });
+  std::stable_partition(names.begin(), names.end(), [&theme](const std::string& n) {
+    const nlohmann::json* recipe = FindSoundRecipe(n);
+    return n == theme || recipe == nullptr || recipe->value("kind", std::string()) != "music";
+  });
+
+  Loader& l = TheLoader();
+  {
+    std::lock_guard<std::mutex> lock(l.mutex);
+    l.stop = false;
+    l.entries.clear();
+    l.order.clear();
+    l.next = 0;
+    l.counts = {};
+    l.cache.emplace(cacheFolder);
+    const nlohmann::json& instruments = SoundInstruments();
+    for (const std::string& name : names) {
+      const nlohmann::json* recipe = FindSoundRecipe(name);
+      if (recipe == nullptr || l.entries.contains(name)) continue;
+      Entry e;
+      e.key = ClipCache::KeyOf(*recipe, instruments);
+      e.hold = name == theme || recipe->value("kind", std::string()) != "music";
+      l.entries.emplace(name, std::move(e));
+      l.order.push_back(name);
+    }
+    l.unfinished = l.order.size();
+  }
+  engine::AudioClips::SetProvider(Provide);
+  // Few threads: the main thread keeps a core of its own for the first frames.
+  const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1;
+  for (unsigned t = 0; t < threads; ++t) l.threads.emplace_back(Work, std::ref(l));
+}
+
+void StopGameSounds() {
+  Loader& l = TheLoader();
+  l.Join();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  // What the threads had not reached is made on first use from here on.
+  l.stop = false;
+}
+
+void WaitForGameSounds() {
+  Loader& l = TheLoader();
+  std::unique_lock<std::mutex> lock(l.mutex);
+  l.changed.wait(lock, [&l] { return l.unfinished == 0 || l.threads.empty(); });
+}
+
+GameSoundCounts GameSoundLoadCounts() {
+  Loader& l = TheLoader();
+  std::lock_guard<std::mutex> lock(l.mutex);
+  return l.counts;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// How the program comes by its clips without holding up its first frame. Background threads make
+// every clip: read from the clips kept in the cache folder when their recipe, the instruments and
+// the synthesiser are unchanged, else synthesised and kept there. What the menus need (the effects
+// and the menu theme) stays in memory as it is made; the other music is only written to the
+// folder, and read back when a scene first asks for it, so the menus hold little. A clip asked
+// for before the threads reach it is made at once on the asking thread; one they are making is
+// waited for.
+
+// Starts the threads for every clip the recipes define (or only `names`, when given; tests), the
+// menu theme first, then the effects, then the chapters' music in order. Stops an earlier start.
+void StartGameSounds(const std::filesystem::path& cacheFolder, std::vector<std::string> names = {});
+
+// Lets the threads finish the clip each is making and joins them; clips not reached yet are made
+// on first use. Called before the program exits.
+void StopGameSounds();
+
+// Blocks until every clip of the start has been made (benchmarks, tests).
+void WaitForGameSounds();
+
+// Where each clip of the last start came from, for tests and the benchmarks.
+struct GameSoundCounts {
+  int fromCache = 0;    // read back from the folder
+  int synthesised = 0;  // made by the synthesiser (and then kept in the folder)
+  int waitedFor = 0;    // asked for while a thread was making it
+  int madeOnDemand = 0; // of the two above, those asked for before a thread reached them
+};
+GameSoundCounts GameSoundLoadCounts();
