@@ -1,6 +1,9 @@
 #include "engine/engine.hpp"
 
+#include <time.h>
+
 #include <algorithm>
+#include <cmath>
 #include <exception>
 
 #include "engine/log.hpp"
@@ -94,7 +97,38 @@ void Engine::ReportException(const Component& c, const char* moment, const char*
 
 // ---------------------------------------------------------------- frame
 
+namespace {
+double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+}  // namespace
+
+void Engine::TraceFrameTimes() {
+  if (Trace::Enabled() && frameTimes_.Count() > 0) {
+    Trace::Event("frames", {{"scene", timedScene_},
+                            {"count", frameTimes_.Count()},
+                            {"median_ms", std::round(frameTimes_.Median() * 1e5) / 100},
+                            {"p99_ms", std::round(frameTimes_.Percentile(0.99) * 1e5) / 100},
+                            {"longest_ms", std::round(frameTimes_.Longest() * 1e5) / 100}});
+  }
+  frameTimes_.Reset();
+  timedScene_ = activeScene_;
+}
+
 void Engine::Frame(double realSeconds) {
+  if (Trace::Enabled()) {
+    const double now = ThreadCpuSeconds();
+    if (lastFrameStartCpu_ >= 0) frameTimes_.Add(now - lastFrameStartCpu_);
+    lastFrameStartCpu_ = now;
+    if (sceneEnded_) {
+      sceneEnded_ = false;
+      TraceFrameTimes();
+    }
+  } else {
+    lastFrameStartCpu_ = -1;
+  }
   ++frame_;
   realTime_ += realSeconds;
   const double capped = std::min(std::max(realSeconds, 0.0), kMaxFrameSeconds);
@@ -546,6 +580,14 @@ void Engine::PerformSceneLoad(const std::string& name) {
   if (builder == nullptr) return;
   UnloadSceneObjects();
   FreeDestroyed();
+  // Before any frame (the first scene, tests) there is nothing to report for the one left.
+  if (lastFrameStartCpu_ >= 0) {
+    sceneEnded_ = true;
+  } else {
+    frameTimes_.Reset();
+    timedScene_ = name;
+  }
+  ++sceneLoads_;
   activeScene_ = name;
   Log::Info("Scene loaded: " + name);
   const SceneManager::Builder build = *builder;  // a builder may register scenes

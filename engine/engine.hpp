@@ -11,6 +11,7 @@
 
 #include "engine/component.hpp"
 #include "engine/coroutine.hpp"
+#include "engine/frame_times.hpp"
 #include "engine/input.hpp"
 #include "engine/object.hpp"
 
@@ -71,6 +72,14 @@ class Engine {
   bool IsUnloadingScene() const { return unloading_; }
   // Runs `build` as a scene builder would: objects wake together when it returns.
   void BuildBatch(const std::function<void()>& build);
+  // Scene loads so far (a backend readies what a new scene draws when this changes).
+  std::uint64_t SceneLoads() const { return sceneLoads_; }
+
+  // While a trace is open, each frame's CPU time (this thread's, from one frame's start to the
+  // next) is counted for the scene, and a `frames` event (count, median, 99th percentile and
+  // longest, in ms) written when the scene ends; the frame that loads the next scene counts for
+  // the one it leaves. Programs call this before closing the trace, for the last scene.
+  void TraceFrameTimes();
 
   // --- objects
   Object& CreateObject(std::string name, Transform* parent = nullptr);
@@ -187,6 +196,12 @@ class Engine {
   std::unordered_map<std::type_index, std::unique_ptr<EngineSystem>> systems_;
   std::vector<EngineSystem*> systemOrder_;
   InputState input_;
+
+  FrameTimes frameTimes_;
+  std::string timedScene_;      // the scene frameTimes_ counts for
+  double lastFrameStartCpu_ = -1;
+  bool sceneEnded_ = false;     // a load happened since the last frame started
+  std::uint64_t sceneLoads_ = 0;
 
   std::string activeScene_;
   std::string pendingScene_;
