@@ -189,6 +189,7 @@ int RunOmbrel(int argc, char** argv) {
       }
     }
   }
+  world.TraceFrameTimes();
   engine::Trace::Close();
   return code;
 }
