@@ -20,6 +20,9 @@ constexpr float kLookAhead = 9.0f;
 constexpr float kRoofMargin = 1.0f;
 constexpr float kCeilingMargin = 1.0f;
 constexpr float kLetterReach = 10.0f;
+// The broad phase holds where the last physics step left things; anything that moved since is
+// still found within this much, and its present bounds are then checked.
+constexpr float kQueryPadding = 2.0f;
 
 bool IsHazard(const engine::Object& o) {
   return o.CompareTag(GameTags::Building) || o.CompareTag("Mine") || o.CompareTag("BossTrap") ||
@@ -33,17 +36,28 @@ bool Autopilot::IsNeeded(const std::string& letter) const {
   return std::find(words->lettersList.begin(), words->lettersList.end(), letter) != words->lettersList.end();
 }
 
+void Autopilot::GatherHazards(float fromX, float toX) {
+  hazards_.clear();
+  auto* physics = world_.FindSystem<engine::PhysicsWorld>();
+  if (physics == nullptr) return;
+  physics->QueryArea({{fromX - kQueryPadding, -1e4f}, {toX + kQueryPadding, 1e4f}}, found_);
+  for (engine::Collider2D* collider : found_) {
+    engine::Object& o = collider->GetObject();
+    if (o.IsDestroyed() || !IsHazard(o) || !o.ActiveInHierarchy() || !collider->Enabled()) continue;
+    // A hazard is judged by its first collider only, as it always was.
+    if (o.GetComponent<engine::Collider2D>() != collider) continue;
+    hazards_.push_back({collider->Bounds(), o.CompareTag(GameTags::Building)});
+  }
+}
+
 // The lowest height that clears every hazard overlapping [fromX, toX], plus a margin.
 float Autopilot::SafeHeightOver(float fromX, float toX, float playerY) const {
   float safe = -100;
-  for (const auto& o : world_.Objects()) {
-    if (o->IsDestroyed() || !IsHazard(*o) || !o->ActiveInHierarchy()) continue;
-    const auto* collider = o->GetComponent<engine::Collider2D>();
-    if (collider == nullptr || !collider->Enabled()) continue;
-    const engine::Rect b = collider->Bounds();
+  for (const Hazard& h : hazards_) {
+    const engine::Rect& b = h.bounds;
     if (b.max.x < fromX || b.min.x > toX) continue;
     // A hazard floating above us (a mine high up) is passed under, not over.
-    if (!o->CompareTag(GameTags::Building) && b.min.y > playerY + 0.3f) continue;
+    if (!h.building && b.min.y > playerY + 0.3f) continue;
     safe = std::max(safe, b.max.y + kRoofMargin);
   }
   return safe;
@@ -62,6 +76,8 @@ void Autopilot::BeforeFrame() {
   float top = p.y + 4;
   if (engine::Camera* camera = engine::Camera::Main()) top = camera->ViewRect().max.y;
   const float ceiling = top - kCeilingMargin;
+  // Every hazard the look ahead or a letter within reach could meet, found once for the frame.
+  GatherHazards(p.x - 0.6f, p.x + std::max(kLookAhead, kLetterReach + 1.0f));
   const float floor = SafeHeightOver(p.x - 0.6f, p.x + kLookAhead, p.y);
 
   // Steer for the nearest letter ahead that the word still needs, if it can be reached safely.

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "engine/math.hpp"
 
 namespace engine {
+class Collider2D;
 class Engine;
 class Object;
 }  // namespace engine
@@ -21,10 +25,18 @@ class Autopilot {
   float TargetHeight() const { return target_; }
 
  private:
+  struct Hazard {
+    engine::Rect bounds;
+    bool building;
+  };
+  // The hazards whose colliders overlap [fromX, toX] now, asked of the physics broad phase.
+  void GatherHazards(float fromX, float toX);
   float SafeHeightOver(float fromX, float toX, float playerY) const;
   bool IsNeeded(const std::string& letter) const;
 
   engine::Engine& world_;
+  std::vector<Hazard> hazards_;           // this frame's, reused
+  std::vector<engine::Collider2D*> found_;  // scratch of the broad-phase query
   float target_ = 0;
   bool held_ = false;
 };

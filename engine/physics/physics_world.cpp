@@ -421,6 +421,23 @@ void PhysicsWorld::AddFound(Collider2D* x, Collider2D* y, bool trigger, Vec2 poi
   found_.push_back(k);
 }
 
+void PhysicsWorld::QueryArea(const Rect& area, std::vector<Collider2D*>& out) const {
+  struct Query : b2QueryCallback {
+    std::vector<Collider2D*>* out;
+    bool ReportFixture(b2Fixture* f) override {
+      out->push_back(ColliderOf(f));
+      return true;
+    }
+  };
+  out.clear();
+  Query q;
+  q.out = &out;
+  b2AABB box;
+  box.lowerBound = ToB2(area.min);
+  box.upperBound = ToB2(area.max);
+  world_->QueryAABB(&q, box);
+}
+
 void PhysicsWorld::FindKinematicPairs() {
   struct Query : b2QueryCallback {
     PhysicsWorld* world;

@@ -41,6 +41,12 @@ class PhysicsWorld : public EngineSystem {
   int ContactCount() const { return static_cast<int>(contacts_.size()); }
   bool AreTouching(const Collider2D& a, const Collider2D& b) const;
   b2World& Box2DWorld() { return *world_; }
+  // The colliders whose boxes in Box2D's broad phase overlap `area`: where the last step left
+  // them, padded by Box2D's small margin, so a caller that needs the present places pads `area`
+  // by how far things move in a frame and checks Bounds() itself. Disabled colliders and those of
+  // inactive objects may still be listed until the next step. `out` is cleared first and keeps
+  // its capacity; each collider is listed once, in no set order.
+  void QueryArea(const Rect& area, std::vector<Collider2D*>& out) const;
 
   // Called by bodies and colliders.
   void Register(Collider2D& collider);
