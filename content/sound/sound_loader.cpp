@@ -19,7 +19,7 @@ namespace {
 enum class State {
   Queued,  // no one has started on it
   Making,  // a thread (or the main thread) is making it
-  Held,    // made and held here until it is asked for
+  Held,    // made and held here until it is asked for (the folder would not take it)
   OnDisk,  // in the cache folder, not in memory
   Given,   // handed to the clip registry
   Failed,
@@ -27,7 +27,6 @@ enum class State {
 
 struct Entry {
   State state = State::Queued;
-  bool hold = false;  // kept in memory once made (what the menus need)
   std::string key;
   engine::AudioClipPtr clip;
   std::string error;
@@ -102,16 +101,15 @@ void Work(Loader& l) {
     Entry& e = l.entries[name];
     e.state = State::Making;
     const std::string key = e.key;
-    const bool hold = e.hold;
     const ClipCache cache = *l.cache;
     lock.unlock();
 
-    // Music the menus do not play need only be whole in the folder; it is read (and checked)
-    // here so that a damaged file is made again now, not when a level asks for it.
+    // A kept clip is read whole (and checked) here, so that a damaged file is made again now
+    // rather than when a scene asks for it; it is then dropped until then.
     Made made = Make(cache, name, key);
     engine::AudioClipPtr clip;
     // A clip the folder would not take stays in memory rather than being made twice.
-    if (made.error.empty() && (hold || !(made.stored || made.fromCache))) clip = std::make_shared<engine::AudioClip>(name, std::move(made.samples));
+    if (made.error.empty() && !(made.stored || made.fromCache)) clip = std::make_shared<engine::AudioClip>(name, std::move(made.samples));
     lock.lock();
     if (!made.error.empty()) {
       e.state = State::Failed;
@@ -187,12 +185,12 @@ void StartGameSounds(const std::filesystem::path& cacheFolder, std::vector<std::
   StopGameSounds();
   if (names.empty()) names = GameSoundNames();
   const std::string theme = ChapterMusicName(-1);
-  // The menu theme is the longest clip the menus need: it starts first.
-  std::stable_partition(names.begin(), names.end(), [&theme](const std::string& n) { return n == theme; });
+  // The menu theme is the longest clip the menus need: it starts first, the effects next.
   std::stable_partition(names.begin(), names.end(), [&theme](const std::string& n) {
     const nlohmann::json* recipe = FindSoundRecipe(n);
     return n == theme || recipe == nullptr || recipe->value("kind", std::string()) != "music";
   });
+  std::stable_partition(names.begin(), names.end(), [&theme](const std::string& n) { return n == theme; });
 
   Loader& l = TheLoader();
   {
@@ -209,7 +207,6 @@ void StartGameSounds(const std::filesystem::path& cacheFolder, std::vector<std::
       if (recipe == nullptr || l.entries.contains(name)) continue;
       Entry e;
       e.key = ClipCache::KeyOf(*recipe, instruments);
-      e.hold = name == theme || recipe->value("kind", std::string()) != "music";
       l.entries.emplace(name, std::move(e));
       l.order.push_back(name);
     }

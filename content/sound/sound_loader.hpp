@@ -6,11 +6,11 @@
 
 // How the program comes by its clips without holding up its first frame. Background threads make
 // every clip: read from the clips kept in the cache folder when their recipe, the instruments and
-// the synthesiser are unchanged, else synthesised and kept there. What the menus need (the effects
-// and the menu theme) stays in memory as it is made; the other music is only written to the
-// folder, and read back when a scene first asks for it, so the menus hold little. A clip asked
-// for before the threads reach it is made at once on the asking thread; one they are making is
-// waited for.
+// the synthesiser are unchanged, else synthesised and kept there. Made clips are not held in
+// memory: a scene's first ask reads its clip back from the folder (a few milliseconds), so the
+// menus hold only what they play. A clip asked for before the threads reach it is made at once on
+// the asking thread; one they are making is waited for. Where the folder cannot be written, the
+// clips the threads make are held until asked for.
 
 // Starts the threads for every clip the recipes define (or only `names`, when given; tests), the
 // menu theme first, then the effects, then the chapters' music in order. Stops an earlier start.
