@@ -5,6 +5,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include <nlohmann/json.hpp>
@@ -19,7 +20,9 @@ namespace {
 using nlohmann::json;
 
 struct Library {
-  bool loaded = false;
+  bool providerChosen = false;  // main thread
+  bool errorLogged = false;     // main thread
+  std::string error;
   std::unique_ptr<SoundSynth> synth;
   json instruments;
   std::vector<std::string> names;  // effects first, then music, as the files list them
@@ -49,23 +52,39 @@ engine::AudioClipPtr Render(const std::string& name) {
   }
 }
 
-void EnsureRecipes() {
-  Library& lib = TheLibrary();
-  if (lib.loaded) return;
-  lib.loaded = true;
-  const std::filesystem::path folder = engine::Files::ContentFolder() / "sound";
-  try {
-    lib.instruments = ReadJson(folder / "instruments.json");
-    lib.synth = std::make_unique<SoundSynth>(lib.instruments);
-    for (const char* file : {"effects.json", "music.json"}) {
-      for (const json& recipe : ReadJson(folder / file)) {
-        const std::string name = recipe.at("name").get<std::string>();
-        if (lib.recipes.emplace(name, recipe).second) lib.names.push_back(name);
+// Reads the recipes once, on whichever thread asks first (the sound loader reads them behind the
+// first frame); the others wait for it. Logs nothing: the log belongs to the main thread.
+void ReadRecipes() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    Library& lib = TheLibrary();
+    const std::filesystem::path folder = engine::Files::ContentFolder() / "sound";
+    try {
+      lib.instruments = ReadJson(folder / "instruments.json");
+      lib.synth = std::make_unique<SoundSynth>(lib.instruments);
+      for (const char* file : {"effects.json", "music.json"}) {
+        for (const json& recipe : ReadJson(folder / file)) {
+          const std::string name = recipe.at("name").get<std::string>();
+          if (lib.recipes.emplace(name, recipe).second) lib.names.push_back(name);
+        }
       }
+    } catch (const std::exception& e) {
+      lib.error = std::string("The game's sound recipes could not be read: ") + e.what();
     }
-  } catch (const std::exception& e) {
-    engine::Log::Error(std::string("The game's sound recipes could not be read: ") + e.what());
+  });
+}
+
+// Main thread: the recipes, their error logged once, and the synthesiser as the clips' provider
+// unless another was chosen.
+void EnsureRecipes() {
+  ReadRecipes();
+  Library& lib = TheLibrary();
+  if (!lib.error.empty() && !lib.errorLogged) {
+    lib.errorLogged = true;
+    engine::Log::Error(lib.error);
   }
+  if (lib.providerChosen) return;
+  lib.providerChosen = true;
   engine::AudioClips::SetProvider(Render);
 }
 
@@ -126,7 +145,7 @@ Sound MakeSound(const std::string& name) {
 }
 
 std::vector<std::string> GameSoundNames() {
-  EnsureRecipes();
+  ReadRecipes();
   return TheLibrary().names;
 }
 
@@ -135,18 +154,24 @@ std::string ChapterMusicName(int chapter) {
   return chapter >= 0 && chapter < 5 ? names[chapter] : "music_menu";
 }
 
+void UseSoundProvider(engine::AudioClips::Provider provider) {
+  TheLibrary().providerChosen = true;
+  engine::AudioClips::SetProvider(std::move(provider));
+}
+
 const nlohmann::json* FindSoundRecipe(const std::string& name) {
-  EnsureRecipes();
+  ReadRecipes();
   auto it = TheLibrary().recipes.find(name);
   return it == TheLibrary().recipes.end() ? nullptr : &it->second;
 }
 
 const nlohmann::json& SoundInstruments() {
-  EnsureRecipes();
+  ReadRecipes();
   return TheLibrary().instruments;
 }
 
 std::vector<float> SynthesiseSound(const std::string& name) {
+  ReadRecipes();
   const Library& lib = TheLibrary();
   auto it = lib.recipes.find(name);
   if (it == lib.recipes.end() || !lib.synth) throw std::runtime_error("there is no sound recipe named '" + name + "'");

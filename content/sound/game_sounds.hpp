@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/audio/audio_clips.hpp"
 #include "game/audio/sound.hpp"
 
 // The game's clips, synthesised from the recipes in content/sound/ (README.md lists the names).
@@ -24,8 +25,11 @@ std::vector<std::string> GameSoundNames();
 // any other number.
 std::string ChapterMusicName(int chapter);
 
-// For the clip loaders (sound_loader.hpp): a clip's recipe (null when unknown) and the instruments
-// the recipes play, as read from content/sound/.
+// For the clip loaders (sound_loader.hpp). UseSoundProvider puts `provider` in place of the
+// synthesiser as the maker of the clips asked for from now on (main thread). The others may be
+// called from any thread: a clip's recipe (null when unknown) and the instruments the recipes
+// play, as read from content/sound/ (read once, by whichever thread asks first).
+void UseSoundProvider(engine::AudioClips::Provider provider);
 const nlohmann::json* FindSoundRecipe(const std::string& name);
 const nlohmann::json& SoundInstruments();
 // The named clip's samples, synthesised now. Throws std::runtime_error for an unknown name or a

@@ -40,6 +40,7 @@ struct Loader {
   std::size_t next = 0;
   std::size_t unfinished = 0;
   bool stop = false;
+  bool prepared = false;  // the entries are in place
   std::optional<ClipCache> cache;
   GameSoundCounts counts;
   std::vector<std::thread> threads;
@@ -95,6 +96,7 @@ void Finish(Loader& l) {
 void Work(Loader& l) {
   for (;;) {
     std::unique_lock<std::mutex> lock(l.mutex);
+    l.changed.wait(lock, [&l] { return l.prepared || l.stop; });
     while (l.next < l.order.size() && l.entries[l.order[l.next]].state != State::Queued) ++l.next;
     if (l.stop || l.next >= l.order.size()) return;
     const std::string name = l.order[l.next++];
@@ -129,6 +131,8 @@ void Work(Loader& l) {
 engine::AudioClipPtr Provide(const std::string& name) {
   Loader& l = TheLoader();
   std::unique_lock<std::mutex> lock(l.mutex);
+  // The first thread reads the recipes right after the start; a scene built before that waits.
+  l.changed.wait(lock, [&l] { return l.prepared; });
   auto it = l.entries.find(name);
   if (it == l.entries.end() || !l.cache) return nullptr;
   Entry& e = it->second;
@@ -179,10 +183,9 @@ engine::AudioClipPtr Provide(const std::string& name) {
   }
 }
 
-}  // namespace
-
-void StartGameSounds(const std::filesystem::path& cacheFolder, std::vector<std::string> names) {
-  StopGameSounds();
+// The first thread's first task: the recipes read, the clips put in order and their keys worked
+// out. Nothing of it is needed for the first frame.
+void Prepare(Loader& l, std::vector<std::string> names) {
   if (names.empty()) names = GameSoundNames();
   const std::string theme = ChapterMusicName(-1);
   // The menu theme is the longest clip the menus need: it starts first, the effects next.
@@ -191,31 +194,49 @@ void StartGameSounds(const std::filesystem::path& cacheFolder, std::vector<std::
     return n == theme || recipe == nullptr || recipe->value("kind", std::string()) != "music";
   });
   std::stable_partition(names.begin(), names.end(), [&theme](const std::string& n) { return n == theme; });
+  std::map<std::string, Entry> entries;
+  std::vector<std::string> order;
+  const nlohmann::json& instruments = SoundInstruments();
+  for (const std::string& name : names) {
+    const nlohmann::json* recipe = FindSoundRecipe(name);
+    if (recipe == nullptr || entries.contains(name)) continue;
+    Entry e;
+    e.key = ClipCache::KeyOf(*recipe, instruments);
+    entries.emplace(name, std::move(e));
+    order.push_back(name);
+  }
+  std::lock_guard<std::mutex> lock(l.mutex);
+  l.entries = std::move(entries);
+  l.order = std::move(order);
+  l.unfinished = l.order.size();
+  l.prepared = true;
+  l.changed.notify_all();
+}
 
+}  // namespace
+
+void StartGameSounds(const std::filesystem::path& cacheFolder, std::vector<std::string> names) {
+  StopGameSounds();
   Loader& l = TheLoader();
   {
     std::lock_guard<std::mutex> lock(l.mutex);
     l.stop = false;
+    l.prepared = false;
     l.entries.clear();
     l.order.clear();
     l.next = 0;
+    l.unfinished = 0;
     l.counts = {};
     l.cache.emplace(cacheFolder);
-    const nlohmann::json& instruments = SoundInstruments();
-    for (const std::string& name : names) {
-      const nlohmann::json* recipe = FindSoundRecipe(name);
-      if (recipe == nullptr || l.entries.contains(name)) continue;
-      Entry e;
-      e.key = ClipCache::KeyOf(*recipe, instruments);
-      l.entries.emplace(name, std::move(e));
-      l.order.push_back(name);
-    }
-    l.unfinished = l.order.size();
   }
-  engine::AudioClips::SetProvider(Provide);
+  UseSoundProvider(Provide);
   // Few threads: the main thread keeps a core of its own for the first frames.
   const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1;
-  for (unsigned t = 0; t < threads; ++t) l.threads.emplace_back(Work, std::ref(l));
+  l.threads.emplace_back([&l, names = std::move(names)]() mutable {
+    Prepare(l, std::move(names));
+    Work(l);
+  });
+  for (unsigned t = 1; t < threads; ++t) l.threads.emplace_back(Work, std::ref(l));
 }
 
 void StopGameSounds() {
@@ -229,7 +250,7 @@ void StopGameSounds() {
 void WaitForGameSounds() {
   Loader& l = TheLoader();
   std::unique_lock<std::mutex> lock(l.mutex);
-  l.changed.wait(lock, [&l] { return l.unfinished == 0 || l.threads.empty(); });
+  l.changed.wait(lock, [&l] { return (l.prepared && l.unfinished == 0) || l.threads.empty(); });
 }
 
 GameSoundCounts GameSoundLoadCounts() {
