@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "engine/platform.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/render_system.hpp"
+#include "engine/trace.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/ui_system.hpp"
 
@@ -94,6 +96,9 @@ struct SdlBackend::Impl {
   std::filesystem::path artFolder;
 
   std::unordered_map<std::string, std::string> svgData;  // art name -> file bytes ("" when missing)
+  // Art that is one opaque colour all over (a plain rectangle): drawn as a filled rectangle, which
+  // costs nothing to rasterise and little to blend however large it is.
+  std::unordered_map<std::string, std::optional<Color>> solidArts;
   std::unordered_map<std::string, ArtTexture> artTextures;
   std::unordered_map<std::string, int> recentRasters;  // art -> rasterisations this second
   std::uint64_t frame = 0;
@@ -112,6 +117,7 @@ struct SdlBackend::Impl {
   std::uint64_t lastTicks = 0;
   // The game controllers opened, by joystick instance id.
   std::map<SDL_JoystickID, SDL_GameController*> controllers;
+  bool presented = false;
 
   ~Impl() {
     for (auto& [id, pad] : controllers) SDL_GameControllerClose(pad);
@@ -137,6 +143,52 @@ struct SdlBackend::Impl {
     auto bytes = Files::ReadAll(artFolder / (art + ".svg"));
     if (!bytes) Log::Warning("Art '" + art + "' not found in " + artFolder.string());
     return svgData.emplace(art, bytes ? std::move(*bytes) : std::string()).first->second;
+  }
+
+  // The colour of an art that is a single opaque colour, else null. Only tiny files can be.
+  const Color* Solid(const std::string& art) {
+    auto it = solidArts.find(art);
+    if (it == solidArts.end()) {
+      std::optional<Color> colour;
+      const std::string& svg = Svg(art);
+      if (!svg.empty() && svg.size() < 512) colour = UniformColour(svg);
+      it = solidArts.emplace(art, colour).first;
+    }
+    return it->second ? &*it->second : nullptr;
+  }
+
+  static std::optional<Color> UniformColour(const std::string& svg) {
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* loaded = IMG_LoadSizedSVG_RW(rw, 8, 8);
+    SDL_RWclose(rw);
+    if (loaded == nullptr) return std::nullopt;
+    SDL_Surface* surface = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (surface == nullptr) return std::nullopt;
+    std::optional<Color> colour;
+    if (surface->w == 8 && surface->h == 8) {
+      const auto* first = static_cast<const Uint32*>(surface->pixels);
+      const Uint32 argb = first[0];
+      bool uniform = (argb >> 24) == 0xff;
+      for (int y = 0; y < surface->h && uniform; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) uniform = uniform && row[x] == argb;
+      }
+      if (uniform) {
+        colour = Color{static_cast<float>((argb >> 16) & 0xff) / 255.0f, static_cast<float>((argb >> 8) & 0xff) / 255.0f,
+                       static_cast<float>(argb & 0xff) / 255.0f, 1.0f};
+      }
+    }
+    SDL_FreeSurface(surface);
+    return colour;
+  }
+
+  void FillSolid(const Color& solid, const Color& tint, const SDL_FRect& dst) {
+    const Color c{solid.r * tint.r, solid.g * tint.g, solid.b * tint.b, tint.a};
+    if (c.a <= 0) return;
+    SDL_SetRenderDrawBlendMode(renderer, c.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+    SDL_RenderFillRectF(renderer, &dst);
   }
 
   // Art drawn at its exact pixel size, so the software renderer copies it without scaling;
@@ -367,6 +419,12 @@ struct SdlBackend::Impl {
         const float w = std::abs(item.size.x) * ppu;
         const float h = std::abs(item.size.y) * ppu;
         if (w < 0.5f || h < 0.5f) continue;
+        if (item.rotation == 0) {
+          if (const Color* solid = Solid(*item.art)) {
+            FillSolid(*solid, item.color, SDL_FRect{cx - w / 2, cy - h / 2, w, h});
+            continue;
+          }
+        }
         const bool mirrored = item.flipX != (item.size.x < 0);
         const ArtTexture* t = Art(*item.art, w, h, mirrored);
         if (t == nullptr) continue;
@@ -400,7 +458,11 @@ struct SdlBackend::Impl {
       if (item.kind == UiDrawItem::Kind::Image) {
         if (dst.w <= 0 || dst.h <= 0) continue;
         if (item.art != nullptr && !item.art->empty()) {
-          if (const ArtTexture* t = Art(*item.art, dst.w, dst.h)) CopyArt(*t, item.color, dst, 0, SDL_FLIP_NONE);
+          if (const Color* solid = Solid(*item.art)) {
+            FillSolid(*solid, item.color, dst);
+          } else if (const ArtTexture* t = Art(*item.art, dst.w, dst.h)) {
+            CopyArt(*t, item.color, dst, 0, SDL_FLIP_NONE);
+          }
         } else {
           SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
           SDL_SetRenderDrawColor(renderer, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
@@ -532,38 +594,6 @@ bool SdlBackend::Open(const SdlOptions& options, std::string* error) {
   if (SDL_GetRendererInfo(s.renderer, &info) == 0) s.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 
   s.artFolder = options.artFolder.empty() ? Files::ContentFolder() / "art" : options.artFolder;
-  if (!options.offscreen) {
-    if (auto icon = s.Svg("ombrel_icon"); !icon.empty()) {
-      SDL_RWops* rw = SDL_RWFromConstMem(icon.data(), static_cast<int>(icon.size()));
-      if (SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, 128, 128)) {
-        SDL_SetWindowIcon(s.window, surface);
-        SDL_FreeSurface(surface);
-      }
-      SDL_RWclose(rw);
-    }
-  }
-
-  if (options.audio) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      Log::Warning(std::string("No sound: ") + SDL_GetError());
-    } else {
-      SDL_AudioSpec want{};
-      want.freq = AudioMixer::kSampleRate;
-      want.format = AUDIO_F32SYS;
-      want.channels = static_cast<Uint8>(AudioMixer::kChannels);
-      want.samples = 1024;
-      want.callback = AudioCallback;
-      SDL_AudioSpec have{};
-      // No changes allowed: SDL converts our 48 kHz stereo float to whatever the device takes.
-      s.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-      if (s.audio == 0) {
-        Log::Warning(std::string("No sound device: ") + SDL_GetError());
-      } else {
-        AudioMixer::Global().SetDeviceAttached(true);
-        SDL_PauseAudioDevice(s.audio, 0);
-      }
-    }
-  }
 
   // Until the player presses something, a phone is played by touch and anything else by mouse.
   const std::string_view platform = SDL_GetPlatform();
@@ -581,6 +611,42 @@ bool SdlBackend::Open(const SdlOptions& options, std::string* error) {
   }
   s.lastTicks = SDL_GetPerformanceCounter();
   return true;
+}
+
+// What the first screen does without, done once it is presented: the sound device can take a
+// while to answer, and the icon is art to rasterise.
+void SdlBackend::FinishOpening() {
+  Impl& s = *impl_;
+  if (!s.options.offscreen) {
+    if (auto icon = s.Svg("ombrel_icon"); !icon.empty()) {
+      SDL_RWops* rw = SDL_RWFromConstMem(icon.data(), static_cast<int>(icon.size()));
+      if (SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, 128, 128)) {
+        SDL_SetWindowIcon(s.window, surface);
+        SDL_FreeSurface(surface);
+      }
+      SDL_RWclose(rw);
+    }
+  }
+  if (!s.options.audio) return;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Warning(std::string("No sound: ") + SDL_GetError());
+    return;
+  }
+  SDL_AudioSpec want{};
+  want.freq = AudioMixer::kSampleRate;
+  want.format = AUDIO_F32SYS;
+  want.channels = static_cast<Uint8>(AudioMixer::kChannels);
+  want.samples = 1024;
+  want.callback = AudioCallback;
+  SDL_AudioSpec have{};
+  // No changes allowed: SDL converts our 48 kHz stereo float to whatever the device takes.
+  s.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (s.audio == 0) {
+    Log::Warning(std::string("No sound device: ") + SDL_GetError());
+    return;
+  }
+  AudioMixer::Global().SetDeviceAttached(true);
+  SDL_PauseAudioDevice(s.audio, 0);
 }
 
 void SdlBackend::OutputSize(int& width, int& height) const {
@@ -743,6 +809,12 @@ bool SdlBackend::Frame() {
   engine_.Frame(seconds);
   Draw();
   SDL_RenderPresent(s.renderer);
+  if (!s.presented) {
+    s.presented = true;
+    // The moment the player first sees the game: what the cold-start benchmark waits for.
+    if (Trace::Enabled()) Trace::Event("first_frame");
+    FinishOpening();
+  }
   if (!s.vsync && s.options.fixedFrameSeconds <= 0) WaitForFrameCap(start);
   return !quit_;
 }

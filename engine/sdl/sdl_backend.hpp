@@ -52,8 +52,9 @@ class SdlBackend {
   // `why` receives SDL's reason when it does not.
   static bool DisplayAvailable(std::string* why = nullptr);
 
-  // Opens the window, renderer and (optionally) the audio device, and installs the platform
-  // services (URL opening, device language). False with `error` set when it cannot.
+  // Opens the window and renderer and installs the platform services (URL opening, device
+  // language); the audio device (optional) and the window's icon follow once the first frame is
+  // presented, so they never hold it up. False with `error` set when it cannot.
   bool Open(const SdlOptions& options, std::string* error = nullptr);
   bool IsOpen() const;
 
@@ -83,6 +84,7 @@ class SdlBackend {
 
  private:
   struct Impl;
+  void FinishOpening();
   void PollEvents();
   void WaitForFrameCap(std::uint64_t frameStart);
 

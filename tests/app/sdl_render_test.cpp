@@ -322,21 +322,53 @@ TEST_F(SdlRenderTest, AQuickClickWithinOneFramePressesTheButton) {
   EXPECT_FALSE(engine::Input::PrimaryHeld());
 }
 
+// Plain white art is drawn as a filled rectangle in its tint: the same pixels as the rasterised
+// art, without a texture of the whole size.
+TEST_F(SdlRenderTest, PlainColourArtIsFilledInItsTint) {
+  struct Case {
+    const char* what;
+    engine::Color tint;
+    float rotation;
+    Uint32 centre;
+    size_t artTextures;
+  };
+  const Case cases[] = {
+      {"opaque", engine::Color{1, 0, 0, 1}, 0, 0xff0000, 0},
+      {"half transparent over the background", engine::Color{1, 1, 1, 0.5f}, 0, 0x8fa0bf, 0},
+      {"turned: drawn as art", engine::Color{0, 1, 0, 1}, 30, 0x00ff00, 1},
+  };
+  for (const Case& c : cases) {
+    engine::Engine scene;
+    scene.BuildBatch([&] {
+      auto& cam = scene.CreateObject("Main Camera");
+      cam.SetTag("MainCamera");
+      cam.AddComponent<engine::Camera>(5.0f).SetBackgroundColor(
+          engine::Color{0x20 / 255.0f, 0x40 / 255.0f, 0x80 / 255.0f, 1});
+      auto& flash = scene.CreateObject("Flash");
+      flash.GetTransform().SetRotation(c.rotation);
+      flash.AddComponent<engine::SpriteRenderer>("white", engine::Vec2{4, 4}).SetTint(c.tint);
+    });
+    engine::SdlBackend backend(scene);
+    ASSERT_TRUE(backend.Open(Offscreen()));
+    backend.Run(1);
+    const Image image = Shoot(backend, "flash.png");
+    const Uint32 got = image.At(640, 360);
+    for (int shift : {16, 8, 0}) {
+      EXPECT_NEAR(static_cast<int>((got >> shift) & 0xff), static_cast<int>((c.centre >> shift) & 0xff), 2) << c.what;
+    }
+    EXPECT_EQ(image.At(5, 5), kBackground) << c.what;
+    EXPECT_EQ(backend.CachedArtTextures(), c.artTextures) << c.what;
+  }
+}
+
 // The software renderer named in the environment gets the window's own surface, as the
 // engine's own option does, instead of a GL texture behind it.
 TEST_F(SdlRenderTest, TheSoftwareRendererFromTheEnvironmentDrawsWithoutGl) {
-  struct Case {
-    const char* renderDriver;
-    const char* acceleration;  // the framebuffer hint after Open; null: left unset
-  };
-  const Case cases[] = {{"software", "0"}, {"SOFTWARE", "0"}, {nullptr, nullptr}};
-  for (const Case& c : cases) {
+  // (Without the variable the offscreen driver would bring up a GL stack, which this test does
+  // not need to start.)
+  for (const char* renderDriver : {"software", "SOFTWARE"}) {
     SDL_ResetHints();
-    if (c.renderDriver != nullptr) {
-      ::setenv("SDL_RENDER_DRIVER", c.renderDriver, 1);
-    } else {
-      ::unsetenv("SDL_RENDER_DRIVER");
-    }
+    ::setenv("SDL_RENDER_DRIVER", renderDriver, 1);
     engine::SdlOptions options = Offscreen(320, 180);
     options.offscreen = false;  // the driver comes from SDL_VIDEODRIVER, as a player would set it
     {
@@ -344,12 +376,8 @@ TEST_F(SdlRenderTest, TheSoftwareRendererFromTheEnvironmentDrawsWithoutGl) {
       std::string error;
       ASSERT_TRUE(backend.Open(options, &error)) << error;
       const char* hint = SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION);
-      if (c.acceleration == nullptr) {
-        EXPECT_EQ(hint, nullptr) << "no renderer asked for";
-      } else {
-        ASSERT_NE(hint, nullptr) << c.renderDriver;
-        EXPECT_STREQ(hint, c.acceleration) << c.renderDriver;
-      }
+      ASSERT_NE(hint, nullptr) << renderDriver;
+      EXPECT_STREQ(hint, "0") << renderDriver;
     }
     ::unsetenv("SDL_RENDER_DRIVER");
   }
