@@ -18,8 +18,9 @@ test: deps
 	cmake --build --preset dev -j $(JOBS)
 	ctest --preset dev
 
+# Every benchmark five times; one JSON file and a short table in build/release/bench-results/.
 bench: build
-	@for b in build/release/bench/bench_*; do echo "== $$b"; $$b; done
+	@scripts/run-benchmarks build/release
 
 # How hard each level is for a careful person: the human-model pilot, 20 seeds a level.
 difficulty: build

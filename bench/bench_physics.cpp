@@ -131,20 +131,31 @@ BENCHMARK(BM_EngineStep);
 BENCHMARK(BM_BareBox2DStep);
 
 // Keeps each benchmark's best time per step over the repetitions (the least disturbed by other
-// work on the machine) to print the ratio after the usual table.
+// work on the machine) to print the ratio after the usual table. With only the aggregates
+// reported (--benchmark_report_aggregates_only) the repetitions' median stands in for the best.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs) {
-      if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
       const std::string name = r.run_name.function_name;
       const double t = r.GetAdjustedCPUTime();
-      auto it = nanos.find(name);
-      if (it == nanos.end() || t < it->second) nanos[name] = t;
+      if (r.run_type == Run::RT_Iteration && r.iterations > 0) {
+        auto it = best.find(name);
+        if (it == best.end() || t < it->second) best[name] = t;
+      } else if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+        median[name] = t;
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  std::map<std::string, double> nanos;
+  // The best repetition when the repetitions were reported, else their median.
+  const double* Time(const std::string& name) const {
+    if (auto it = best.find(name); it != best.end()) return &it->second;
+    if (auto it = median.find(name); it != median.end()) return &it->second;
+    return nullptr;
+  }
+  std::map<std::string, double> best;
+  std::map<std::string, double> median;
 };
 
 }  // namespace
@@ -153,11 +164,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto e = reporter.nanos.find("BM_EngineStep");
-  const auto b = reporter.nanos.find("BM_BareBox2DStep");
-  if (e != reporter.nanos.end() && b != reporter.nanos.end() && b->second > 0) {
-    std::printf("engine step %.0f ns / bare Box2D step %.0f ns: %.2fx (target <= 1.5x)\n", e->second, b->second,
-                e->second / b->second);
+  const double* e = reporter.Time("BM_EngineStep");
+  const double* b = reporter.Time("BM_BareBox2DStep");
+  if (e != nullptr && b != nullptr && *b > 0) {
+    std::printf("engine step %.0f ns / bare Box2D step %.0f ns: %.2fx (target <= 1.5x)\n", *e, *b, *e / *b);
   }
   benchmark::Shutdown();
   return 0;

@@ -1,0 +1,86 @@
+// A level's start as the player sees it: drawn at 1280x720 by SDL's software renderer (offscreen
+// video), from the frame in which the loading screen hands over to the level, through the
+// countdown, to one second after play begins, with the autopilot flying. Each iteration opens a
+// new window, so the level meets empty texture caches as it does after the menus. The time of an
+// iteration is its longest frame (CPU time of the main thread from one frame's start to the
+// next); the target is no frame over twice the run's median.
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "bench/bench_support.hpp"
+#include "engine/sdl/sdl_backend.hpp"
+#include "game/core/game_manager.hpp"
+#include "game/persistence/player_stats_manager.hpp"
+
+namespace {
+
+double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+void BM_LevelFirstSecond(benchmark::State& state) {
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  BenchGame game(3);
+  engine::Engine& world = game.world;
+  // Straight to the level: the tutorial has been seen.
+  PlayerStatsManager::Instance()->SetIsTutorial1Completed(true);
+  double longestSum = 0;
+  double medianSum = 0;
+  double overTwice = 0;
+  for (auto _ : state) {
+    engine::SdlOptions video;
+    video.offscreen = true;
+    video.softwareRenderer = true;
+    video.audio = false;
+    video.fixedFrameSeconds = 1.0 / 60.0;
+    engine::SdlBackend window(world);
+    if (!window.Open(video)) {
+      state.SkipWithError("SDL's offscreen video could not be opened");
+      return;
+    }
+    window.SetBeforeFrame([&game] { game.pilot.BeforeFrame(); });
+    world.LoadSceneNow("Loading");
+    for (int i = 0; i < 600 && world.ActiveSceneName() != "LevelParis"; ++i) window.Frame();
+    if (world.ActiveSceneName() != "LevelParis") {
+      state.SkipWithError("the loading screen never loaded the level");
+      return;
+    }
+    std::vector<double> frames;
+    int inPlay = 0;
+    for (int i = 0; i < 1200 && inPlay < 60; ++i) {
+      const double start = ThreadCpuSeconds();
+      window.Frame();
+      frames.push_back(ThreadCpuSeconds() - start);
+      const GameManager* manager = GameManager::Instance();
+      if (manager != nullptr && manager->IsGameActive()) ++inPlay;
+    }
+    if (inPlay < 60) {
+      state.SkipWithError("play never began");
+      return;
+    }
+    std::vector<double> sorted = frames;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[(sorted.size() - 1) / 2];
+    const double longest = sorted.back();
+    overTwice += static_cast<double>(std::count_if(frames.begin(), frames.end(), [median](double f) { return f > 2 * median; }));
+    longestSum += longest;
+    medianSum += median;
+    state.SetIterationTime(longest);
+  }
+  const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["longest_ms"] = longestSum / n * 1000;
+  state.counters["median_ms"] = medianSum / n * 1000;
+  state.counters["frames_over_twice_median"] = overTwice / n;
+}
+BENCHMARK(BM_LevelFirstSecond)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
