@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/log.hpp"
+
 namespace engine {
 
 namespace fs = std::filesystem;
@@ -57,6 +59,21 @@ bool WriteFully(int fd, std::string_view data) {
   return true;
 }
 
+// The folder holds the player's saves: owner-only. A folder we own is tightened; one that belongs
+// to someone else is only reported, since changing it is not ours to do.
+void TightenFolder(const fs::path& folder) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+  if ((st.st_mode & 077) == 0) return;
+  if (st.st_uid == ::geteuid()) {
+    if (::chmod(folder.c_str(), st.st_mode & 07700) != 0) {
+      Log::Warning("The data folder " + folder.string() + " could not be made owner-only: " + std::strerror(errno));
+    }
+  } else {
+    Log::Warning("The data folder " + folder.string() + " belongs to another user and others may read it");
+  }
+}
+
 void SyncFolder(const fs::path& folder) {
   const int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
   if (dfd >= 0) {
@@ -79,10 +96,8 @@ const fs::path& Files::DataFolder() {
     resolved = fs::current_path() / "ombrel-data";
   }
   std::error_code ec;
-  if (!fs::exists(resolved, ec)) {
-    fs::create_directories(resolved, ec);
-    fs::permissions(resolved, fs::perms::owner_all, fs::perm_options::replace, ec);
-  }
+  if (!fs::exists(resolved, ec)) fs::create_directories(resolved, ec);
+  TightenFolder(resolved);
   return resolved;
 }
 
@@ -107,11 +122,27 @@ std::optional<std::string> Files::ReadAll(const fs::path& path) {
 
 void Files::FailNextWriteAt(std::string step) { FailStep() = std::move(step); }
 
-std::optional<std::string> Files::WriteAtomic(const fs::path& path, std::string_view data, WriteOptions options) {
-  const fs::path folder = path.parent_path();
+fs::path Files::TemporaryPathOf(const fs::path& path) {
   fs::path temp = path;
   temp += ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  return temp;
+}
+
+bool Files::RemoveStaleTemporary(const fs::path& path) {
+  const fs::path temp = TemporaryPathOf(path);
+  struct stat st {};
+  if (::lstat(temp.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  return ::unlink(temp.c_str()) == 0;
+}
+
+std::optional<std::string> Files::WriteAtomic(const fs::path& path, std::string_view data, WriteOptions options) {
+  const fs::path folder = path.parent_path();
+  const fs::path temp = TemporaryPathOf(path);
+  // A temporary file left by a killed run is removed first (unlink never follows a link); the new
+  // one is created exclusively, so a file or link planted at its name makes the write fail
+  // instead of being written through.
+  if (::unlink(temp.c_str()) != 0 && errno != ENOENT) return Errno("cannot remove the old temporary file");
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return Errno("cannot create the temporary file");
   auto fail = [&](std::string reason) {
     if (fd >= 0) ::close(fd);

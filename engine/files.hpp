@@ -12,7 +12,8 @@ namespace engine {
 class Files {
  public:
   // The data folder: the one set (--data-dir), else $XDG_DATA_HOME/ombrel, else
-  // ~/.local/share/ombrel. Created on first use with owner-only permissions.
+  // ~/.local/share/ombrel. Created on first use; made owner-only when it is ours (a warning is
+  // logged when it belongs to someone else and others may read it).
   static const std::filesystem::path& DataFolder();
   static void SetDataFolder(const std::filesystem::path& folder);
   static void ResetDataFolder();
@@ -25,13 +26,19 @@ class Files {
     bool keepBackup = false;
   };
   // Writes `data` so that a crash or a full disk leaves either the old or the new content:
-  // a temporary file in the same folder, flushed, renamed over the name, then the folder synced.
-  // On failure the old file is untouched, the temporary file removed, and the reason returned.
+  // a temporary file in the same folder (created exclusively, never through a link), flushed,
+  // renamed over the name, then the folder synced. On failure the old file is untouched, the
+  // temporary file removed, and the reason returned.
   static std::optional<std::string> WriteAtomic(const std::filesystem::path& path, std::string_view data,
                                                 WriteOptions options);
   static std::optional<std::string> WriteAtomic(const std::filesystem::path& path, std::string_view data) {
     return WriteAtomic(path, data, WriteOptions{});
   }
+
+  // The temporary file WriteAtomic uses for `path` (name + ".tmp").
+  static std::filesystem::path TemporaryPathOf(const std::filesystem::path& path);
+  // Removes the temporary file a killed write left behind (not a folder). True when one was removed.
+  static bool RemoveStaleTemporary(const std::filesystem::path& path);
 
   // Test hook: the write fails at the named step ("write", "sync", "backup", "rename") once.
   static void FailNextWriteAt(std::string step);

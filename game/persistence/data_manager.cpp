@@ -64,6 +64,12 @@ bool DataManager::WriteJson(const std::string& fileName, const std::string& json
     engine::Log::Error("Cannot encrypt " + fileName + ": " + e.what());
     return false;
   }
+  std::error_code ec;
+  if (fs::is_directory(fs::symlink_status(file, ec))) {
+    // A folder in the file's place would make every save of it fail; it goes aside like a damaged file.
+    keepBackup = false;
+    SetAside(fileName);
+  }
   if (keepBackup && CheckIfJsonExists(fileName)) {
     // A damaged live file must not replace the last good backup; it is kept aside instead.
     try {
@@ -92,7 +98,17 @@ void DataManager::SetAside(const std::string& fileName) {
   const fs::path file = FullPath(fileName);
   const fs::path damaged = WithSuffix(file, SaveFiles::DamagedSuffix);
   std::error_code ec;
-  fs::remove(damaged, ec);
+  fs::remove_all(damaged, ec);
+  if (fs::is_directory(fs::symlink_status(file, ec))) {
+    // A folder cannot be linked or copied as a file: it is moved aside whole.
+    if (::rename(file.c_str(), damaged.c_str()) != 0) {
+      engine::Log::Error("Could not move the folder in place of the save " + fileName + " aside");
+      return;
+    }
+    engine::Log::Warning("Moved the folder in place of the save " + fileName + " aside as " + fileName +
+                         SaveFiles::DamagedSuffix);
+    return;
+  }
   if (::link(file.c_str(), damaged.c_str()) != 0) {
     ec.clear();
     fs::copy_file(file, damaged, fs::copy_options::overwrite_existing, ec);

@@ -1,5 +1,7 @@
 #include "game/persistence/prepare_saves.hpp"
 
+#include "engine/files.hpp"
+
 #include "game/persistence/data_manager.hpp"
 #include "game/persistence/default_data_generator.hpp"
 #include "game/persistence/player_stats_manager.hpp"
@@ -8,6 +10,9 @@
 void PrepareSavesAtStartup() {
   DataManager* store = DataManager::Instance();
   if (store == nullptr) return;
+  // Temporary files of writes cut short by a kill; the files they were meant for are whole.
+  for (const char* name : SaveFiles::All) engine::Files::RemoveStaleTemporary(store->FullPath(name));
+  engine::Files::RemoveStaleTemporary(engine::Files::DataFolder() / "prefs.json");
   DefaultDataGenerator::FirstRunCheck(*store);
   // The statistics manager loads its three files as it is created; the phrases are read here so
   // that a damaged one is found now rather than at the first level. The settings were read above.

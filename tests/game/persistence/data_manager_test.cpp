@@ -227,3 +227,29 @@ TEST_F(DataManagerTest, RestoreFromBackupOnlyActsOnAMissingFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A folder where a save file should be: set aside whole, like a damaged file, so saves work again.
+TEST_F(DataManagerTest, AFolderInASavesPlaceIsMovedAside) {
+  fs::create_directories(File("/Comics.json") / "inside");
+  WriteRaw("/Comics.json/inside/note", "kept");
+  _Comics seen;
+  seen.lockedComics[2] = true;
+  const _Comics loaded = Store().LoadRecord(SaveFiles::Comics, seen);
+  EXPECT_TRUE(loaded.lockedComics[2]);
+  EXPECT_TRUE(fs::is_regular_file(File("/Comics.json")));
+  EXPECT_EQ(Raw("/Comics.json.damaged/inside/note"), "kept");
+  EXPECT_TRUE(engine::Log::Contains("Moved the folder in place of the save /Comics.json aside"));
+
+  // Straight into a save, too, and over an earlier folder set aside.
+  fs::create_directory(File("/PlayerStats.json"));
+  fs::create_directory(File("/PlayerStats.json.damaged"));
+  ASSERT_TRUE(Store().SaveJSON("/PlayerStats.json", "{\"v\":1}"));
+  EXPECT_EQ(Store().LoadJSON("/PlayerStats.json"), "{\"v\":1}");
+  EXPECT_TRUE(fs::is_directory(File("/PlayerStats.json.damaged")));
+  ASSERT_TRUE(Store().SaveJSON("/PlayerStats.json", "{\"v\":2}"));
+  EXPECT_EQ(Store().LoadJSON("/PlayerStats.json.bak"), "{\"v\":1}");
+}
+
+}  // namespace
