@@ -1,10 +1,18 @@
 #include "game/persistence/player_stats_manager.hpp"
 
+#include <limits>
 #include <stdexcept>
 
 #include "game/persistence/data_manager.hpp"
 #include "game/persistence/default_data_generator.hpp"
 #include "game/persistence/save_files.hpp"
+
+namespace {
+// The lifetime counters have no cap, but a hand-edited save may hold the largest value: they stop there.
+void AddOneSaturating(std::int32_t& counter) {
+  if (counter < std::numeric_limits<std::int32_t>::max()) ++counter;
+}
+}  // namespace
 
 void PlayerStatsManager::Awake() { InitializeData(); }
 
@@ -48,7 +56,7 @@ void PlayerStatsManager::CollectFishInCurrentChapter() {
   if (std::int32_t* fishes = playerStats.FishesOfChapter(currentChapter); fishes != nullptr && *fishes <= 14) {
     ++*fishes;
   }
-  ++playerStats.fishesCounter;
+  AddOneSaturating(playerStats.fishesCounter);
   // A level outside the chapter's five has no count to raise.
   if (currentChapter < 0 || currentChapter > 4 || currentLevelOfChapter < 0 || currentLevelOfChapter > 4) return;
   std::int32_t& inLevel = fishesInLevel[static_cast<std::size_t>(currentChapter)]
@@ -58,9 +66,9 @@ void PlayerStatsManager::CollectFishInCurrentChapter() {
   SaveFishesInLevelData();
 }
 
-void PlayerStatsManager::CollectLaudano() { ++playerStats.laudanoCounter; }
+void PlayerStatsManager::CollectLaudano() { AddOneSaturating(playerStats.laudanoCounter); }
 
-void PlayerStatsManager::CollectInk() { ++playerStats.inkCounter; }
+void PlayerStatsManager::CollectInk() { AddOneSaturating(playerStats.inkCounter); }
 
 void PlayerStatsManager::SetTutorial1Completed() {
   isTutorial1Completed = true;

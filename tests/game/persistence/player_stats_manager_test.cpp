@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -181,6 +182,34 @@ TEST_F(PlayerStatsTest, LaudanoInkAndTutorials) {
   EXPECT_EQ(stored.laudanoCounter, 2);
   m.SetTutorial1Completed();
   EXPECT_TRUE(StoredStats().tutorial1Completed);
+}
+
+// A hand-edited save may hold the largest count; the next pick-up must not wrap it round.
+TEST_F(PlayerStatsTest, LifetimeCountersStopAtTheLargestValue) {
+  constexpr std::int32_t kMax = INT32_MAX;
+  struct Case {
+    const char* what;
+    std::int32_t _PlayerStats::*counter;
+    void (PlayerStatsManager::*collect)();
+  };
+  const Case cases[] = {
+      {"fish", &_PlayerStats::fishesCounter, &PlayerStatsManager::CollectFishInCurrentChapter},
+      {"laudano", &_PlayerStats::laudanoCounter, &PlayerStatsManager::CollectLaudano},
+      {"ink", &_PlayerStats::inkCounter, &PlayerStatsManager::CollectInk},
+  };
+  for (const Case& c : cases) {
+    _PlayerStats edited = DefaultDataGenerator::DefaultPlayerStats();
+    edited.*c.counter = kMax - 1;
+    ASSERT_TRUE(Store().SaveRecord(SaveFiles::PlayerStats, edited));
+    Stats().InitializeData();
+    (Stats().*c.collect)();
+    EXPECT_EQ(Stats().playerStats.*c.counter, kMax) << c.what;
+    (Stats().*c.collect)();
+    (Stats().*c.collect)();
+    EXPECT_EQ(Stats().playerStats.*c.counter, kMax) << c.what;
+    Stats().SavePlayerData();
+    EXPECT_EQ(StoredStats().*c.counter, kMax) << c.what;
+  }
 }
 
 TEST_F(PlayerStatsTest, ComicsAreSavedOnRequest) {
