@@ -1,6 +1,8 @@
 #include "engine/trace.hpp"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/engine.hpp"
 #include "engine/log.hpp"
@@ -10,6 +12,9 @@ namespace engine {
 namespace {
 struct TraceState {
   std::FILE* file = nullptr;
+  std::filesystem::path path;
+  // A write failed since the file was opened; reported once, then Close() says so.
+  bool failed = false;
   bool keep = false;
   std::vector<nlohmann::ordered_json> events;
   // Event name -> fields added to it.
@@ -24,6 +29,8 @@ TraceState& State() {
 
 bool Trace::Open(const std::filesystem::path& file) {
   Close();
+  State().failed = false;
+  State().path = file;
   State().file = std::fopen(file.c_str(), "w");
   if (State().file == nullptr) {
     Log::Error("Cannot write the trace file " + file.string());
@@ -32,10 +39,26 @@ bool Trace::Open(const std::filesystem::path& file) {
   return true;
 }
 
-void Trace::Close() {
-  if (State().file != nullptr) std::fclose(State().file);
-  State().file = nullptr;
+namespace {
+void ReportWriteFailure(TraceState& s) {
+  if (s.failed) return;
+  s.failed = true;
+  Log::Error("Cannot write the trace file " + s.path.string() + ": " + std::strerror(errno));
 }
+}  // namespace
+
+bool Trace::Close() {
+  TraceState& s = State();
+  if (s.file != nullptr) {
+    if (std::fclose(s.file) != 0) ReportWriteFailure(s);
+    s.file = nullptr;
+  }
+  const bool ok = !s.failed;
+  s.failed = false;
+  return ok;
+}
+
+bool Trace::WriteFailed() { return State().failed; }
 
 bool Trace::Enabled() { return State().file != nullptr || State().keep; }
 
@@ -57,10 +80,9 @@ void Trace::Event(std::string_view name, const nlohmann::ordered_json& fields) {
     }
   }
   if (s.file != nullptr) {
-    const std::string text = line.dump();
-    std::fputs(text.c_str(), s.file);
-    std::fputc('\n', s.file);
-    std::fflush(s.file);
+    std::string text = line.dump();
+    text += '\n';
+    if (std::fputs(text.c_str(), s.file) < 0 || std::fflush(s.file) != 0) ReportWriteFailure(s);
   }
   if (s.keep) s.events.push_back(std::move(line));
 }

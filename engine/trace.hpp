@@ -12,7 +12,9 @@ namespace engine {
 class Trace {
  public:
   static bool Open(const std::filesystem::path& file);
-  static void Close();
+  // False when some write to the file failed since it was opened (the first failure is logged).
+  static bool Close();
+  static bool WriteFailed();
   static bool Enabled();
   // Extra fields come from `fields` (an object). Cheap when no trace is open.
   static void Event(std::string_view name, const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());

@@ -2,7 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <cstdio>
+#include <limits>
 #include <cstdlib>
 #include <functional>
 #include <iostream>
@@ -46,6 +48,19 @@ struct Options {
   std::string screenshot;
   bool fullscreen = false;
 };
+
+// A frame count is a whole number from 0 to the largest 64-bit one; anything past it is refused
+// rather than cut down to some other count.
+std::string FrameCountCheck(const std::string& text) {
+  long long n = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, n);
+  if (error == std::errc::result_out_of_range) {
+    return "at most " + std::to_string(std::numeric_limits<long long>::max()) + " frames";
+  }
+  if (error != std::errc() || stop != end || n < 0) return "a whole number of frames, 0 or more";
+  return "";
+}
 }  // namespace
 
 int RunOmbrel(int argc, char** argv) {
@@ -56,9 +71,10 @@ int RunOmbrel(int argc, char** argv) {
   app.set_version_flag("--version", std::string("ombrel ") + engine::Platform::Version());
   app.add_flag("--headless", opt.headless, "Run without a window or sound");
   app.add_option("--scene", opt.scene, "Start at this scene");
-  app.add_option("--data-dir", opt.dataDir, "Folder of the saves and preferences");
+  app.add_option("--data-dir", opt.dataDir, "Folder of the saves and preferences")
+      ->check([](const std::string& dir) { return dir.empty() ? std::string("the folder must not be empty") : ""; });
   app.add_option("--seed", opt.seed, "Seed of the random source");
-  app.add_option("--frames", opt.frames, "Run this many frames, then exit")->check(CLI::NonNegativeNumber);
+  app.add_option("--frames", opt.frames, "Run this many frames, then exit")->check(FrameCountCheck);
   app.add_option("--trace", opt.trace, "Write game events to this file, one JSON object per line");
   app.add_option("--chapter", opt.chapter, "Current chapter, 0 (Paris) to 4 (Castle)")->check(CLI::Range(0, 4));
   app.add_option("--level", opt.level, "Current level of the chapter, 0 to 4 (4: the boss)")->check(CLI::Range(0, 4));
@@ -175,7 +191,7 @@ int RunOmbrel(int argc, char** argv) {
     engine::HeadlessBackend backend(world);
     if (steer) backend.SetBeforeFrame(steer);
     const long long frames = opt.frames < 0 ? 600 : opt.frames;
-    backend.Step(static_cast<int>(frames));
+    backend.Step(frames);
     if (!opt.screenshot.empty()) {
       // Headless has no window; the last frame is drawn once with SDL's offscreen driver.
       engine::SdlOptions video;
@@ -190,6 +206,10 @@ int RunOmbrel(int argc, char** argv) {
     }
   }
   world.TraceFrameTimes();
-  engine::Trace::Close();
+  // A trace that could not be written is a failed run, though the game itself went fine.
+  if (!engine::Trace::Close()) {
+    std::fprintf(stderr, "ombrel: the trace file %s could not be written whole\n", opt.trace.c_str());
+    if (code == 0) code = 1;
+  }
   return code;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 #include "engine/engine.hpp"
@@ -18,8 +19,9 @@ class HeadlessBackend {
   // Called before each frame (the autopilot and scripted tests steer here).
   void SetBeforeFrame(std::function<void()> fn) { beforeFrame_ = std::move(fn); }
 
-  void Step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) {
+  // 64-bit, so a long run's frame count is never cut short.
+  void Step(std::int64_t frames = 1) {
+    for (std::int64_t i = 0; i < frames; ++i) {
       if (beforeFrame_) beforeFrame_();
       engine_.Frame(kFrameSeconds);
     }

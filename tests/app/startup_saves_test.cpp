@@ -26,9 +26,12 @@ class StartupSavesTest : public ::testing::Test {
   void SetUp() override { ResetSaveSingletons(); }
   void TearDown() override { LeaveDataFolder(); }
   int RunGame(std::vector<std::string> more = {}, const std::string& frames = "3") {
-    const std::string folder = dir.Path().string();
-    std::vector<std::string> args = {"ombrel", "--headless", "--data-dir", folder, "--frames", frames};
+    std::vector<std::string> args = {"--headless", "--data-dir", dir.Path().string(), "--frames", frames};
     args.insert(args.end(), more.begin(), more.end());
+    return Run(args);
+  }
+  int Run(std::vector<std::string> args) {
+    args.insert(args.begin(), "ombrel");
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     engine::Prefs::Reload();
@@ -87,6 +90,47 @@ TEST_F(StartupSavesTest, TheLanguageAskedForHoldsThroughTheMenusAndIsNotSaved) {
   ASSERT_EQ(RunGame({"--scene", "MainMenu"}), 0);
   EXPECT_EQ(engine::Localization::CurrentLanguage(), "English");
   engine::Platform::SetDeviceLanguage("");
+}
+
+// A kill between creating and renaming a temporary file leaves it behind; the next start clears
+// them, and a folder in a save's place no longer blocks that save.
+TEST_F(StartupSavesTest, LeftoversOfAKilledRunAreClearedAtStart) {
+  ASSERT_EQ(RunGame(), 0);
+  const std::string folder = dir.Path().string();
+  for (const char* name : SaveFiles::All) {
+    ASSERT_FALSE(engine::Files::WriteAtomic(folder + name + ".tmp", "0421").has_value());
+  }
+  ASSERT_FALSE(engine::Files::WriteAtomic(folder + "/prefs.json.tmp", "{").has_value());
+  std::filesystem::remove(folder + SaveFiles::Comics);
+  std::filesystem::create_directory(folder + SaveFiles::Comics);
+
+  ASSERT_EQ(RunGame(), 0);
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+  }
+  DataManager store(dir.Path());
+  EXPECT_EQ(store.LoadJSON(SaveFiles::Comics), DefaultDataGenerator::DefaultJsonFor(SaveFiles::Comics));
+  EXPECT_TRUE(std::filesystem::is_directory(folder + SaveFiles::Comics + ".damaged"));
+}
+
+TEST_F(StartupSavesTest, CommandLinesThatCannotBeHonouredFail) {
+  const std::string folder = dir.Path().string();
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+  };
+  const Case cases[] = {
+      {{"--headless", "--data-dir", "", "--frames", "1"}, 2},
+      {{"--headless", "--data-dir", folder, "--frames", "-1"}, 2},
+      {{"--headless", "--data-dir", folder, "--frames", "99999999999999999999"}, 2},
+      {{"--headless", "--data-dir", folder, "--frames", "2", "--trace", "/dev/full"}, 1},
+      {{"--headless", "--data-dir", folder, "--frames", "2", "--trace", folder + "/no/such/trace.jsonl"}, 1},
+  };
+  for (const Case& c : cases) {
+    std::string line;
+    for (const std::string& a : c.args) line += " '" + a + "'";
+    EXPECT_EQ(Run(c.args), c.code) << line;
+  }
 }
 
 }  // namespace
