@@ -79,7 +79,11 @@ int Check(const std::string& folder, std::ostream& out, std::ostream& err) {
   for (const char* name : SaveFiles::All) {
     const Outcome o = ReadSave(fs::path(folder + name));
     std::string problem = o.problem;
-    if (o.json && !SaveFiles::IsValidJsonFor(name, *o.json)) problem = "does not hold the record it should";
+    if (o.json) {
+      if (const std::optional<std::string> fault = SaveFiles::RecordMismatch(name, *o.json)) {
+        problem = "does not hold the record it should (" + *fault + ")";
+      }
+    }
     if (problem.empty()) {
       out << "ok   " << name << "\n";
     } else {
@@ -110,19 +114,25 @@ int Encrypt(const std::string& file, std::istream& in, std::ostream& err) {
     err << "ombrel-save: the standard input is not valid JSON: " << e.what() << "\n";
     return 1;
   }
-  // The game reads compact text; members keep the order they were given in.
-  const std::string json = j.dump(-1, ' ', false, Json::error_handler_t::replace);
+  // The game reads compact text.
+  std::string json = j.dump(-1, ' ', false, Json::error_handler_t::replace);
   const fs::path target(file);
   const std::string name = "/" + target.filename().string();
-  if (SaveFiles::IsSaveFileName(name) && !SaveFiles::IsValidJsonFor(name, json)) {
-    err << "ombrel-save: this JSON is not the record that " << name << " holds; nothing written\n";
-    return 1;
-  }
   std::error_code ec;
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   if (!fs::is_directory(folder, ec)) {
     err << "ombrel-save: the folder of " << file << " does not exist\n";
     return 1;
+  }
+  if (SaveFiles::IsSaveFileName(name)) {
+    // A save file takes only its own record, written as the game writes it (members in the
+    // record's order), so what `check` and the game read back is what was meant.
+    if (const std::optional<std::string> fault = SaveFiles::RecordMismatch(name, json)) {
+      err << "ombrel-save: this JSON is not the record that " << name << " holds (" << *fault
+          << "); nothing written\n";
+      return 1;
+    }
+    json = SaveFiles::CanonicalJsonFor(name, json).value_or(json);
   }
   DataManager store(folder);
   if (!store.SaveJSON(name, json)) {
@@ -169,6 +179,19 @@ int RunSaveTool(int argc, const char* const* argv, std::istream& in, std::ostrea
   CLI::App* reset = app.add_subcommand("reset", "Write the default content of the five save files in a folder");
   reset->add_option("DIR", target, "The save folder")->required();
 
+  // CLI11 would only say that a subcommand is required; a mistyped one is named instead.
+  if (argc > 1 && argv[1][0] != '-') {
+    bool known = false;
+    std::string names;
+    for (const CLI::App* sub : app.get_subcommands({})) {
+      known = known || sub->get_name() == argv[1];
+      names += " " + sub->get_name();
+    }
+    if (!known) {
+      err << "ombrel-save: unknown subcommand '" << argv[1] << "'; the subcommands are:" << names << "\n";
+      return 2;
+    }
+  }
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {

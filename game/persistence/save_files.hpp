@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,4 +25,12 @@ inline constexpr const char* TemporarySuffix = ".tmp";
 bool IsSaveFileName(std::string_view fileName);
 // True when `json` reads as the record (or array of records) that `fileName` holds.
 bool IsValidJsonFor(std::string_view fileName, const std::string& json);
+
+// Stricter, for texts a person wrote: `json` must hold exactly the record of `fileName`, every
+// member present, none unknown, each of its type and each array of the record's length. Returns
+// why it does not (naming the first member at fault), or nothing when it does.
+std::optional<std::string> RecordMismatch(std::string_view fileName, const std::string& json);
+// The text the game itself would write for that record: compact, members in the record's order.
+// Nothing when RecordMismatch finds a fault.
+std::optional<std::string> CanonicalJsonFor(std::string_view fileName, const std::string& json);
 }  // namespace SaveFiles

@@ -10,6 +10,7 @@
 #include "game/persistence/aes_encryption.hpp"
 #include "game/persistence/data_manager.hpp"
 #include "game/persistence/default_data_generator.hpp"
+#include "game/persistence/records.hpp"
 #include "game/persistence/save_files.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -116,6 +117,56 @@ TEST_F(SaveToolTest, EncryptRefusesBadInputAndLeavesTheFileAsItWas) {
   EXPECT_NE(err.find("does not exist"), std::string::npos) << err;
 }
 
+// A save file takes exactly its own record; the message names the member at fault.
+TEST_F(SaveToolTest, EncryptTakesOnlyTheFilesOwnRecord) {
+  WriteDefaults();
+  struct Case {
+    const char* file;
+    const char* input;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {SaveFiles::Comics, R"({"foo":1})", R"(unknown member "foo")"},
+      {SaveFiles::Comics, R"({})", R"(missing member "lockedComics")"},
+      {SaveFiles::Comics, R"({"lockedComics":[false,false]})", "lockedComics must hold 6 entries, not 2"},
+      {SaveFiles::Comics, R"({"lockedComics":[false,false,false,false,false,1]})",
+       "lockedComics[5] must be true or false"},
+      {SaveFiles::PlayerSettings, R"({"systemLanguage":"English"})", R"(missing member "systemSound")"},
+      {SaveFiles::PlayerSettings, R"({"systemLanguage":7,"systemSound":true})", "systemLanguage must be a string"},
+      {SaveFiles::FishesInLevels, R"([{"fishesInLevel":[0,0,0,0,0]}])", "the top level must hold 5 entries"},
+      {SaveFiles::PhrasesByChapters, R"({"lockedPhrasesInChapters":[]})", "the top level must be an array"},
+  };
+  for (const Case& c : cases) {
+    const std::string before = engine::Files::ReadAll(File(c.file)).value();
+    EXPECT_EQ(Run({"encrypt", File(c.file)}, c.input), 1) << c.input;
+    EXPECT_NE(err.find(c.fault), std::string::npos) << c.input << ": " << err;
+    EXPECT_EQ(engine::Files::ReadAll(File(c.file)).value(), before) << c.input;
+  }
+  _PlayerStats big = DefaultDataGenerator::DefaultPlayerStats();
+  std::string text = ToJsonText(big);
+  text.replace(text.find("\"inkCounter\":0"), 14, "\"inkCounter\":2147483648");
+  EXPECT_EQ(Run({"encrypt", File(SaveFiles::PlayerStats)}, text), 1);
+  EXPECT_NE(err.find("inkCounter does not fit in 32 bits"), std::string::npos) << err;
+}
+
+TEST_F(SaveToolTest, EncryptWritesMembersInTheRecordsOrder) {
+  WriteDefaults();
+  const std::string file = File(SaveFiles::PlayerSettings);
+  ASSERT_EQ(Run({"encrypt", file}, R"({ "systemSound": false, "systemLanguage": "Spanish" })"), 0) << err;
+  ASSERT_EQ(Run({"decrypt", file}), 0) << err;
+  EXPECT_EQ(out, "{\"systemLanguage\":\"Spanish\",\"systemSound\":false}\n");
+}
+
+TEST_F(SaveToolTest, CheckRefusesAFileThatOnlyLooksLikeJson) {
+  WriteDefaults();
+  AESEncryption aes;
+  engine::Files::WriteAtomic(File(SaveFiles::Comics), aes.EncryptToString(R"({"foo":1})"));
+  EXPECT_EQ(Run({"check", Folder()}), 1);
+  EXPECT_NE(out.find(R"(bad  /Comics.json: does not hold the record it should (unknown member "foo"))"),
+            std::string::npos)
+      << out;
+}
+
 TEST_F(SaveToolTest, ClearErrorsForMissingFoldersAndFilesThatAreNotSaves) {
   const std::string missing = Folder() + "/absent";
   for (const char* command : {"show", "check", "reset"}) {
@@ -140,6 +191,8 @@ TEST_F(SaveToolTest, HelpOnEachCommandAndBadOptions) {
   EXPECT_EQ(Run({}), 2);
   EXPECT_EQ(Run({"show"}), 2);
   EXPECT_EQ(Run({"frobnicate", Folder()}), 2);
+  EXPECT_NE(err.find("unknown subcommand 'frobnicate'"), std::string::npos) << err;
+  EXPECT_NE(err.find("show check decrypt encrypt reset"), std::string::npos) << err;
   EXPECT_EQ(Run({"check", Folder(), "--what"}), 2);
 }
 
