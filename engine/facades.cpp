@@ -76,6 +76,8 @@ void SceneManager::Register(const std::string& name, Builder builder) { Registry
 
 bool SceneManager::IsRegistered(const std::string& name) { return Registry().count(name) != 0; }
 
+void SceneManager::ClearRegistered() { Registry().clear(); }
+
 std::vector<std::string> SceneManager::RegisteredNames() {
   std::vector<std::string> names;
   for (const auto& [name, builder] : Registry()) names.push_back(name);

@@ -19,6 +19,8 @@ class SceneManager {
   static bool IsRegistered(const std::string& name);
   static std::vector<std::string> RegisteredNames();
   static const Builder* FindBuilder(const std::string& name);
+  // Forgets every registered scene (tests start from an empty table).
+  static void ClearRegistered();
 
   // Replaces the current scene at the end of the frame.
   static void LoadScene(const std::string& name);

@@ -144,6 +144,8 @@ Sound MakeSound(const std::string& name) {
   return sound;
 }
 
+void ForgetGameSounds() { TheLibrary() = Library{}; }
+
 std::vector<std::string> GameSoundNames() {
   ReadRecipes();
   return TheLibrary().names;

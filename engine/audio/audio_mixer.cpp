@@ -1,6 +1,7 @@
 #include "engine/audio/audio_mixer.hpp"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/audio/audio_source.hpp"
 #include "engine/engine.hpp"
@@ -30,7 +31,14 @@ AudioMixer& AudioMixer::Global() {
   return mixer;
 }
 
-AudioMixer::AudioMixer() { snapshots_ = {{"normal", 1.0f}, {"muted", 0.0f}}; }
+namespace {
+// The snapshots every mixer starts with; the game switches between these two.
+std::vector<std::pair<std::string, float>> BuiltInSnapshots() { return {{"normal", 1.0f}, {"muted", 0.0f}}; }
+}  // namespace
+
+AudioMixer::AudioMixer() {
+  for (auto& [name, gain] : BuiltInSnapshots()) snapshots_.push_back({name, gain});
+}
 
 const AudioMixer::Snapshot* AudioMixer::FindSnapshot(const std::string& name) const {
   for (const Snapshot& s : snapshots_) {
@@ -154,6 +162,9 @@ int AudioMixer::PlayingSources() const {
 
 void AudioMixer::Reset() {
   std::lock_guard lock(mutex_);
+  // Snapshots added since start go too, so a reset mixer is the one the program started with.
+  snapshots_.clear();
+  for (auto& [name, gain] : BuiltInSnapshots()) snapshots_.push_back({name, gain});
   const Snapshot* normal = FindSnapshot("normal");
   current_ = "normal";
   gain_ = normal != nullptr ? normal->gain : 1.0f;

@@ -50,7 +50,8 @@ class AudioMixer {
   bool DeviceAttached() const;
 
   int PlayingSources() const;
-  // Back to "normal" at once (a test fixture, a fresh start); sources are left alone.
+  // Back to the built-in snapshots and "normal" at once (a test fixture, a fresh start); sources
+  // are left alone.
   void Reset();
 
   // --- internal, for AudioSource

@@ -75,7 +75,11 @@ class SdlRenderTest : public ::testing::Test {
   TempDir dir;
   engine::Engine world;
 
-  void SetUp() override { ::setenv("SDL_VIDEODRIVER", "offscreen", 1); }
+  void SetUp() override {
+    ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    // Counts of log lines must see only this test's lines.
+    engine::Log::Clear();
+  }
 
   void BuildScene(const std::string& letter) {
     world.BuildBatch([&] {

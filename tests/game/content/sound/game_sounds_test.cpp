@@ -32,7 +32,7 @@ float Peak(const engine::AudioClip& clip) {
 
 class GameSoundsTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { RegisterGameSounds(); }
+  void SetUp() override { RegisterGameSounds(); }
 };
 
 TEST_F(GameSoundsTest, EveryRecipeRendersCleanlyAtItsClaimedLength) {
