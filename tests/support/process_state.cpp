@@ -62,6 +62,7 @@ void ResetProcessState() {
   engine::Trace::Close();
   engine::Trace::KeepInMemory(false);
   engine::Trace::ClearEvents();
+  engine::Trace::ClearAnnotations();
   PointHomeAtTemporaryFolder();
   engine::Files::ResetDataFolder();
   engine::Files::SetContentFolder({});
