@@ -144,7 +144,11 @@ Sound MakeSound(const std::string& name) {
   return sound;
 }
 
-void ForgetGameSounds() { TheLibrary() = Library{}; }
+void ForgetGameSounds() {
+  // The recipes stay (content, read once); the provider went with the clips and is chosen again.
+  TheLibrary().providerChosen = false;
+  TheLibrary().errorLogged = false;
+}
 
 std::vector<std::string> GameSoundNames() {
   ReadRecipes();

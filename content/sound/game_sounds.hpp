@@ -18,8 +18,8 @@ void RegisterGameSounds();
 // a Sound with no clip (logged), which the sound manager plays as silence.
 Sound MakeSound(const std::string& name);
 
-// Forgets the recipes read and the clip provider, so the next use reads them again as a fresh
-// start would (tests clear every clip between cases and call this with it).
+// Forgets which clip provider was chosen, so the next use installs it again as a fresh start
+// would (tests clear every clip and the provider between cases and call this with it).
 void ForgetGameSounds();
 
 // Every clip name the recipes define, effects first, then music.

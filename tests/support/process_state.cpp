@@ -19,6 +19,7 @@
 #include "engine/trace.hpp"
 #ifdef OMBREL_TESTS_HAVE_GAME
 #include "content/sound/game_sounds.hpp"
+#include "content/sound/sound_loader.hpp"
 #include "game/persistence/data_manager.hpp"
 #include "game/persistence/player_stats_manager.hpp"
 #endif
@@ -80,10 +81,11 @@ void ResetProcessState() {
   // The sequence pool keeps only free blocks, which carry nothing from one test to the next.
 
 #ifdef OMBREL_TESTS_HAVE_GAME
-  // Game: the scene-persistent singletons, and the sound recipes whose clip provider went with
-  // the clips above.
+  // Game: the scene-persistent singletons, the sound loader's threads, and the choice of clip
+  // provider, which went with the clips above.
   Singleton<DataManager>::ResetForTests();
   Singleton<PlayerStatsManager>::ResetForTests();
+  StopGameSounds();
   ForgetGameSounds();
 #endif
 }
