@@ -5,6 +5,7 @@
 //   gather_benchmarks OUT.json IN.json...
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,9 +33,12 @@ struct Row {
 };
 
 std::string BaseName(const json& b) {
+  // The name with its arguments (a boss), without the run's settings.
   std::string name = b.value("run_name", b.value("name", std::string()));
-  const auto slash = name.find('/');
-  return slash == std::string::npos ? name : name.substr(0, slash);
+  for (const char* setting : {"/iterations:", "/manual_time", "/real_time", "/repeats:"}) {
+    if (const auto at = name.find(setting); at != std::string::npos) name.resize(at);
+  }
+  return name;
 }
 
 double ToNanos(double t, const std::string& unit) {
@@ -57,7 +61,15 @@ int main(int argc, char** argv) {
   int failed = 0;
   for (int i = 2; i < argc; ++i) {
     std::ifstream in(argv[i]);
-    json program = json::parse(in, nullptr, false);
+    std::string text{std::istreambuf_iterator<char>(in), {}};
+    // The benchmark library writes a counter that is not a number (the spread of a constant) as
+    // a bare NaN, which JSON has no word for: read as null.
+    for (const char* bare : {": -NaN", ": NaN", ": -Infinity", ": Infinity"}) {
+      for (std::size_t at = text.find(bare); at != std::string::npos; at = text.find(bare, at)) {
+        text.replace(at, std::char_traits<char>::length(bare), ": null");
+      }
+    }
+    json program = json::parse(text, nullptr, false);
     if (program.is_discarded()) {
       std::fprintf(stderr, "gather_benchmarks: %s is not JSON\n", argv[i]);
       ++failed;
@@ -82,16 +94,16 @@ int main(int argc, char** argv) {
       char text[64];
       for (const char* counter : {"allocs_per_frame", "allocs_per_pickup", "allocs_per_step", "allocs_per_activation",
                                   "allocs_per_mix", "allocs_per_take"}) {
-        if (b.contains(counter)) {
+        if (b.contains(counter) && b[counter].is_number()) {
           std::snprintf(text, sizeof text, "%.4g", b[counter].get<double>());
           r.allocations = text;
         }
       }
-      if (b.contains("heap_mb")) {
+      if (b.contains("heap_mb") && b["heap_mb"].is_number()) {
         std::snprintf(text, sizeof text, "heap %.1f MB", b["heap_mb"].get<double>());
         r.extra = text;
       }
-      if (b.contains("longest_ms")) {
+      if (b.contains("longest_ms") && b["longest_ms"].is_number()) {
         std::snprintf(text, sizeof text, "longest %.2f ms, median %.2f ms", b["longest_ms"].get<double>(),
                       b.value("median_ms", 0.0));
         r.extra = text;
