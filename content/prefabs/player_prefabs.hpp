@@ -10,7 +10,8 @@ class OmbrelController;
 
 // Where and how the player character is built in a level scene.
 struct PlayerSettings {
-  engine::Vec3 position{0, 0, 0};
+  // A unit above the middle: a new player has a moment to find the control before the roofs.
+  engine::Vec3 position{0, 1, 0};
   // The dizzy overlay on the canvas, shown while gravity is inverted; may be null.
   engine::Object* dizzyCanvas = nullptr;
   // The feel of rising and falling. With the controller's push of 10 and its speed limit of 5,
