@@ -126,6 +126,7 @@ inline void BuildLevelCoreScene(const LevelCoreOptions& o) {
   PlayerSettings unitBody;
   unitBody.gravityScale = 1;
   unitBody.mass = 1;
+  unitBody.position = {0, 0, 0};  // mid-sky: a second's rise or fall meets neither roof nor ceiling
   if (o.withPlayer) BuildPlayer(unitBody);
 
   if (o.obstacle != Obstacle::None) {
