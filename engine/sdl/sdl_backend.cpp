@@ -5,14 +5,19 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cmath>
 #include <map>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "engine/anim/animator.hpp"
+#include "engine/anim/animator_controller.hpp"
 #include "engine/audio/audio_mixer.hpp"
 #include "engine/files.hpp"
 #include "engine/input.hpp"
@@ -21,6 +26,7 @@
 #include "engine/platform.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/render_system.hpp"
+#include "engine/render/sprite_renderer.hpp"
 #include "engine/trace.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/ui_system.hpp"
@@ -101,6 +107,8 @@ struct SdlBackend::Impl {
   std::unordered_map<std::string, std::optional<Color>> solidArts;
   std::unordered_map<std::string, ArtTexture> artTextures;
   std::unordered_map<std::string, int> recentRasters;  // art -> rasterisations this second
+  std::unordered_set<std::string> sizeAnimated;  // art an animator scales: drawn at size steps
+  std::uint64_t preparedLoads = 0;  // the engine's scene loads whose art is rasterised
   std::uint64_t frame = 0;
   std::unordered_map<int, TTF_Font*> fonts;  // pixel height (bold flag in the sign) -> font
   std::unordered_map<std::string, TextTexture> textTextures;
@@ -195,11 +203,13 @@ struct SdlBackend::Impl {
   // null when the art is missing or broken (remembered, so it is not read again every frame).
   // `mirrored` art is flipped left to right once here: a flipped copy costs the software
   // renderer a temporary surface every time.
-  const ArtTexture* Art(const std::string& art, float pixelW, float pixelH, bool mirrored = false) {
-    int w = std::clamp(static_cast<int>(std::lround(pixelW)), 1, 4096);
-    int h = std::clamp(static_cast<int>(std::lround(pixelH)), 1, 4096);
+  // The pixel size an art is drawn at, and its cache key (left in `key`): its exact size, or a
+  // step of a few sizes for art whose size keeps changing.
+  void Sizing(const std::string& art, float pixelW, float pixelH, bool mirrored, int& w, int& h) {
+    w = std::clamp(static_cast<int>(std::lround(pixelW)), 1, 4096);
+    h = std::clamp(static_cast<int>(std::lround(pixelH)), 1, 4096);
     auto recent = recentRasters.find(art);
-    if (recent != recentRasters.end() && recent->second >= kExactSizesPerSecond) {
+    if (sizeAnimated.contains(art) || (recent != recentRasters.end() && recent->second >= kExactSizesPerSecond)) {
       w = PixelBucket(pixelW);
       h = PixelBucket(pixelH);
     }
@@ -209,39 +219,207 @@ struct SdlBackend::Impl {
     key += 'x';
     key += std::to_string(h);
     if (mirrored) key += 'm';
+  }
+
+  struct Raster {
+    SDL_Surface* surface = nullptr;
+    SDL_Rect crop{};
+    bool opaque = false;
+  };
+
+  // The art's pixels at w x h, ready to become a texture. Touches nothing shared, so the art of a
+  // new scene can be rasterised on several threads at once.
+  static Raster Rasterise(const std::string& svg, int w, int h, bool mirrored) {
+    Raster r;
+    if (svg.empty()) return r;
+    SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
+    SDL_Surface* loaded = IMG_LoadSizedSVG_RW(rw, w, h);
+    SDL_RWclose(rw);
+    // In the window's own layout, so copies take SDL's fast blitters instead of converting
+    // every pixel on every frame.
+    SDL_Surface* surface = loaded != nullptr ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+    if (loaded != nullptr) SDL_FreeSurface(loaded);
+    if (surface != nullptr && (surface->w != w || surface->h != h)) Stretch(surface, w, h);
+    if (surface != nullptr) {
+      if (mirrored) Mirror(surface);
+      r.crop = Crop(surface);
+      r.opaque = Opaque(surface);
+    }
+    r.surface = surface;
+    return r;
+  }
+
+  ArtTexture& Install(const std::string& cacheKey, const std::string& art, int w, int h, Raster r) {
+    if (artTextures.size() >= kMaxArtTextures) EvictArt();
+    ArtTexture entry;
+    entry.w = w;
+    entry.h = h;
+    entry.lastUsed = frame;
+    if (r.surface != nullptr) {
+      entry.crop = r.crop;
+      entry.opaque = r.opaque;
+      entry.texture = SDL_CreateTextureFromSurface(renderer, r.surface);
+      SDL_FreeSurface(r.surface);
+    } else if (!Svg(art).empty()) {
+      Log::Warning("Art '" + art + "' could not be rasterised");
+    }
+    return artTextures.emplace(cacheKey, entry).first->second;
+  }
+
+  // Art drawn at its exact pixel size, so the software renderer copies it without scaling;
+  // null when the art is missing or broken (remembered, so it is not read again every frame).
+  // `mirrored` art is flipped left to right once here: a flipped copy costs the software
+  // renderer a temporary surface every time.
+  const ArtTexture* Art(const std::string& art, float pixelW, float pixelH, bool mirrored = false) {
+    int w = 0;
+    int h = 0;
+    Sizing(art, pixelW, pixelH, mirrored, w, h);
     auto it = artTextures.find(key);
     if (it != artTextures.end()) {
       it->second.lastUsed = frame;
       return it->second.texture != nullptr ? &it->second : nullptr;
     }
-    if (artTextures.size() >= kMaxArtTextures) EvictArt();
     ++recentRasters[art];
-    ArtTexture entry;
-    entry.w = w;
-    entry.h = h;
-    entry.lastUsed = frame;
-    const std::string& svg = Svg(art);
-    if (!svg.empty()) {
-      SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
-      SDL_Surface* loaded = IMG_LoadSizedSVG_RW(rw, w, h);
-      SDL_RWclose(rw);
-      // In the window's own layout, so copies take SDL's fast blitters instead of converting
-      // every pixel on every frame.
-      SDL_Surface* surface = loaded != nullptr ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-      if (loaded != nullptr) SDL_FreeSurface(loaded);
-      if (surface != nullptr && (surface->w != w || surface->h != h)) Stretch(surface, w, h);
-      if (surface != nullptr) {
-        if (mirrored) Mirror(surface);
-        entry.crop = Crop(surface);
-        entry.opaque = Opaque(surface);
-        entry.texture = SDL_CreateTextureFromSurface(renderer, surface);
-        SDL_FreeSurface(surface);
-      } else {
-        Log::Warning("Art '" + art + "' could not be rasterised: " + SDL_GetError());
+    const std::string cacheKey = key;
+    ArtTexture& stored = Install(cacheKey, art, w, h, Rasterise(Svg(art), w, h, mirrored));
+    return stored.texture != nullptr ? &stored : nullptr;
+  }
+
+  // Rasterises, before the new scene's first frame, the art its world sprites will draw: every
+  // sprite's art (those of pooled, inactive objects too), the frames its animators switch to,
+  // and for art an animator grows or shrinks, each size step it passes through. The work is
+  // shared between a few threads; only the textures are made here.
+  void PrepareSceneArt() {
+    const Camera* camera = Camera::Main();
+    if (camera == nullptr || renderer == nullptr) return;
+    int outW = 0;
+    int outH = 0;
+    SDL_GetRendererOutputSize(renderer, &outW, &outH);
+    const Letterbox box = Letterbox::Fit(outW, outH);
+    const float ppu = Canvas::kReferenceHeight * box.scale / std::max(1e-6f, camera->ViewRect().Size().y);
+
+    struct Job {
+      std::string art;
+      std::string key;
+      int w;
+      int h;
+      bool mirrored;
+      const std::string* svg;
+    };
+    std::vector<Job> jobs;
+    std::unordered_set<std::string> queued;
+    auto add = [&](const std::string& art, float pixelW, float pixelH, bool mirrored) {
+      if (art.empty() || pixelW < 0.5f || pixelH < 0.5f || Solid(art) != nullptr) return;
+      int w = 0;
+      int h = 0;
+      Sizing(art, pixelW, pixelH, mirrored, w, h);
+      if (artTextures.contains(key) || !queued.insert(key).second) return;
+      jobs.push_back({art, key, w, h, mirrored, &Svg(art)});
+    };
+    struct Drawn {
+      const SpriteRenderer* sprite;
+      float w;  // pixels at the object's present scale
+      float h;
+      bool mirrored;
+    };
+    auto drawn = [ppu](const SpriteRenderer& sprite) {
+      const Vec3 scale = sprite.GetTransform().LossyScale();
+      const bool mirrored = (sprite.FlipX() != (scale.x < 0)) != (sprite.Size().x < 0);
+      return Drawn{&sprite, std::fabs(sprite.Size().x * scale.x) * ppu, std::fabs(sprite.Size().y * scale.y) * ppu,
+                   mirrored};
+    };
+    auto resolve = [](Object& from, const std::string& path) -> Object* {
+      Object* at = &from;
+      std::size_t start = 0;
+      while (at != nullptr && start < path.size()) {
+        const std::size_t slash = path.find('/', start);
+        const std::string_view part(path.data() + start, (slash == std::string::npos ? path.size() : slash) - start);
+        Transform* child = at->GetTransform().Find(part);
+        at = child != nullptr ? &child->GetObject() : nullptr;
+        start = slash == std::string::npos ? path.size() : slash + 1;
+      }
+      return at;
+    };
+
+    std::vector<SpriteRenderer*> sprites;
+    std::vector<Animator*> animators;
+    for (const auto& o : engine->Objects()) {
+      if (o->IsDestroyed()) continue;
+      for (const auto& c : o->Components()) {
+        if (auto* sprite = dynamic_cast<SpriteRenderer*>(c.get())) sprites.push_back(sprite);
+        if (auto* animator = dynamic_cast<Animator*>(c.get()); animator != nullptr && animator->Controller() != nullptr) {
+          animators.push_back(animator);
+        }
       }
     }
-    auto& stored = artTextures.emplace(key, entry).first->second;
-    return stored.texture != nullptr ? &stored : nullptr;
+    // An animator's frames for the sprite of each object it drives, and the scale paths over each
+    // subtree it scales.
+    struct Scaled {
+      const SpriteRenderer* sprite;
+      std::vector<Vec2> factors;
+    };
+    std::vector<Scaled> scaled;
+    std::vector<std::pair<const SpriteRenderer*, const std::string*>> frames;
+    std::vector<SpriteRenderer*> subtree;
+    for (Animator* animator : animators) {
+      for (const AnimationState& state : animator->Controller()->States()) {
+        for (const PropertyTrack& track : state.tracks) {
+          Object* target = resolve(animator->GetObject(), track.target);
+          if (target == nullptr || track.keys.empty()) continue;
+          if (track.property == AnimatedProperty::Frame) {
+            if (const auto* sprite = target->GetComponent<SpriteRenderer>()) {
+              for (const TrackKey& k : track.keys) frames.emplace_back(sprite, &k.art);
+            }
+          } else if (track.property == AnimatedProperty::Scale) {
+            std::vector<Vec2> factors{{1, 1}};
+            for (std::size_t i = 0; i < track.keys.size(); ++i) {
+              const Vec2 a{track.keys[i].x, track.keys[i].y};
+              const Vec2 b = i + 1 < track.keys.size() ? Vec2{track.keys[i + 1].x, track.keys[i + 1].y} : a;
+              for (int step = 0; step < 16; ++step) factors.push_back(a + (b - a) * (static_cast<float>(step) / 16.0f));
+            }
+            subtree.clear();
+            target->GetComponentsInChildren<SpriteRenderer>(subtree, true);
+            for (SpriteRenderer* sprite : subtree) scaled.push_back({sprite, factors});
+          }
+        }
+      }
+    }
+    for (const Scaled& s : scaled) {
+      sizeAnimated.insert(s.sprite->Art());
+      for (const auto& [sprite, art] : frames) {
+        if (sprite == s.sprite) sizeAnimated.insert(*art);
+      }
+    }
+    for (const SpriteRenderer* sprite : sprites) {
+      const Drawn d = drawn(*sprite);
+      add(sprite->Art(), d.w, d.h, d.mirrored);
+    }
+    for (const auto& [sprite, art] : frames) {
+      const Drawn d = drawn(*sprite);
+      add(*art, d.w, d.h, d.mirrored);
+    }
+    for (const Scaled& s : scaled) {
+      const Drawn d = drawn(*s.sprite);
+      for (const Vec2 f : s.factors) {
+        add(s.sprite->Art(), d.w * std::fabs(f.x), d.h * std::fabs(f.y), d.mirrored);
+        for (const auto& [sprite, art] : frames) {
+          if (sprite == s.sprite) add(*art, d.w * std::fabs(f.x), d.h * std::fabs(f.y), d.mirrored);
+        }
+      }
+    }
+
+    std::vector<Raster> done(jobs.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+      for (std::size_t i = next++; i < jobs.size(); i = next++) done[i] = Rasterise(*jobs[i].svg, jobs[i].w, jobs[i].h, jobs[i].mirrored);
+    };
+    const unsigned threads = std::min<unsigned>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u),
+                                                static_cast<unsigned>((jobs.size() + 7) / 8));
+    std::vector<std::thread> pool;
+    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+    for (std::thread& t : pool) t.join();
+    for (std::size_t i = 0; i < jobs.size(); ++i) Install(jobs[i].key, jobs[i].art, jobs[i].w, jobs[i].h, done[i]);
   }
 
   // Drops what was not drawn in the last second; everything when all of it was.
@@ -807,6 +985,10 @@ bool SdlBackend::Frame() {
   }
   s.lastTicks = start;
   engine_.Frame(seconds);
+  if (engine_.SceneLoads() != s.preparedLoads) {
+    s.preparedLoads = engine_.SceneLoads();
+    s.PrepareSceneArt();
+  }
   Draw();
   SDL_RenderPresent(s.renderer);
   if (!s.presented) {

@@ -18,6 +18,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/world_text.hpp"
+#include "engine/scene_manager.hpp"
 #include "engine/sdl/sdl_backend.hpp"
 #include "engine/input.hpp"
 #include "engine/ui/canvas.hpp"
@@ -324,6 +325,25 @@ TEST_F(SdlRenderTest, AQuickClickWithinOneFramePressesTheButton) {
   backend.Run(1);
   EXPECT_EQ(clicks, 1);
   EXPECT_FALSE(engine::Input::PrimaryHeld());
+}
+
+// A new scene's art is rasterised before its first frame is drawn: the sprites of inactive
+// (pooled) objects and the frames an animator switches to are in the cache at once.
+TEST_F(SdlRenderTest, ANewSceneHasItsArtReadyBeforeItsFirstFrame) {
+  engine::SceneManager::Register("Test.PreparedArt", [this] {
+    BuildScene("A");
+    auto& pooled = world.CreateObject("Pooled");
+    pooled.AddComponent<engine::SpriteRenderer>("ink_bottle", engine::Vec2{1, 1});
+    pooled.SetActive(false);
+  });
+  ASSERT_TRUE(world.LoadSceneNow("Test.PreparedArt"));
+  engine::SdlBackend backend(world);
+  ASSERT_TRUE(backend.Open(Offscreen()));
+  backend.Run(1);
+  // The hero's art and the pooled bottle's, though only the hero is drawn.
+  EXPECT_EQ(backend.CachedArtTextures(), 2u);
+  backend.Run(5);
+  EXPECT_EQ(backend.CachedArtTextures(), 2u) << "nothing rasterised again";
 }
 
 // Plain white art is drawn as a filled rectangle in its tint: the same pixels as the rasterised
