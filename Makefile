@@ -1,5 +1,5 @@
 # The two commands a player or developer needs: `make play` and `make test`.
-.PHONY: play test build bench deps clean difficulty
+.PHONY: play test build bench sounds deps clean difficulty
 
 JOBS ?= $(shell nproc)
 
@@ -25,6 +25,10 @@ bench: build
 # How hard each level is for a careful person: the human-model pilot, 20 seeds a level.
 difficulty: build
 	python3 tools/difficulty.py --seeds 20
+
+# Every clip as a WAV in build/sounds, with a table of its measures.
+sounds: build
+	./build/release/tools/ombrel-sounds --out build/sounds
 
 clean:
 	rm -rf build
