@@ -1,6 +1,7 @@
 #include "engine/audio/audio_mixer.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "engine/audio/audio_source.hpp"
@@ -131,7 +132,42 @@ void AudioMixer::Mix(float* out, std::size_t frames) {
     return;
   }
   for (AudioSource* s : sources_) s->MixInto(out, frames, startGain, endGain);
-  for (std::size_t i = 0; i < frames * kChannels; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  Limit(out, frames);
+}
+
+void AudioMixer::Limit(float* out, std::size_t frames) {
+  static const float recover = 1.0f - std::exp(-1.0f / (kLimiterRelease * static_cast<float>(kSampleRate)));
+  // The gain holds for a while after each reduction, longer than half a cycle of the lowest tones,
+  // so it does not recover between two crests and flatten the second.
+  constexpr auto kHoldFrames = static_cast<std::size_t>(0.02 * kSampleRate);
+  float gain = limiterGain_;
+  std::size_t hold = limiterHold_;
+  for (std::size_t i = 0; i < frames; ++i) {
+    float& left = out[2 * i];
+    float& right = out[2 * i + 1];
+    const float peak = std::max(std::abs(left), std::abs(right));
+    const float needed = peak > kLimiterCeiling ? kLimiterCeiling / peak : 1.0f;
+    if (needed <= gain) {
+      gain = needed;
+      if (needed < 1.0f) hold = kHoldFrames;
+    } else if (hold > 0) {
+      --hold;
+    } else {
+      gain += (needed - gain) * recover;
+    }
+    // The gain that came back this frame may still be a hair over what the frame needs.
+    const float g = std::min(gain, needed);
+    left = std::clamp(left * g, -1.0f, 1.0f);
+    right = std::clamp(right * g, -1.0f, 1.0f);
+  }
+  // A source that ended mid-limit must not leave the gain stuck; NaN from a bad clip resets it.
+  limiterGain_ = std::isfinite(gain) ? gain : 1.0f;
+  limiterHold_ = hold;
+}
+
+float AudioMixer::LimiterGain() const {
+  std::lock_guard lock(mutex_);
+  return limiterGain_;
 }
 
 void AudioMixer::Advance(double seconds) {
@@ -171,6 +207,8 @@ void AudioMixer::Reset() {
   fromGain_ = toGain_ = gain_;
   transitionFrames_ = 0;
   transitionDone_ = 0;
+  limiterGain_ = 1;
+  limiterHold_ = 0;
 }
 
 void AudioMixer::Register(AudioSource* source) {

@@ -24,6 +24,8 @@ class AudioMixer {
  public:
   static constexpr int kSampleRate = AudioClip::kSampleRate;
   static constexpr int kChannels = AudioClip::kChannels;
+  static constexpr float kLimiterCeiling = 0.89f;  // about -1 dBFS
+  static constexpr float kLimiterRelease = 0.15f;
 
   static AudioMixer& Global();
 
@@ -41,7 +43,9 @@ class AudioMixer {
 
   // --- the mix
   // Writes `frames` stereo frames (interleaved) of every playing source, advancing them and
-  // any transition. The output never leaves -1..1.
+  // any transition. A limiter holds the sum under kLimiterCeiling: its gain falls at once to what
+  // a louder frame needs, holds for 20 ms and comes back over about kLimiterRelease seconds, so loud moments are
+  // turned down smoothly instead of being clipped; below the ceiling the mix passes unchanged.
   void Mix(float* out, std::size_t frames);
   // Advances playing sources and transitions by `seconds` without output: the headless clock.
   void Advance(double seconds);
@@ -50,6 +54,8 @@ class AudioMixer {
   bool DeviceAttached() const;
 
   int PlayingSources() const;
+  // The limiter's gain after the last mix (1 when it is not turning anything down).
+  float LimiterGain() const;
   // Back to the built-in snapshots and "normal" at once (a test fixture, a fresh start); sources
   // are left alone.
   void Reset();
@@ -69,6 +75,7 @@ class AudioMixer {
   // Both need the mutex held.
   void AdvanceTransition(std::size_t frames, float& startGain, float& endGain);
   void AdvanceSources(double frames);
+  void Limit(float* out, std::size_t frames);
 
   mutable std::mutex mutex_;
   std::vector<AudioSource*> sources_;
@@ -80,6 +87,8 @@ class AudioMixer {
   double transitionFrames_ = 0;
   double transitionDone_ = 0;
   bool deviceAttached_ = false;
+  float limiterGain_ = 1;
+  std::size_t limiterHold_ = 0;
 };
 
 }  // namespace engine

@@ -73,8 +73,40 @@ TEST_F(AudioMixerTest, OutputNeverLeavesFullScale) {
   for (int i = 0; i < 4; ++i) Playing(0.9f);
   MixLast(256);
   const float peak = MixLast(256);
-  EXPECT_FLOAT_EQ(peak, 1.0f);
-  for (float s : buffer) EXPECT_LE(std::abs(s), 1.0f);
+  // Turned down to the limiter's ceiling, not clipped at full scale and not silenced.
+  EXPECT_NEAR(peak, AudioMixer::kLimiterCeiling, 1e-4f);
+  for (float s : buffer) EXPECT_LE(std::abs(s), AudioMixer::kLimiterCeiling + 1e-6f);
+}
+
+TEST_F(AudioMixerTest, TheLimiterKeepsTheShapeOfALoudMixAndLetsGoSlowly) {
+  // Two loud sines in phase: 1.6 at their crest, so a clamp would cut their tops flat.
+  const auto frames = static_cast<std::size_t>(AudioClip::kSampleRate);
+  std::vector<float> sine(frames * 2);
+  for (std::size_t i = 0; i < frames; ++i) sine[2 * i] = sine[2 * i + 1] = 0.8f * static_cast<float>(std::sin(2 * 3.14159265 * 220.0 * static_cast<double>(i) / AudioClip::kSampleRate));
+  std::vector<AudioSource*> loud;
+  for (int k = 0; k < 2; ++k) {
+    loud.push_back(&engine::Object::Create("loud").AddComponent<AudioSource>());
+    loud.back()->SetClip(std::make_shared<AudioClip>("sine", sine));
+    loud.back()->Play();
+  }
+  MixLast(4800);  // past the ramp-in; the limiter has met the crests
+  MixLast(4800);
+  int atCeiling = 0;
+  for (std::size_t i = 0; i < 4800; ++i) {
+    EXPECT_LE(std::abs(buffer[2 * i]), AudioMixer::kLimiterCeiling + 1e-6f) << i;
+    if (std::abs(buffer[2 * i]) > AudioMixer::kLimiterCeiling - 1e-4f) ++atCeiling;
+  }
+  // A clamp would hold about a fifth of every cycle at the ceiling; the limited sine touches it
+  // only at its crests.
+  EXPECT_LT(atCeiling, 4800 / 50);
+  EXPECT_LT(mixer.LimiterGain(), 0.6f);
+
+  // Once the loud sources stop, the gain comes back over the release, not at once.
+  for (AudioSource* source : loud) source->Stop();
+  MixLast(480);
+  EXPECT_LT(mixer.LimiterGain(), 0.8f);
+  MixLast(static_cast<std::size_t>(AudioClip::kSampleRate));
+  EXPECT_GT(mixer.LimiterGain(), 0.99f);
 }
 
 TEST_F(AudioMixerTest, MutedIsExactSilenceWhileTimeGoesOn) {
