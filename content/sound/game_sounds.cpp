@@ -52,6 +52,25 @@ engine::AudioClipPtr Render(const std::string& name) {
   }
 }
 
+// A variant ("base": another recipe's name) is its base with the variant's own members over it,
+// its "transpose" added to every layer and its "addLayers" played as well.
+json ResolveVariant(const json& variant, const std::map<std::string, json>& recipes) {
+  const std::string baseName = variant.at("base").get<std::string>();
+  auto base = recipes.find(baseName);
+  if (base == recipes.end()) throw std::runtime_error("'" + variant.at("name").get<std::string>() + "' varies an unknown recipe '" + baseName + "'");
+  json merged = base->second;
+  for (const auto& [key, value] : variant.items()) {
+    if (key != "base" && key != "addLayers" && key != "transpose") merged[key] = value;
+  }
+  if (variant.contains("transpose")) {
+    for (json& layer : merged.at("layers")) layer["transpose"] = layer.value("transpose", 0.0) + variant.at("transpose").get<double>();
+  }
+  if (variant.contains("addLayers")) {
+    for (const json& layer : variant.at("addLayers")) merged.at("layers").push_back(layer);
+  }
+  return merged;
+}
+
 // Reads the recipes once, on whichever thread asks first (the sound loader reads them behind the
 // first frame); the others wait for it. Logs nothing: the log belongs to the main thread.
 void ReadRecipes() {
@@ -65,7 +84,8 @@ void ReadRecipes() {
       for (const char* file : {"effects.json", "music.json"}) {
         for (const json& recipe : ReadJson(folder / file)) {
           const std::string name = recipe.at("name").get<std::string>();
-          if (lib.recipes.emplace(name, recipe).second) lib.names.push_back(name);
+          const json resolved = recipe.contains("base") ? ResolveVariant(recipe, lib.recipes) : recipe;
+          if (lib.recipes.emplace(name, resolved).second) lib.names.push_back(name);
         }
       }
     } catch (const std::exception& e) {
@@ -155,6 +175,12 @@ std::vector<std::string> GameSoundNames() {
   return TheLibrary().names;
 }
 
+bool IsWarningSound(const std::string& name) {
+  EnsureRecipes();
+  auto it = TheLibrary().recipes.find(name);
+  return it != TheLibrary().recipes.end() && it->second.value("warning", false);
+}
+
 std::string ChapterMusicName(int chapter) {
   static const char* names[] = {"music_paris", "music_london", "music_sea", "music_maelstrom", "music_castle"};
   return chapter >= 0 && chapter < 5 ? names[chapter] : "music_menu";
@@ -182,4 +208,8 @@ std::vector<float> SynthesiseSound(const std::string& name) {
   auto it = lib.recipes.find(name);
   if (it == lib.recipes.end() || !lib.synth) throw std::runtime_error("there is no sound recipe named '" + name + "'");
   return lib.synth->Render(it->second);
+}
+
+std::string BossMusicName(int chapter) {
+  return chapter >= 0 && chapter < 5 ? ChapterMusicName(chapter) + "_boss" : "music_menu";
 }

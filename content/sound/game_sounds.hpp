@@ -25,6 +25,10 @@ void ForgetGameSounds();
 // Every clip name the recipes define, effects first, then music.
 std::vector<std::string> GameSoundNames();
 
+// Whether the clip warns of a danger (its recipe says "warning": true); such a clip must carry
+// enough energy above 300 Hz to be heard on a phone's speaker.
+bool IsWarningSound(const std::string& name);
+
 // The gameplay track of a chapter (0 Paris .. 4 Castle), e.g. "music_paris"; the menu theme for
 // any other number.
 std::string ChapterMusicName(int chapter);
@@ -39,3 +43,7 @@ const nlohmann::json& SoundInstruments();
 // The named clip's samples, synthesised now. Throws std::runtime_error for an unknown name or a
 // malformed recipe. Safe on any thread once the recipes are read (GameSoundNames reads them).
 std::vector<float> SynthesiseSound(const std::string& name);
+
+// The boss fight's variant of a chapter's track, e.g. "music_paris_boss"; the menu theme for any
+// other number.
+std::string BossMusicName(int chapter);

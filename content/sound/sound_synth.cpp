@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "content/sound/sound_analysis.hpp"
 #include "engine/audio/audio_clip.hpp"
 
 namespace {
@@ -235,7 +236,23 @@ std::vector<SoundSynth::Note> SoundSynth::LayerNotes(const json& layer, const js
   return notes;
 }
 
-void SoundSynth::RenderNote(const Instrument& in, const Note& note, float gainL, float gainR, std::vector<float>& out,
+namespace {
+
+// In a loop, a rate makes whole cycles in the loop's length, so a tone held across the join, or
+// two notes of one pitch overlapping, meet in phase.
+double WholeCycles(double rate, double loopSeconds) {
+  if (loopSeconds <= 0 || rate <= 0) return rate;
+  return std::max(1.0, std::round(rate * loopSeconds)) / loopSeconds;
+}
+
+double PhaseAt(double rate, double seconds) {
+  const double p = rate * seconds;
+  return p - std::floor(p);
+}
+
+}  // namespace
+
+void SoundSynth::RenderNote(const Instrument& in, const Note& note, const Placement& place, std::vector<float>& out,
                             unsigned& noiseState) {
   const std::size_t frames = out.size() / 2;
   const auto first = static_cast<std::size_t>(std::llround(note.start * kRate));
@@ -244,28 +261,42 @@ void SoundSynth::RenderNote(const Instrument& in, const Note& note, float gainL,
   const auto releaseLen = static_cast<std::size_t>(std::max(1.0f, in.release * kRate));
   const std::size_t total = std::min(held + releaseLen, frames - first);
   const auto attackLen = static_cast<std::size_t>(in.attack * kRate);
+  const double loop = place.loopSeconds;
+  const bool steady = note.freqEnd == note.freq;
 
   const std::vector<float>& sine = SineTable();
   const double decayK = std::exp(-1.0 / (in.decay * kRate));
   const double glide = std::pow(static_cast<double>(note.freqEnd) / note.freq, 1.0 / static_cast<double>(held));
   const double dropK = std::exp(-1.0 / (in.pitchTime * kRate));
-  const double detuneRatio = std::pow(2.0, in.detune / 1200.0);
   const double vibAmount = std::pow(2.0, in.vibratoDepth / 12.0) - 1.0;
   const float lpA = in.lowpass > 0 ? static_cast<float>(1.0 - std::exp(-kTwoPi * in.lowpass / kRate)) : 1.0f;
   const float noiseComp = std::min(4.0f, 1.0f / std::sqrt(in.noiseTone));
   const float level = note.velocity * in.gain;
+  // Width: the detuned oscillator and a second noise lean right, the first ones left.
+  const float w = std::clamp(place.width, 0.0f, 1.0f);
+  const float near = 0.5f * (1.0f + w);
+  const float far = 0.5f * (1.0f - w);
 
-  double freq = note.freq;
-  double phase = 0;
-  double phase2 = 0.25;  // the second oscillator starts off the first so they do not cancel
-  double vibPhase = 0;
-  double tremPhase = 0;
+  double freq = steady ? WholeCycles(note.freq, loop) : note.freq;
+  const double freq2Ratio =
+      steady && loop > 0 ? WholeCycles(freq * std::pow(2.0, in.detune / 1200.0), loop) / freq : std::pow(2.0, in.detune / 1200.0);
+  const double vibRate = WholeCycles(in.vibratoRate, loop);
+  const double tremRate = WholeCycles(in.tremoloRate, loop);
+  // Phases run on the clip's own clock, so that notes of one pitch add up rather than cancel.
+  double phase = steady ? PhaseAt(freq, note.start) : 0;
+  double phase2 = steady ? PhaseAt(freq * freq2Ratio, note.start) + 0.25 : 0.25;  // off the first, so they do not cancel
+  phase2 -= std::floor(phase2);
+  double vibPhase = PhaseAt(vibRate, note.start);
+  double tremPhase = PhaseAt(tremRate, note.start);
   double drop = in.pitchDrop;
   double decayLevel = 1;
   float env = 0;
   float releaseFrom = 0;
   float noiseLp = 0;
-  float lp = 0;
+  float noiseLp2 = 0;
+  unsigned noiseState2 = noiseState ^ 0x5bd1e995u;
+  float lpL = 0;
+  float lpR = 0;
 
   float* dst = out.data() + first * 2;
   for (std::size_t i = 0; i < total; ++i) {
@@ -289,37 +320,53 @@ void SoundSynth::RenderNote(const Instrument& in, const Note& note, float gainL,
     }
     if (in.vibratoRate > 0) {
       f *= 1.0 + vibAmount * Lookup(sine, vibPhase);
-      vibPhase += in.vibratoRate / kRate;
+      vibPhase += vibRate / kRate;
       vibPhase -= std::floor(vibPhase);
     }
-    float s = Lookup(in.table, phase);
+    const float s1 = Lookup(in.table, phase);
     phase += f / kRate;
     phase -= std::floor(phase);
+    float sl = s1;
+    float sr = s1;
     if (in.detune != 0) {
-      s = 0.5f * (s + Lookup(in.table, phase2));
-      phase2 += f * detuneRatio / kRate;
+      const float s2 = Lookup(in.table, phase2);
+      phase2 += f * freq2Ratio / kRate;
       phase2 -= std::floor(phase2);
+      sl = near * s1 + far * s2;
+      sr = far * s1 + near * s2;
     }
     if (in.noise > 0) {
       noiseState ^= noiseState << 13;
       noiseState ^= noiseState >> 17;
       noiseState ^= noiseState << 5;
-      const float white = static_cast<float>(noiseState) / 2147483648.0f - 1.0f;
-      noiseLp += in.noiseTone * (white - noiseLp);
-      s = s * (1.0f - in.noise) + noiseLp * noiseComp * in.noise;
+      noiseLp += in.noiseTone * (static_cast<float>(noiseState) / 2147483648.0f - 1.0f - noiseLp);
+      float nl = noiseLp;
+      float nr = noiseLp;
+      if (w > 0) {
+        noiseState2 ^= noiseState2 << 13;
+        noiseState2 ^= noiseState2 >> 17;
+        noiseState2 ^= noiseState2 << 5;
+        noiseLp2 += in.noiseTone * (static_cast<float>(noiseState2) / 2147483648.0f - 1.0f - noiseLp2);
+        nl = (1.0f - 0.5f * w) * noiseLp + 0.5f * w * noiseLp2;
+        nr = 0.5f * w * noiseLp + (1.0f - 0.5f * w) * noiseLp2;
+      }
+      sl = sl * (1.0f - in.noise) + nl * noiseComp * in.noise;
+      sr = sr * (1.0f - in.noise) + nr * noiseComp * in.noise;
     }
     if (in.lowpass > 0) {
-      lp += lpA * (s - lp);
-      s = lp;
+      lpL += lpA * (sl - lpL);
+      lpR += lpA * (sr - lpR);
+      sl = lpL;
+      sr = lpR;
     }
+    float g = env * level;
     if (in.tremoloRate > 0) {
-      s *= 1.0f - in.tremoloDepth * 0.5f * (1.0f - Lookup(sine, tremPhase));
-      tremPhase += in.tremoloRate / kRate;
+      g *= 1.0f - in.tremoloDepth * 0.5f * (1.0f - Lookup(sine, tremPhase));
+      tremPhase += tremRate / kRate;
       tremPhase -= std::floor(tremPhase);
     }
-    s *= env * level;
-    dst[2 * i] += s * gainL;
-    dst[2 * i + 1] += s * gainR;
+    dst[2 * i] += sl * g * place.gainL;
+    dst[2 * i + 1] += sr * g * place.gainR;
   }
 }
 
@@ -337,55 +384,104 @@ std::vector<float> SoundSynth::RenderChecked(const json& recipe) const {
   const double length = RecipeLength(recipe);
   if (!(length > 0) || length > 120) Fail("a recipe's length must lie in (0, 120] s");
   const auto frames = static_cast<std::size_t>(std::llround(length * kRate));
-  std::vector<float> out(frames * 2, 0.0f);
+  const bool loop = recipe.value("loop", false);
+  const bool music = recipe.value("kind", std::string("effect")) == "music";
+  const float width = Number(recipe, "width", kDefaultWidth);
   unsigned noiseState = 0x9E3779B9u;
 
   const json& layers = recipe.at("layers");
   if (!layers.is_array() || layers.empty()) Fail("a recipe needs layers");
-  for (const json& layer : layers) {
-    Instrument inlineStore;
-    const Instrument& in = FindInstrument(layer, inlineStore);
+  struct Work {
+    const Instrument* in;
+    Placement place;
+    std::vector<Note> notes;
+  };
+  std::vector<Instrument> inlineStore(layers.size());
+  std::vector<Work> work;
+  // A loop is rendered with room for the tails that run past its end; they are folded back
+  // into its start below, as they sound when the loop comes round.
+  double reach = length;
+  for (std::size_t k = 0; k < layers.size(); ++k) {
+    const json& layer = layers[k];
+    const Instrument& in = FindInstrument(layer, inlineStore[k]);
     const float gain = Number(layer, "gain", 1);
     const float pan = std::clamp(Number(layer, "pan", 0), -1.0f, 1.0f);
     const float angle = (pan + 1.0f) * static_cast<float>(std::numbers::pi) / 4.0f;
-    const float gainL = gain * std::cos(angle) * std::numbers::sqrt2_v<float>;
-    const float gainR = gain * std::sin(angle) * std::numbers::sqrt2_v<float>;
-    for (const Note& n : LayerNotes(layer, recipe, length)) RenderNote(in, n, gainL, gainR, out, noiseState);
+    Placement place{gain * std::cos(angle) * std::numbers::sqrt2_v<float>, gain * std::sin(angle) * std::numbers::sqrt2_v<float>,
+                    Number(layer, "width", width), loop ? static_cast<double>(frames) / kRate : 0.0};
+    std::vector<Note> notes = LayerNotes(layer, recipe, length);
+    for (const Note& n : notes) reach = std::max(reach, n.start + n.length + in.release);
+    work.push_back({&in, place, std::move(notes)});
+  }
+  const std::size_t rendered = loop ? static_cast<std::size_t>(std::ceil(reach * kRate)) + 1 : frames;
+  std::vector<float> out(rendered * 2, 0.0f);
+  for (const Work& w : work) {
+    for (const Note& n : w.notes) RenderNote(*w.in, n, w.place, out, noiseState);
+  }
+  if (loop) {
+    for (std::size_t i = frames; i < rendered; ++i) {
+      const std::size_t j = i % frames;
+      out[2 * j] += out[2 * i];
+      out[2 * j + 1] += out[2 * i + 1];
+    }
+    out.resize(frames * 2);
   }
 
-  // A light echo gives the music a room; the right channel hears the left's repeats and back.
+  // A light echo gives the music a room; the right channel hears the left's repeats and back. A
+  // loop's echo runs around it, so the repeats of its end are heard at its start.
   if (auto echo = recipe.find("echo"); echo != recipe.end()) {
     const auto delay = static_cast<std::size_t>(Number(*echo, "delay", 0.3f) * kRate);
     const float feedback = std::clamp(Number(*echo, "feedback", 0.3f), 0.0f, 0.9f);
     const float mix = std::clamp(Number(*echo, "mix", 0.2f), 0.0f, 1.0f);
     if (delay > 0 && delay < frames) {
       std::vector<float> wet(out.size(), 0.0f);
-      for (std::size_t i = delay; i < frames; ++i) {
-        const std::size_t j = i - delay;
-        wet[2 * i] = feedback * wet[2 * j + 1] + out[2 * j + 1];
-        wet[2 * i + 1] = feedback * wet[2 * j] + out[2 * j];
+      if (loop) {
+        // Two laps: the first fills the repeats that the second's start hears from the end.
+        for (std::size_t k = delay; k < 2 * frames; ++k) {
+          const std::size_t i = k % frames;
+          const std::size_t j = (k - delay) % frames;
+          wet[2 * i] = feedback * wet[2 * j + 1] + out[2 * j + 1];
+          wet[2 * i + 1] = feedback * wet[2 * j] + out[2 * j];
+        }
+      } else {
+        for (std::size_t i = delay; i < frames; ++i) {
+          const std::size_t j = i - delay;
+          wet[2 * i] = feedback * wet[2 * j + 1] + out[2 * j + 1];
+          wet[2 * i + 1] = feedback * wet[2 * j] + out[2 * j];
+        }
       }
       for (std::size_t i = 0; i < out.size(); ++i) out[i] += mix * wet[i];
     }
   }
 
-  const bool music = recipe.value("kind", std::string("effect")) == "music";
-  const float peak = std::clamp(Number(recipe, "peak", music ? 0.7f : 0.35f), 0.01f, 0.98f);
-  float loudest = 0;
-  for (float s : out) loudest = std::max(loudest, std::abs(s));
-  if (loudest > 0) {
-    const float scale = peak / loudest;
-    for (float& s : out) s *= scale;
+  // Levels by loudness as played (the recipe's volume counts), with the peaks held under the
+  // ceiling by a gentle limiter; a second pass makes up what the limiter took.
+  const float volume = std::clamp(Number(recipe, "volume", 1), 0.01f, 1.0f);
+  const double target = Number(recipe, "loudness", music ? kMusicLoudness : kEffectLoudness) - 20.0 * std::log10(volume);
+  for (int pass = 0; pass < 3; ++pass) {
+    const double measured = sound_analysis::IntegratedLoudness(out);
+    if (measured <= -119) break;
+    const auto scale = static_cast<float>(std::pow(10.0, (target - measured) / 20.0));
+    if (pass > 0 && std::abs(scale - 1.0f) < 0.01f) break;
+    for (float& v : out) v *= scale;
+    sound_analysis::LimitClip(out, kCeiling, loop);
+  }
+  // The limiter's gain never rises over what a sample needs, but its rounding may.
+  if (const float peak = sound_analysis::Peak(out); peak > kCeiling) {
+    for (float& v : out) v *= kCeiling / peak;
   }
 
-  // Raised-cosine edges: the first and last samples are exactly 0.
-  const float edgeSeconds = std::max(Number(recipe, "edge", music ? 0.02f : 0.005f), 0.0f);
-  const std::size_t edge = std::min(frames / 2, static_cast<std::size_t>(edgeSeconds * kRate));
-  for (std::size_t i = 0; i < edge; ++i) {
-    const float g = 0.5f - 0.5f * static_cast<float>(std::cos(std::numbers::pi * static_cast<double>(i) / edge));
-    for (int c = 0; c < 2; ++c) {
-      out[2 * i + static_cast<std::size_t>(c)] *= g;
-      out[2 * (frames - 1 - i) + static_cast<std::size_t>(c)] *= g;
+  // A one-shot starts and ends on raised-cosine edges: its first and last samples are exactly 0.
+  // A loop has no edges: its end runs into its start.
+  if (!loop) {
+    const float edgeSeconds = std::max(Number(recipe, "edge", music ? 0.02f : 0.005f), 0.0f);
+    const std::size_t edge = std::min(frames / 2, static_cast<std::size_t>(edgeSeconds * kRate));
+    for (std::size_t i = 0; i < edge; ++i) {
+      const float g = 0.5f - 0.5f * static_cast<float>(std::cos(std::numbers::pi * static_cast<double>(i) / edge));
+      for (int c = 0; c < 2; ++c) {
+        out[2 * i + static_cast<std::size_t>(c)] *= g;
+        out[2 * (frames - 1 - i) + static_cast<std::size_t>(c)] *= g;
+      }
     }
   }
   return out;

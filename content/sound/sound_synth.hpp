@@ -7,10 +7,20 @@
 #include <nlohmann/json.hpp>
 
 // Renders the game's sound recipes: note events played by table-wave instruments with
-// envelopes, glides, vibrato and filtered noise, mixed to 48 kHz stereo, normalised to the
-// recipe's peak, with faded edges so nothing clicks. README.md describes the recipe format.
+// envelopes, glides, vibrato and filtered noise, mixed to 48 kHz stereo and set to the recipe's
+// loudness under a peak ceiling. One-shots have faded edges so nothing clicks; loops are rendered
+// around, their tails and echoes folded into their start. README.md describes the recipe format.
 class SoundSynth {
  public:
+  // Loudness as played (LUFS, the recipe's volume counted) unless a recipe sets "loudness": the
+  // effects over a music bed about 6 LU under them.
+  static constexpr float kEffectLoudness = -17.0f;
+  static constexpr float kMusicLoudness = -23.0f;
+  // No clip peaks above this (about -2 dBFS), which leaves the mix its headroom.
+  static constexpr float kCeiling = 0.79f;
+  // How far a detuned oscillator and the noise spread between the channels, unless set.
+  static constexpr float kDefaultWidth = 0.3f;
+
   // `instruments` maps a name to its settings; a recipe may also define one inline.
   explicit SoundSynth(const nlohmann::json& instruments);
 
@@ -51,8 +61,16 @@ class SoundSynth {
   Instrument ParseInstrument(const nlohmann::json& settings) const;
   const Instrument& FindInstrument(const nlohmann::json& layer, Instrument& inlineStore) const;
   static std::vector<Note> LayerNotes(const nlohmann::json& layer, const nlohmann::json& recipe, double length);
-  static void RenderNote(const Instrument& instrument, const Note& note, float gainL, float gainR,
-                         std::vector<float>& out, unsigned& noiseState);
+  // Where a layer's notes go: their gains per channel, their spread, and the length of the loop
+  // they sit in (0 for a one-shot).
+  struct Placement {
+    float gainL;
+    float gainR;
+    float width;
+    double loopSeconds;
+  };
+  static void RenderNote(const Instrument& instrument, const Note& note, const Placement& place, std::vector<float>& out,
+                         unsigned& noiseState);
 
   std::map<std::string, Instrument> instruments_;
 };
