@@ -106,6 +106,8 @@ engine::Object& BuildLetter() {
   auto& settings = root.AddComponent<LetterSettings>();
   settings.textMesh = &text;
   settings.itemSound = MakeSound("pickup_letter");
+  settings.completeSound = MakeSound("word_complete");
+  settings.wrongSound = MakeSound("letter_wrong");
   return root;
 }
 

@@ -118,7 +118,9 @@ engine::Object& BuildPlayer(const PlayerSettings& settings) {
   controller.ombrelContentAnimator = &cloak;
   controller.ombrelAnimator = &figure;
   controller.deathOmbrelSound = MakeSound("death");
-  controller.ombrelUpSound = MakeSound("rise").clip;
+  const Sound rise = MakeSound("rise");
+  controller.ombrelUpSound = rise.clip;
+  controller.ombrelUpVolume = rise.volume;
   return root;
 }
 

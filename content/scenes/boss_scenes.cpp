@@ -153,13 +153,16 @@ Object& LanePoint(const BossStage& stage, const std::string& name, Vec2 at) {
   return o;
 }
 
+// Each boss has its own voice: "boss_<voice>_<what>" (content/sound/README.md lists them).
+Sound BossSound(const char* voice, const std::string& what) { return MakeSound(std::string("boss_") + voice + "_" + what); }
+
 template <class Controller>
-Controller& AddController(const BossStage& stage) {
+Controller& AddController(const BossStage& stage, const char* voice) {
   auto& controller = Object::Create("Boss Controller").AddComponent<Controller>();
   controller.screenRedEffect = stage.redEffect;
   controller.bossAnimator = stage.bossAnimator;
-  controller.startSound = MakeSound("boss_roar");
-  controller.soundStandardAnimation = MakeSound("boss_roar");
+  controller.startSound = BossSound(voice, "start");
+  controller.soundStandardAnimation = BossSound(voice, "part");
   return controller;
 }
 
@@ -174,7 +177,7 @@ struct RowBossSettings {
   std::array<std::int32_t, 3> repeats;
 };
 
-void WireRowLanes(const BossStage& stage, RowBossController& boss, const RowBossSettings& settings) {
+void WireRowLanes(const BossStage& stage, RowBossController& boss, const char* voice, const RowBossSettings& settings) {
   const BossPrefabSet& prefabs = BossPrefabs();
   boss.mainSkillPrefabTop = &(prefabs.*settings.top);
   boss.mainSkillPrefabBottom = &(prefabs.*settings.bottom);
@@ -182,7 +185,8 @@ void WireRowLanes(const BossStage& stage, RowBossController& boss, const RowBoss
   boss.mainSkillBottomPosition = &LanePoint(stage, "BottomLane", {kEntryX, settings.bottomY});
   boss.trapsByPartOfLevel = settings.traps;
   boss.repeatProbabilityByPartOfLevel = settings.repeats;
-  for (int i = 0; i < 3; ++i) boss.trapsSounds.push_back(MakeSound("boss_trap"));
+  // One sound by count: a row of two sounds twice.
+  for (int i = 1; i <= 3; ++i) boss.trapsSounds.push_back(BossSound(voice, "traps" + std::to_string(i)));
 }
 
 // Lane heights, local to the camera. Two lanes leave a clear band between them; three lanes
@@ -191,27 +195,28 @@ constexpr float kOrangutanTopY = kHalfHeight - BossPrefabSet::orangutanTrapSize.
 constexpr float kOrangutanBottomY = kStreetTop + BossPrefabSet::orangutanTrapSize.y / 2;
 
 void AddOrangutan(const BossStage& stage) {
-  auto& boss = AddController<OrangutanController>(stage);
+  auto& boss = AddController<OrangutanController>(stage, "orangutan");
   // Rows short enough that a lane never needs more than its six traps.
-  WireRowLanes(stage, boss,
+  WireRowLanes(stage, boss, "orangutan",
                {&BossPrefabSet::orangutanTop, &BossPrefabSet::orangutanBottom, kOrangutanTopY, kOrangutanBottomY,
                 {{{1, 2}, {2, 3}, {2, 3}}}, {0, 30, 50}});
-  boss.phase1Sound = MakeSound("boss_attack");
-  boss.phase2Sound = MakeSound("boss_attack");
-  boss.phase3Sound = MakeSound("boss_attack");
+  // Angrier with each part.
+  boss.phase1Sound = BossSound("orangutan", "attack1");
+  boss.phase2Sound = BossSound("orangutan", "attack2");
+  boss.phase3Sound = BossSound("orangutan", "attack3");
 }
 
 constexpr float kAutomataTopY = 3.2f;
 constexpr float kAutomataBottomY = -2.4f;
 
 void AddAutomata(const BossStage& stage) {
-  auto& boss = AddController<AutomataController>(stage);
-  WireRowLanes(stage, boss,
+  auto& boss = AddController<AutomataController>(stage, "automata");
+  WireRowLanes(stage, boss, "automata",
                {&BossPrefabSet::automataTop, &BossPrefabSet::automataBottom, kAutomataTopY, kAutomataBottomY,
                 {{{1, 2}, {2, 3}, {2, 3}}}, {0, 30, 40}});
   boss.secondSkillProbabilityByPartOfLevel = {0, 25, 35};
-  boss.firstSkillSound = MakeSound("boss_attack");
-  boss.secondSkillSound = MakeSound("gravity_flip");
+  boss.firstSkillSound = BossSound("automata", "attack");
+  boss.secondSkillSound = BossSound("automata", "gravity");
 }
 
 // The three spike lanes, top to bottom, local to the camera.
@@ -236,7 +241,7 @@ Object& LaneWarning(const BossStage& stage, const std::string& name, float laneY
 }
 
 // The spike bosses differ only in their second skill's sound and their chances per part.
-void WirePuasLanes(const BossStage& stage, PuasBossController& boss, const char* secondSkillSound,
+void WirePuasLanes(const BossStage& stage, PuasBossController& boss, const char* voice, const char* secondSkill,
                    std::array<std::int32_t, 3> repeats, std::array<std::int32_t, 3> secondSkills) {
   const BossPrefabSet& prefabs = BossPrefabs();
   boss.puasTopPrefab = &prefabs.puasTop;
@@ -248,22 +253,22 @@ void WirePuasLanes(const BossStage& stage, PuasBossController& boss, const char*
   boss.puasTopScreenEfect = &LaneWarning(stage, "TopLaneWarning", kPuasLaneY[0]);
   boss.puasMiddleScreenEfect = &LaneWarning(stage, "MiddleLaneWarning", kPuasLaneY[1]);
   boss.puasBottomScreenEfect = &LaneWarning(stage, "BottomLaneWarning", kPuasLaneY[2]);
-  boss.firstSkillSound = MakeSound("boss_attack");
-  boss.secondSkillSound = MakeSound(secondSkillSound);
+  boss.firstSkillSound = BossSound(voice, "attack");
+  boss.secondSkillSound = BossSound(voice, secondSkill);
   boss.repeatProbabilityByPartOfLevel = repeats;
   boss.secondSkillProbabilityByPartOfLevel = secondSkills;
 }
 
 void AddAnnabel(const BossStage& stage) {
-  WirePuasLanes(stage, AddController<AnnabelController>(stage), "gravity_flip", {0, 35, 50}, {0, 25, 35});
+  WirePuasLanes(stage, AddController<AnnabelController>(stage, "annabel"), "annabel", "gravity", {0, 35, 50}, {0, 25, 35});
 }
 
 // The ray runs across the whole view between the top and middle lanes.
 constexpr float kRayY = 2.0f;
 
 void AddTemplario(const BossStage& stage) {
-  auto& boss = AddController<TemplarioController>(stage);
-  WirePuasLanes(stage, boss, "red_death_appear", {20, 35, 50}, {20, 35, 45});
+  auto& boss = AddController<TemplarioController>(stage, "templario");
+  WirePuasLanes(stage, boss, "templario", "ray", {20, 35, 50}, {20, 35, 45});
   Object& ray = CameraChild(*stage.level.camera, "Rayo", {0, kRayY});
   ray.SetTag("BossTrap");
   ray.AddComponent<engine::BoxCollider2D>(Vec2{2 * kHalfWidth + 2, 0.6f}).SetTrigger(true);
@@ -275,7 +280,7 @@ void AddTemplario(const BossStage& stage) {
 constexpr float kStainRowY[3] = {3.7f, 0.1f, -3.4f};
 
 void AddBestia(const BossStage& stage) {
-  auto& boss = AddController<BestiaController>(stage);
+  auto& boss = AddController<BestiaController>(stage, "bestia");
   boss.manchasPrefab = &BossPrefabs().mancha;
   // Two columns of three, the second a little further ahead; the rows leave two bands to fly in.
   const float near = kEntryX;
@@ -286,8 +291,8 @@ void AddBestia(const BossStage& stage) {
   boss.manchasMiddle2Position = &LanePoint(stage, "StainMiddle2", {far, kStainRowY[1]});
   boss.manchasBottomPosition = &LanePoint(stage, "StainBottom", {near, kStainRowY[2]});
   boss.manchasBottom2Position = &LanePoint(stage, "StainBottom2", {far, kStainRowY[2]});
-  boss.soundsScream = {MakeSound("red_death_scream1"), MakeSound("red_death_scream2")};
-  boss.manchasSounds = {MakeSound("boss_trap"), MakeSound("boss_trap"), MakeSound("boss_trap")};
+  boss.soundsScream = {BossSound("bestia", "scream1"), BossSound("bestia", "scream2")};
+  boss.manchasSounds = {BossSound("bestia", "stains1"), BossSound("bestia", "stains2"), BossSound("bestia", "stains3")};
   boss.trapsByPartOfLevel = {{{1, 2}, {2, 3}, {2, 4}}};
 }
 

@@ -130,7 +130,8 @@ LevelStage BuildLevelStage(Level chapter, bool bossLevel) {
   services.AddComponent<SoundManager>();
   services.AddComponent<GameSceneManager>();
   auto& music = services.AddComponent<GameplayMusicPlayer>();
-  music.bossesSounds.push_back(MakeSound(ChapterMusicName(static_cast<int>(look.chapter))));
+  const int chapterNumber = static_cast<int>(look.chapter);
+  music.bossesSounds.push_back(MakeSound(bossLevel ? BossMusicName(chapterNumber) : ChapterMusicName(chapterNumber)));
   stage.music = &music;
   stage.services = &services;
 

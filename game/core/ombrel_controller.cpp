@@ -61,12 +61,18 @@ void OmbrelController::Update() {
   if (!GameIsActive() || engine::Time::TimeScale() == 0) return;
   if (engine::Input::PrimaryHeld()) {
     isMovingUp = true;
-    if (ombrelAudioSource != nullptr && !ombrelAudioSource->IsPlaying() && !isSpeedReduced) {
+    const double now = engine::Time::GameTime();
+    if (ombrelAudioSource != nullptr && !ombrelAudioSource->IsPlaying() && !isSpeedReduced && !upSoundPlayedThisHold &&
+        now - upSoundStartedAt >= ombrelUpInterval) {
       ombrelAudioSource->SetClip(ombrelUpSound);
+      ombrelAudioSource->SetVolume(ombrelUpVolume);
       ombrelAudioSource->Play();
+      upSoundPlayedThisHold = true;
+      upSoundStartedAt = now;
     }
   } else {
     isMovingUp = false;
+    upSoundPlayedThisHold = false;
   }
 }
 

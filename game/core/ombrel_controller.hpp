@@ -38,6 +38,9 @@ class OmbrelController : public engine::Component {
   engine::Animator* ombrelAnimator = nullptr;
   Sound deathOmbrelSound;
   engine::AudioClipPtr ombrelUpSound;
+  float ombrelUpVolume = 1;
+  // The rise sound plays once a hold, and a quick run of taps hears it at most this often.
+  float ombrelUpInterval = 0.9f;
 
   // State.
   engine::RigidBody2D* myRigidbody = nullptr;
@@ -56,6 +59,8 @@ class OmbrelController : public engine::Component {
   engine::AudioSource* ombrelAudioSource = nullptr;
   bool isMovingUp = false;
   bool gravityStarted = false;
+  bool upSoundPlayedThisHold = false;
+  double upSoundStartedAt = -1e9;
 
   bool IsSpeedReduced() const { return isSpeedReduced; }
   bool IsInvertedSpeedActive() const { return isInvertedSpeedActive; }

@@ -49,7 +49,9 @@ void LetterSettings::OnTriggerEnter(engine::Collider2D& other) {
     if (accepted) {
       const ItemsPoolManager* pools = ItemsPoolManager::Instance();
       pickup_support::ShowEffect(pools != nullptr ? pools->pickupLetterPrefab : nullptr, GetTransform().Position());
-      pickup_support::PlayFx(itemSound);
+      pickup_support::PlayFx(words->IsComplete() && completeSound.clip != nullptr ? completeSound : itemSound);
+    } else if (words != nullptr) {
+      pickup_support::PlayFx(wrongSound);
     }
     if (words != nullptr && pickup_support::IsLaudanoActive()) RecolourLetters(*words);
     GetObject().SetActive(false);

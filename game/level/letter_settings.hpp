@@ -16,8 +16,11 @@ class LetterSettings : public engine::Component {
   // The one-character text the generator writes into; must be the first text among the letter's
   // children.
   engine::WorldText* textMesh = nullptr;
-  // Played when the player takes a letter the word needs.
+  // Played when the player takes a letter the word needs; the last one plays `completeSound`
+  // instead (when it has a clip), and a letter the word does not need plays `wrongSound`.
   Sound itemSound;
+  Sound completeSound;
+  Sound wrongSound;
 
   void Start() override;
   void OnTriggerEnter(engine::Collider2D& other) override;

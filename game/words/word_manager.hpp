@@ -33,6 +33,8 @@ class WordManager : public engine::Component {
   // True when the word still needs `letter` (one character); it is then recorded as collected.
   bool CheckLetter(const std::string& letter);
   engine::Color GetLetterColor(const std::string& letter) const;
+  // Every letter of the word collected.
+  bool IsComplete() const { return !lettersList.empty() && correctWordsCounter == static_cast<int>(lettersList.size()); }
 
   void Awake() override;
   void Start() override;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,11 @@
 #include "engine/physics/collider_2d.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/scene_manager.hpp"
+#include "engine/audio/audio_clip.hpp"
+#include "game/audio/gameplay_music_player.hpp"
+#include "game/bosses/bestia_controller.hpp"
 #include "game/bosses/boss_controller.hpp"
+#include "game/bosses/row_boss_controller.hpp"
 #include "game/bosses/fish_generator_for_bosses.hpp"
 #include "game/level/boss_item_skill.hpp"
 #include "game/level/items_pool_manager_for_bosses.hpp"
@@ -70,6 +75,40 @@ TEST_P(BossSceneContentTest, HoldsItsBossTheObjectsTheEndNeedsAndTrapsThatKill) 
   }
   EXPECT_GE(traps, 6) << "every lane's pool is made on the first frame";
   EXPECT_TRUE(ArtExists(boss->GetComponent<engine::SpriteRenderer>()->Art()));
+}
+
+std::string ClipName(const Sound& sound) { return sound.clip != nullptr ? sound.clip->Name() : "(none)"; }
+
+// A player hears the fight change: the boss's own start and part sounds, one sound for each count
+// of traps or stains, and the boss fight's own track.
+TEST_P(BossSceneContentTest, SpeaksWithItsOwnVoiceAndPlaysItsOwnTrack) {
+  RegisterScenes();
+  ASSERT_TRUE(world->LoadSceneNow(GetParam()));
+  backend->Step(2);
+  const auto bosses = engine::Find::ObjectsOfType<BossController>();
+  ASSERT_EQ(bosses.size(), 1u);
+  const BossController& boss = *bosses.front();
+  const std::string start = ClipName(boss.startSound);
+  const std::string part = ClipName(boss.soundStandardAnimation);
+  EXPECT_TRUE(start.starts_with("boss_") && start.ends_with("_start")) << start;
+  EXPECT_TRUE(part.starts_with(start.substr(0, start.size() - 5)) && part.ends_with("_part")) << part;
+
+  std::vector<const Sound*> byCount;
+  if (const auto* row = dynamic_cast<const RowBossController*>(&boss)) {
+    for (const Sound& sound : row->trapsSounds) byCount.push_back(&sound);
+  }
+  if (const auto* bestia = dynamic_cast<const BestiaController*>(&boss)) {
+    for (const Sound& sound : bestia->manchasSounds) byCount.push_back(&sound);
+  }
+  std::set<std::string> names;
+  for (const Sound* sound : byCount) names.insert(ClipName(*sound));
+  EXPECT_EQ(names.size(), byCount.size()) << "each count of traps has its own sound";
+  EXPECT_FALSE(names.contains("(none)"));
+
+  const auto players = engine::Find::ObjectsOfType<GameplayMusicPlayer>();
+  ASSERT_EQ(players.size(), 1u);
+  ASSERT_FALSE(players.front()->bossesSounds.empty());
+  EXPECT_TRUE(ClipName(players.front()->bossesSounds.front()).ends_with("_boss"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Bosses, BossSceneContentTest,

@@ -297,6 +297,41 @@ TEST_F(OmbrelControllerTest, TheUpSoundWaitsForTheSlowDownToEndAndIsNotRestarted
   EXPECT_GT(voice->Time(), played) << "held on: the sound goes on, it does not start over";
 }
 
+TEST_F(OmbrelControllerTest, TheUpSoundPlaysAtItsVolumeOnceAHoldAndNotOnEveryTap) {
+  LoadLevel();
+  // A short clip, so that a replay would show as a new start.
+  Player().ombrelUpSound = std::make_shared<engine::AudioClip>("up", std::vector<float>(4800 * 2, 0.0f));
+  Player().ombrelUpVolume = 0.6f;
+  engine::AudioSource* voice = Player().ombrelAudioSource;
+  ASSERT_NE(voice, nullptr);
+  ASSERT_TRUE(StepUntilActive());
+  int starts = 0;
+  bool was = false;
+  auto watch = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      Step();
+      const bool playing = voice->IsPlaying();
+      if (playing && !was) ++starts;
+      was = playing;
+    }
+  };
+  // Quick taps for about half a second: one rise.
+  for (int tap = 0; tap < 5; ++tap) {
+    engine::Input::SetPrimaryHeld(true);
+    watch(3);
+    engine::Input::SetPrimaryHeld(false);
+    watch(3);
+  }
+  EXPECT_EQ(starts, 1);
+  EXPECT_FLOAT_EQ(voice->Volume(), 0.6f);
+  // A long hold after the pause: one more, not one each time the clip ends.
+  watch(40);
+  engine::Input::SetPrimaryHeld(true);
+  watch(90);
+  EXPECT_EQ(starts, 2);
+  engine::Input::SetPrimaryHeld(false);
+}
+
 TEST_F(OmbrelControllerTest, TheDeathObjectSchedulesGameOverAgainWhenTakenFromThePoolAgain) {
   LoadLevel();
   ASSERT_TRUE(StepUntilActive());

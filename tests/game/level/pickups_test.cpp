@@ -90,18 +90,24 @@ TEST_F(PickupsTest, LettersAreTiltedByMinusTenPlusTenOrNothing) {
 }
 
 TEST_F(PickupsTest, ATakenLetterBringsTheNextAndOnlyANeededOneFillsTheWordWithEffectAndSound) {
+  // The sound tells the three apart: a needed letter, the one that completes the word, and one
+  // the word does not need.
   const struct {
+    const char* word;
     const char* letter;
     bool needed;
     std::vector<int> filled;
-  } cases[] = {{"E", true, {1}}, {"Q", false, {}}};
+    const char* sound;
+  } cases[] = {{"LEVEL", "E", true, {1}, "t_letter"}, {"LEVEL", "Q", false, {}, "t_wrong"}, {"AE", "E", true, {1}, "t_letter"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.letter);
-    BuildLevel("LEVEL");
+    BuildLevel(c.word);
     engine::Trace::ClearEvents();
     Object& letter = Letter(c.letter, {-40, 0.65f, 2});
     auto* settings = letter.GetComponent<LetterSettings>();
     settings->itemSound = TestSound("t_letter");
+    settings->wrongSound = TestSound("t_wrong");
+    settings->completeSound = TestSound("t_complete");
     SetActive(true);
     const int placed = generator->letterCounter;
     PutPlayerAt({-40, 0.65f, 0});
@@ -111,7 +117,9 @@ TEST_F(PickupsTest, ATakenLetterBringsTheNextAndOnlyANeededOneFillsTheWordWithEf
     EXPECT_EQ(generator->letterCounter, placed + 1);
     EXPECT_EQ(words->positionsFilledList, c.filled);
     EXPECT_EQ(ActiveNamed("PickupLetter").size(), c.needed ? 1u : 0u);
-    EXPECT_EQ(IsPlaying(settings->itemSound), c.needed);
+    for (const Sound* sound : {&settings->itemSound, &settings->wrongSound, &settings->completeSound}) {
+      EXPECT_EQ(IsPlaying(*sound), sound->clip->Name() == c.sound) << sound->clip->Name();
+    }
     ASSERT_EQ(CountEvents("letter_taken"), 1);
     for (const auto& e : engine::Trace::Events()) {
       if (e["event"] == "letter_taken") {
@@ -120,6 +128,26 @@ TEST_F(PickupsTest, ATakenLetterBringsTheNextAndOnlyANeededOneFillsTheWordWithEf
       }
     }
   }
+}
+
+TEST_F(PickupsTest, TheLetterThatCompletesTheWordPlaysTheWordsSound) {
+  BuildLevel("AE");
+  Object& a = Letter("A", {-40, 0.65f, 2});
+  Object& e = Letter("E", {-30, 0.65f, 2});
+  for (Object* o : {&a, &e}) {
+    auto* settings = o->GetComponent<LetterSettings>();
+    settings->itemSound = TestSound("t_letter");
+    settings->completeSound = TestSound("t_complete");
+  }
+  SetActive(true);
+  PutPlayerAt({-40, 0.65f, 0});
+  StepPhysics(1);
+  EXPECT_TRUE(IsPlaying(a.GetComponent<LetterSettings>()->itemSound));
+  EXPECT_FALSE(IsPlaying(a.GetComponent<LetterSettings>()->completeSound));
+  PutPlayerAt({-30, 0.65f, 0});
+  StepPhysics(1);
+  ASSERT_TRUE(words->IsComplete());
+  EXPECT_TRUE(IsPlaying(e.GetComponent<LetterSettings>()->completeSound));
 }
 
 TEST_F(PickupsTest, BeforeTheLevelRunsTheTouchTakesNoLetterButBottlesStillGo) {
