@@ -29,9 +29,6 @@ namespace {
 constexpr int kItemOrder = 12;
 constexpr int kEffectOrder = 15;
 
-// The disc's parchment is darkened so the letter's white (and laudano's green) reads on it.
-constexpr engine::Color kDiscTint{0.32f, 0.26f, 0.22f, 1};
-
 // Pooled roots are built active, so they wake (and make what they need) while the scene starts;
 // the pool switches them off at once.
 engine::Object& PooledRoot(const char* name) { return engine::Object::Create(name); }
@@ -99,8 +96,9 @@ engine::Object& BuildLetter() {
   AddKinematicBody(root);
   auto& trigger = root.AddComponent<engine::CircleCollider2D>(0.38f);
   trigger.SetTrigger(true);
-  // Big enough to read on a phone held at arm's length: a disc of about 30 px on a 390-line screen.
-  Sprite(root, "Disc", "letter_disc", {0.9f, 0.9f}, kItemOrder).GetComponent<engine::SpriteRenderer>()->SetTint(kDiscTint);
+  // Big enough to read on a phone held at arm's length: a disc of about 30 px on a 390-line screen;
+  // parchment as drawn, the letter in ink on it.
+  Sprite(root, "Disc", "letter_disc", {0.9f, 0.9f}, kItemOrder);
   engine::Object& textObject = engine::Object::Create("Text", &root.GetTransform());
   auto& text = textObject.AddComponent<engine::WorldText>("A", 0.7f, kItemOrder + 1);
   auto& settings = root.AddComponent<LetterSettings>();

@@ -208,7 +208,7 @@ void LevelItemsGenerator::SpawnLetter(int indexPosition) {
     GameManager* game = GameManager::Instance();
     WordManager* words = WordManager::Instance();
     const bool laudano = game != nullptr && game->IsLaudanoActive() && words != nullptr;
-    mesh->SetColor(laudano ? words->GetLetterColor(text) : engine::Color::White());
+    mesh->SetColor(laudano ? words->GetLetterColor(text) : WordManager::otherLetterColor);
   }
   if (itemsHolder != nullptr) letter->GetTransform().SetParent(&itemsHolder->GetTransform(), true);
 

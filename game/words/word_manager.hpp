@@ -16,9 +16,10 @@ class WordManager : public engine::Component {
  public:
   static WordManager* Instance();
 
-  // The colour of a letter the word still needs, and of one it does not.
-  static constexpr engine::Color neededLetterColor{0x5f / 255.0f, 0xd0 / 255.0f, 0x68 / 255.0f, 1};
-  static constexpr engine::Color otherLetterColor{1, 1, 1, 1};
+  // The colour of a letter the word still needs (while laudano shows them), and of one it does
+  // not: ink on the parchment disc, and a deep green that keeps 4:1 against the parchment.
+  static constexpr engine::Color neededLetterColor{0x1e / 255.0f, 0x7a / 255.0f, 0x34 / 255.0f, 1};
+  static constexpr engine::Color otherLetterColor{0x1a / 255.0f, 0x14 / 255.0f, 0x10 / 255.0f, 1};
 
   engine::UiText* textWordToComplete = nullptr;
   // One character (UTF-8) per entry; a collected letter's entry becomes "-".

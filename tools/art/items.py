@@ -4,6 +4,19 @@ from palette import *
 INKC = '#1a1410'
 PARCH = '#efe3c2'
 RED = '#d2332b'
+# Every pickup and hazard wears a light rim so it reads against every sky (3:1 or more, tested from
+# these colours): cream for what helps, a pale danger red for what harms.
+HELP_RIM = '#efe3c2'
+HARM_RIM = '#ffa899'
+POISON = '#b24ad6'   # the toxic bubble: harm is never green, the colour of laudano's help
+
+def rim(shapes):
+    """The light rim behind an item: its silhouette drawn once more, thick, under the item."""
+    return '<g id="rim">\n%s</g>\n' % shapes
+
+def shrink(body, cx, cy, k):
+    """Scales a drawing about its centre, to leave room for the rim inside the file's frame."""
+    return group(body, tr='translate(%s %s) scale(%s) translate(%s %s)' % (fmt(float(cx)), fmt(float(cy)), fmt(k), fmt(-float(cx)), fmt(-float(cy))))
 
 def spikes(W):
     L = W - 90
@@ -11,6 +24,11 @@ def spikes(W):
     s = ''
     n = max(3, int(round((L - 8) / 15.0)))
     pitch = (L - 8) / float(n)
+    r = rect(2, H - 11, L - 4, 9, fill=HARM_RIM, stroke=HARM_RIM, sw=6.5)
+    for i in range(n):
+        x = 4 + i * pitch
+        r += poly([(x, H - 10), (x + pitch / 2.0, 4 + (i % 2) * 5), (x + pitch, H - 10)], fill=HARM_RIM, stroke=HARM_RIM, sw=6.5)
+    s += rim(r)
     s += rect(2, H - 11, L - 4, 9, fill='#2b2730', stroke=RED, sw=2.5)
     for i in range(n):
         x = 4 + i * pitch
@@ -21,7 +39,8 @@ def spikes(W):
     return s, L, H
 
 def boss_trap():
-    s = rect(4, 4, 92, 92, rx=6, fill='#1c1216', stroke=RED, sw=6)
+    s = rim(rect(4, 4, 92, 92, rx=6, fill=HARM_RIM, stroke=HARM_RIM, sw=8))
+    s += rect(4, 4, 92, 92, rx=6, fill='#1c1216', stroke=RED, sw=6)
     for k in range(-2, 4):
         x = k * 30
         s += poly([(x + 10, 90), (x + 30, 90), (x + 80, 10), (x + 60, 10)], fill='#3a1418')
@@ -30,13 +49,14 @@ def boss_trap():
         x = 14 + i * 22
         s += poly([(x, 12), (x + 6, 2), (x + 12, 12)], fill=RED)
         s += poly([(x, 88), (x + 6, 98), (x + 12, 88)], fill=RED)
-    return s
+    return shrink(s, 50, 50, 0.9)
 
 def toxic_bubble():
-    defs = radgrad('tox', 32, 30, 44, '#d8f56a', '#5e9418', 0.35, 0.8)
-    s = circle(40, 40, 35, fill='url(#tox)', stroke='#b6e33f', sw=3)
+    defs = radgrad('tox', 32, 30, 44, '#f0b8ff', '#5a1a7a', 0.55, 0.9)
+    s = rim(circle(40, 40, 35, fill=HARM_RIM, stroke=HARM_RIM, sw=6))
+    s += circle(40, 40, 35, fill='url(#tox)', stroke=POISON, sw=3)
     s += path('M 40 40 m -3 0 a 3 3 0 1 1 6 0 a 7 7 0 1 1 -13 0 a 11 11 0 1 1 21 0 a 15 15 0 1 1 -29 -1',
-              stroke='#2f5a0a', sw=3, op=0.7)
+              stroke='#2a0838', sw=3, op=0.7)
     s += ellipse(27, 24, 9, 5.5, fill='#ffffff', op=0.55, tr='rotate(-35 27 24)')
     s += circle(56, 58, 3, fill='#ffffff', op=0.35)
     return defs, s
@@ -49,27 +69,42 @@ def toxic_smoke():
         x = 50 + math.sin(t * 5.5) * 16 + rng.uniform(-4, 4)
         y = 128 - t * 112
         r = 10 + t * 12
-        s += circle(x, y, r, fill='#9bd13a', op=0.5 - t * 0.35)
-        s += circle(x - r * 0.3, y - r * 0.2, r * 0.45, fill='#d8f56a', op=0.3 - t * 0.2)
+        s += circle(x, y, r, fill=POISON, op=0.5 - t * 0.35)
+        s += circle(x - r * 0.3, y - r * 0.2, r * 0.45, fill='#f0b8ff', op=0.3 - t * 0.2)
     return s
 
 def fog():
+    """A bank of cold mist lying low: layered streaks, denser at the bottom, soft at every edge, so
+    it reads as weather that slows, not as smoke or a pale box."""
     defs = ''
     s = ''
     rng = random.Random('fog')
-    blobs = [(150, 150, 140, 0.42)] + [(rng.uniform(70, 230), rng.uniform(80, 220), rng.uniform(60, 90), 0.3) for _ in range(6)]
-    for i, (x, y, r, o) in enumerate(blobs):
-        defs += radgrad('f%d' % i, x, y, r, '#c9d3d8', '#c9d3d8', o, 0)
-        s += circle(x, y, r, fill='url(#f%d)' % i)
-    # slow curls drifting through it
-    for (x, y, k) in ((95, 120, 1.0), (190, 175, 0.8), (140, 210, 0.7)):
+    # soft body: wide, flat ellipses that thin out upwards
+    layers = [(150, 205, 150, 70, 0.55), (150, 170, 135, 60, 0.45), (150, 135, 115, 50, 0.35), (150, 105, 90, 40, 0.25)]
+    for i, (x, y, rx, ry, o) in enumerate(layers):
+        defs += radgrad('f%d' % i, x, y, rx, '#b9c7cc', '#b9c7cc', o, 0)
+        s += ellipse(x, y, rx, ry, fill='url(#f%d)' % i)
+    # a darker, colder foot where it lies on the roof
+    defs += radgrad('ffoot', 150, 240, 140, '#7d8f97', '#7d8f97', 0.5, 0)
+    s += ellipse(150, 240, 140, 34, fill='url(#ffoot)')
+    # streaks drifting across it, the fog's own mark
+    for k in range(7):
+        y = 110 + k * 19 + rng.uniform(-4, 4)
+        x0 = rng.uniform(25, 70)
+        x1 = 300 - rng.uniform(25, 70)
+        mid = (x0 + x1) / 2
+        s += path('M %s %s C %s %s, %s %s, %s %s' % (fmt(x0), fmt(y), fmt(mid - 40), fmt(y - 9), fmt(mid + 40), fmt(y + 9), fmt(x1), fmt(y)),
+                  stroke='#e6eef1', sw=5 - k * 0.4, op=0.4 - k * 0.03)
+    # a few curls at the top where it frays
+    for (x, y, k) in ((95, 112, 1.0), (200, 100, 0.8)):
         s += path('M %s %s c 12 -14, 34 -10, 30 8 c -3 12, -20 12, -20 2 c 0 -6, 8 -8, 10 -3' % (fmt(float(x)), fmt(float(y))),
-                  stroke='#e4ecef', sw=3 * k, op=0.45)
+                  stroke='#e6eef1', sw=3 * k, op=0.45)
     return defs, s
 
 def letter_disc():
     s = circle(40, 42, 36, fill=INKC, op=0.35)                       # a soft shadow under the disc
-    s += circle(40, 40, 36, fill=PARCH, stroke=INKC, sw=3.5)
+    s += rim(circle(40, 40, 36, fill=PARCH))
+    s += circle(40, 40, 36, stroke=INKC, sw=3.5)
     # the shaded side: a crescent inside the rim, between two arcs through the same two points
     a, b = math.radians(-50), math.radians(120)
     ax, ay = 40 + 34 * math.cos(a), 40 + 34 * math.sin(a)
@@ -78,10 +113,12 @@ def letter_disc():
     s += circle(40, 40, 29.5, stroke=INKC, sw=1.4, op=0.35)
     return s
 
+LAUDANO_BODY = ('M 19 18 L 31 18 L 31 28 C 42 32, 45 40, 45 52 L 45 70 C 45 76, 41 78, 36 78 L 14 78 C 9 78, 5 76, 5 70 '
+                'L 5 52 C 5 40, 8 32, 19 28 Z')
+
 def laudano_bottle():
-    s = ''
-    s += path('M 19 18 L 31 18 L 31 28 C 42 32, 45 40, 45 52 L 45 70 C 45 76, 41 78, 36 78 L 14 78 C 9 78, 5 76, 5 70 '
-              'L 5 52 C 5 40, 8 32, 19 28 Z', fill='#e0901f', stroke=INKC, sw=3)
+    s = rim(path(LAUDANO_BODY, fill=HELP_RIM, stroke=HELP_RIM, sw=9) + rect(17, 6, 16, 14, rx=3, fill=HELP_RIM, stroke=HELP_RIM, sw=8.5))
+    s += path(LAUDANO_BODY, fill='#e0901f', stroke=INKC, sw=3)
     s += path('M 9 52 C 9 42, 12 36, 20 32 L 20 74 L 13 74 C 10 74, 9 72, 9 70 Z', fill='#f7b84a', op=0.55)
     s += path('M 45 52 L 45 70 C 45 76, 41 78, 36 78 L 33 78 C 37 72, 38 62, 38 50 C 38 42, 36 36, 33 33 C 41 36, 45 44, 45 52 Z', fill='#a65d0c')
     s += rect(10, 50, 30, 17, rx=2, fill=PARCH, stroke=INKC, sw=1.5)
@@ -89,10 +126,13 @@ def laudano_bottle():
     s += rect(17, 6, 16, 14, rx=3, fill='#8a5a32', stroke=INKC, sw=2.5)
     s += line(20, 10, 30, 10, stroke='#b07a4a', sw=1.5)
     s += ellipse(14, 44, 2.5, 6, fill='#ffffff', op=0.6)
-    return s
+    return shrink(s, 25, 42, 0.9)
+
+INK_BODY = 'M 22 14 L 38 14 L 38 24 C 52 26, 56 36, 56 48 C 56 62, 46 68, 30 68 C 14 68, 4 62, 4 48 C 4 36, 8 26, 22 24 Z'
+QUILL = 'M 38 26 C 44 16, 52 8, 62 2 C 60 12, 54 20, 44 28 Z'
 
 def ink_bottle():
-    s = ''
+    s = rim(path(INK_BODY, fill=HELP_RIM, stroke=HELP_RIM, sw=9) + path(QUILL, fill=HELP_RIM, stroke=HELP_RIM, sw=7))
     # the quill first, so the bottle sits in front of it
     s += path('M 38 26 C 44 16, 52 8, 62 2 C 60 12, 54 20, 44 28 Z', fill='#e9e2d2', stroke=INKC, sw=2)
     s += line(41, 28, 60, 4, stroke=INKC, sw=1.2)
@@ -102,7 +142,7 @@ def ink_bottle():
     s += rect(19, 10, 22, 7, rx=2, fill='#2c2c3a', stroke=INKC, sw=2)
     s += path('M 12 46 C 12 38, 16 33, 22 31', stroke='#8fb0ff', sw=3, op=0.6)
     s += path('M 14 52 C 22 56, 38 56, 46 52', stroke='#4c6fd0', sw=2, op=0.7)
-    return s
+    return shrink(s, 32, 36, 0.88)
 
 def ink_splash():
     rng = random.Random('splash')
@@ -126,7 +166,13 @@ def ink_splash():
     return s
 
 def mine():
-    s = ''
+    r = circle(45, 45, 27, fill=HARM_RIM, stroke=HARM_RIM, sw=8)
+    for k in range(8):
+        a = math.radians(k * 45 + 22.5)
+        x, y = 45 + 30 * math.cos(a), 45 + 30 * math.sin(a)
+        r += line(45 + 22 * math.cos(a), 45 + 22 * math.sin(a), x, y, stroke=HARM_RIM, sw=12)
+        r += circle(x, y, 6, fill=HARM_RIM, stroke=HARM_RIM, sw=7)
+    s = rim(r)
     for k in range(8):
         a = math.radians(k * 45 + 22.5)
         x, y = 45 + 30 * math.cos(a), 45 + 30 * math.sin(a)
@@ -137,7 +183,7 @@ def mine():
     for k in range(5):
         s += circle(25 + k * 10, 49.5, 1.8, fill='#5a5462')
     s += ellipse(35, 33, 7, 4.5, fill='#ffffff', op=0.35, tr='rotate(-30 35 33)')
-    return s
+    return shrink(s, 45, 45, 0.92)
 
 def explosion(i):
     c = 80
@@ -202,7 +248,10 @@ def build():
     out.append(svg('mine', 90, 90, mine()))
     for i in range(3):
         out.append(svg('explosion_%d' % i, 160, 160, explosion(i)))
-    out.append(svg('fish', 90, 50, fish_shape()))
+    fish_rim = rim(path('M 8 12 L 22 25 L 8 38 C 10 30, 10 20, 8 12 Z', fill=HELP_RIM, stroke=HELP_RIM, sw=7.5) +
+                   path('M 20 25 C 30 8, 62 4, 84 22 C 86 24, 86 26, 84 28 C 62 46, 30 42, 20 25 Z', fill=HELP_RIM, stroke=HELP_RIM, sw=7.5) +
+                   path('M 46 10 C 50 4, 58 4, 62 8', stroke=HELP_RIM, sw=6))
+    out.append(svg('fish', 90, 50, shrink(fish_rim + fish_shape(), 45, 25, 0.9)))
     out.append(svg('pickup_sparkle', 100, 100, sparkle()))
     return out
 

@@ -40,8 +40,12 @@ Conventions:
   otherwise.
 - Colours follow the art direction's palettes: one sky gradient, one silhouette colour and one light per
   chapter; pickups and hazards keep their colours in every chapter.
-- The letter disc carries no letter: the game writes the letter on top in ink `#1a1410` (green `#5fd068`
-  while laudano shows it). UI text is written by the game over the panel and the buttons.
+- The letter disc carries no letter: the game writes the letter on top in ink `#1a1410` (a deep green
+  `#1e7a34`, which keeps 4:1 on the parchment, while laudano shows it). UI text is written by the game over
+  the panel and the buttons.
+- Every pickup and hazard wears a light rim behind its drawing (`<g id="rim">`): cream `#efe3c2` for what
+  helps, a pale danger red `#ffa899` for what harms, so each stands 3:1 or more from every sky (a test reads
+  these colours). Help and harm never share a hue: green is laudano's alone.
 
 '''
 
@@ -85,10 +89,10 @@ def build():
                         ('explosion_1', 'explosion 2/3: the fireball', 'centre'),
                         ('explosion_2', 'explosion 3/3: smoke and embers; about 0.1 s a frame', 'centre'),
                         ('pickup_sparkle', 'pick-up sparkle; scale it up and fade it out', 'centre'),
-                        ('toxic_bubble', 'toxic bubble, sickly green; touching it inverts gravity', 'centre; the generator puts the bubble\'s root on the roof centre, so place the sprite 0.4 above the root'),
-                        ('toxic_smoke', 'green smoke rising from a toxic bubble once the player is near', 'bottom centre, on the bubble'),
-                        ('speed_reducer_fog', 'speed reducer zone: a translucent fog; stretch it to the zone', 'centre'),
-                        ('boss_trap', 'boss trap placeholder with a red edge; stretch it to the trap', 'centre'),
+                        ('toxic_bubble', 'toxic bubble, poison violet (harm is never laudano\'s green) with the harm rim; touching it inverts gravity', 'centre; the generator puts the bubble\'s root on the roof centre, so place the sprite 0.4 above the root'),
+                        ('toxic_smoke', 'violet smoke rising from a toxic bubble once the player is near', 'bottom centre, on the bubble'),
+                        ('speed_reducer_fog', 'speed reducer zone: a low bank of cold mist with drifting streaks; stretch it to the zone', 'centre'),
+                        ('boss_trap', 'a generic boss trap: a hazard-striped plate with a red edge and teeth, in the harm rim; stretch it to the trap', 'centre'),
                         ('red_death_idle', 'the Red Death: crimson robe, pale mask, reaching forward (about 3 tall)', 'centre'),
                         ('red_death_scream', 'the Red Death screaming: mask tilted back, mouth open, arms up', 'centre'),
                         ('end_wall', 'end-of-level wall: a tall gothic gate with light beyond it; at y = 1 it spans the view from its foot to 2 units above the top', 'centre')):

@@ -205,7 +205,7 @@ TEST_F(OmbrelControllerTest, ASecondLaudanoIsCountedButDoesNotExtendTheEffect) {
   StepSeconds(4.1);
   EXPECT_FALSE(Manager().IsLaudanoActive()) << "ten seconds from the first bottle";
   EXPECT_FALSE(Player().greenLaudano->ActiveSelf());
-  EXPECT_EQ(letters[0]->GetColor(), engine::Color::White());
+  EXPECT_EQ(letters[0]->GetColor(), WordManager::otherLetterColor);
 }
 
 TEST_F(OmbrelControllerTest, InkAndFishAreCounted) {

@@ -262,7 +262,7 @@ TEST_F(ItemsGeneratorTest, PlacedObjectsStandWhereTheListsSay) {
     EXPECT_FLOAT_EQ(p.x, gen->horizontalLettersPositions[i]);
     EXPECT_FLOAT_EQ(p.z, 2);
     EXPECT_EQ(letters[i]->GetComponentInChildren<engine::WorldText>()->Text(), gen->levelLettersList[i]);
-    EXPECT_EQ(letters[i]->GetComponentInChildren<engine::WorldText>()->GetColor(), engine::Color::White());
+    EXPECT_EQ(letters[i]->GetComponentInChildren<engine::WorldText>()->GetColor(), WordManager::otherLetterColor);
   }
   for (Object* item : ActiveInHolder(false)) {
     const Vec3 p = item->GetTransform().Position();
