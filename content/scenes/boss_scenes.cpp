@@ -66,17 +66,22 @@ struct BossStage {
   Object* lanes = nullptr;  // holder of the lane points, riding the camera
 };
 
-std::shared_ptr<const engine::AnimatorController> BossAnimation(Color attack, Color second) {
+// The boss idles in `art` and strikes in its "_attack" drawing, so the pose shows what comes
+// before the traps do.
+std::shared_ptr<const engine::AnimatorController> BossAnimation(const std::string& art, Color attack, Color second) {
   auto c = std::make_shared<engine::AnimatorController>("Boss");
+  const std::string pose = art + "_attack";
   c->Bool("PrimarySkill").Bool("SecondarySkill").Trigger("EndLevel");
-  c->AddState("Idle", 2.4f, /*loop=*/true).Offset({{0, {0, 0}}, {1.2f, {0, 0.25f}}, {2.4f, {0, 0}}});
+  c->AddState("Idle", 2.4f, /*loop=*/true).Offset({{0, {0, 0}}, {1.2f, {0, 0.25f}}, {2.4f, {0, 0}}}).Frames({{0, art}});
   c->AddState("PrimarySkill", 0.5f, true)
       .Scale({{0, {1, 1}}, {0.25f, {1.12f, 1.12f}}, {0.5f, {1, 1}}})
-      .Tint({{0, Color::White()}, {0.25f, attack}, {0.5f, Color::White()}});
+      .Tint({{0, Color::White()}, {0.25f, attack}, {0.5f, Color::White()}})
+      .Frames({{0, pose}});
   c->AddState("SecondarySkill", 0.6f, true)
       .Scale({{0, {1, 1}}, {0.3f, {0.9f, 1.15f}}, {0.6f, {1, 1}}})
-      .Tint({{0, Color::White()}, {0.3f, second}, {0.6f, Color::White()}});
-  c->AddState("Defeated", 1.5f).Offset({{0, {0, 0}}, {1.5f, {0, -3}}}).Alpha({{0, 1}, {1.5f, 0}});
+      .Tint({{0, Color::White()}, {0.3f, second}, {0.6f, Color::White()}})
+      .Frames({{0, pose}});
+  c->AddState("Defeated", 1.5f).Offset({{0, {0, 0}}, {1.5f, {0, -3}}}).Alpha({{0, 1}, {1.5f, 0}}).Frames({{0, art}});
   c->AddTransition("Idle", "PrimarySkill").When("PrimarySkill", true);
   c->AddTransition("Idle", "SecondarySkill").When("SecondarySkill", true);
   c->AddTransition("PrimarySkill", "SecondarySkill").When("SecondarySkill", true);
@@ -127,7 +132,7 @@ BossStage BuildBossStage(const BossLook& look) {
   Object& boss = CameraChild(camera, "Boss", {kHalfWidth - 2.6f, 0.6f});
   boss.SetTag("BossAnimator");
   boss.AddComponent<engine::SpriteRenderer>(look.art, Vec2{5.5f, 5.5f}, -60).SetTint({1, 1, 1, 0.9f});
-  stage.bossAnimator = &boss.AddComponent<engine::Animator>(BossAnimation(Color::Hex(look.tint), Color::Hex("#b9a7ff")));
+  stage.bossAnimator = &boss.AddComponent<engine::Animator>(BossAnimation(look.art, Color::Hex(look.tint), Color::Hex("#b9a7ff")));
   stage.boss = &boss;
   Object& heart = CameraChild(camera, "BossHeart", {kHalfWidth - 2.6f, 0.2f});
   heart.AddComponent<engine::SpriteRenderer>("boss_heart", Vec2{0.7f, 0.7f}, -59);
