@@ -28,7 +28,7 @@ struct Drift {
 constexpr Drift kDrifts[] = {
     {"ShootingStar", "pickup_sparkle", {0.5f, 0.5f}, {-3.0f, 4.2f}, {6.0f, -1.8f}, 1.2f, 0.9f},
     {"DriftingFeather", "feather_smoke", {0.8f, 0.4f}, {5.0f, 3.5f}, {-4.0f, -2.5f}, 3.5f, 0.7f},
-    {"FarFlash", "white", {17.8f, 10.0f}, {0.0f, 0.0f}, {0.0f, 0.0f}, 0.5f, 0.12f},
+    {"FarFlash", "white", {22.0f, 12.5f}, {0.0f, 0.0f}, {0.0f, 0.0f}, 0.5f, 0.12f},
 };
 
 std::shared_ptr<const engine::AnimatorController> PassController(const Drift& d) {

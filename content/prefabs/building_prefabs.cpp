@@ -22,6 +22,7 @@ namespace {
 
 constexpr int kTrapOrder = 9;       // behind the buildings, so a Maelstrom spar hides in its rock
 constexpr int kBuildingOrder = 10;
+constexpr int kRoofTrapOrder = 11;  // spikes on a roof stand in front of its chimneys and merlons
 constexpr int kBubbleOrder = 11;
 constexpr int kFogOrder = 12;
 
@@ -137,7 +138,8 @@ engine::Template MakeTrap(Level chapter, int widthIndex) {
     root.AddComponent<engine::BoxCollider2D>(Vec2(spikesWidth - 0.1f, kTrapSolidHeight))
         .SetOffset(Vec2(centreX, spikesBase + kTrapSolidHeight * 0.5f));
     AddSprite(root, "Spikes", std::string("spikes_") + kWidthNames[widthIndex],
-              Vec3(centreX, spikesBase + kTrapArtHeight * 0.5f, 0), Vec2(spikesWidth, kTrapArtHeight), kTrapOrder);
+              Vec3(centreX, spikesBase + kTrapArtHeight * 0.5f, 0), Vec2(spikesWidth, kTrapArtHeight),
+              fromBase ? kTrapOrder : kRoofTrapOrder);
     return root;
   });
 }

@@ -83,10 +83,12 @@ void BuildBackground(Object& camera, const ChapterLook& look) {
     const float x = -8 + 35.6f * static_cast<float>(copy) + 17.8f;
     Object& far = BuildParallaxLayer("SkylineFar", "skyline_" + city + "_far", {0, 0, 20}, {35.6f, 6.0f}, -0.12f, -90);
     far.GetTransform().SetParent(&camera.GetTransform(), false);
-    far.GetTransform().SetLocalPosition({x, -2.5f, 20});
+    // Both skylines rise above the tallest roofs (about 1.4 over the view's centre), the far one
+    // higher still, so the city has depth behind the row; their feet stay behind the low roofs.
+    far.GetTransform().SetLocalPosition({x, 0.4f, 20});
     Object& near = BuildParallaxLayer("SkylineNear", "skyline_" + city + "_near", {0, 0, 10}, {35.6f, 4.5f}, -0.35f, -80);
     near.GetTransform().SetParent(&camera.GetTransform(), false);
-    near.GetTransform().SetLocalPosition({x, -3.3f, 10});
+    near.GetTransform().SetLocalPosition({x, 0.15f, 10});
   }
 }
 

@@ -297,11 +297,13 @@ def maelstrom(c):
     mx = rng.uniform(W * 0.55, W * 0.8) if c.v == 'a' else rng.uniform(W * 0.2, W * 0.4)
     lean = rng.uniform(-18, 18)
     lean *= 0.5
-    s += line(mx, c.top + 10, mx + lean, 2, stroke=p['bld'], sw=5)
-    yx = mx + lean * 0.7
-    s += line(yx - 18, 8, yx + 14, 12, stroke=p['bld'], sw=3)
-    s += path('M %s 10 Q %s 22 %s 36 L %s 28 L %s 14 Z' % (fmt(yx - 14), fmt(yx - 26), fmt(yx - 12), fmt(yx - 5), fmt(yx)),
-              fill=mix(p['bld'], p['sky1'], 0.35))
+    # not on a low rock: its top carries the spikes, and the mast would stand in front of them
+    if c.cls != 'low':
+        s += line(mx, c.top + 10, mx + lean, 2, stroke=p['bld'], sw=5)
+        yx = mx + lean * 0.7
+        s += line(yx - 18, 8, yx + 14, 12, stroke=p['bld'], sw=3)
+        s += path('M %s 10 Q %s 22 %s 36 L %s 28 L %s 14 Z' % (fmt(yx - 14), fmt(yx - 26), fmt(yx - 12), fmt(yx - 5), fmt(yx)),
+                  fill=mix(p['bld'], p['sky1'], 0.35))
     # rock pillar: straight sides so it stands like a wall, jagged spurs at the top corners
     top = [(0, c.top - rng.randint(14, 26)), (rng.randint(14, 26), c.top - rng.randint(0, 6))]
     top += jag(rng, top[-1][0], c.top, W - 26, c.top, 8, 6)

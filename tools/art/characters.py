@@ -36,10 +36,11 @@ def sleeve(x0, y0, x1, y1, w0=26, w1=16):
 
 def robe(flare=0):
     f = flare
-    d = ('M 150 70 C 154 40, 140 14, 120 10 C 100 8, 88 30, 86 56 C %s 90, %s 150, %s 200 C %s 230, %s 260, %s 292 '
-         'L 30 %s L 44 298 L 62 %s L 80 298 L 100 %s L 118 298 L 136 %s L 156 296 L 170 268 '
+    # the hem and the flared side stay a few pixels inside the frame, stroke and all
+    d = ('M 150 70 C 154 40, 140 14, 120 10 C 100 8, 88 30, 86 56 C %s 90, %s 150, %s 200 C %s 230, %s 260, %s 290 '
+         'L 30 %s L 44 294 L 62 %s L 80 294 L 100 %s L 118 294 L 136 %s L 156 293 L 170 268 '
          'C 176 220, 178 170, 172 120 C 168 100, 160 84, 150 70 Z') % (
-        fmt(70.0 - f), fmt(50.0 - 2 * f), fmt(max(4.0, 30.0 - 3 * f)), fmt(max(4.0, 18.0 - 3 * f)), fmt(max(3.0, 8.0 - 3 * f)), fmt(max(2.0, 2.0 - 2 * f)),
+        fmt(70.0 - f), fmt(50.0 - 2 * f), fmt(max(8.0, 30.0 - 3 * f)), fmt(max(7.0, 18.0 - 3 * f)), fmt(max(6.0, 8.0 - 3 * f)), fmt(max(5.0, 2.0 - 2 * f)),
         fmt(270.0 - f), fmt(272.0 - f), fmt(274.0 - f), fmt(272.0 - f))
     s = path(d, fill=CRIM, stroke=CRIM_D, sw=3)
     # folds falling from the hood

@@ -97,7 +97,8 @@ def cloak_up():
 
 def cloak_lifted():
     # both halves raised: lining shows underneath, the hem shortens
-    wing = ('M 40 42 C 28 34, 16 22, 6 8 Q 10 20, 6 26 Q 14 30, 10 37 Q 19 40, 16 47 Q 25 49, 25 56 '
+    # the tip stays inside the frame once the rising figure is tilted
+    wing = ('M 40 42 C 28 34, 18 22, 10 10 Q 13 20, 8 26 Q 15 30, 11 37 Q 19 40, 16 47 Q 25 49, 25 56 '
             'C 34 54, 42 50, 46 45 Z')
     front = ('M 48 44 C 60 46, 67 56, 69 66 L 70 75 Q 63 72, 58 77 Q 52 72, 46 76 Q 41 70, 36 71 '
              'C 37 60, 40 52, 43 46 Z')

@@ -40,7 +40,18 @@ def seal(rng, col, glyph, locked=False):
     return s
 
 def g_horse():
-    return path('M 36 78 L 44 56 C 40 44, 52 34, 64 36 L 78 30 L 82 40 L 74 44 C 80 54, 76 66, 70 72 L 72 84 L 64 84 L 62 72 L 50 74 L 46 84 L 38 84 Z', fill=PARCH, stroke=INKC, sw=2)
+    """A horse's head in profile, like a chess knight: arched neck, mane, ear, eye and nostril, so it
+    reads at badge size."""
+    s = path('M 40 92 C 38 76, 40 62, 48 50 C 44 44, 46 34, 52 28 L 56 18 L 62 27 C 70 26, 78 30, 84 38 '
+             'C 90 46, 94 54, 92 60 C 90 66, 84 66, 80 62 C 76 60, 70 60, 66 62 C 68 72, 74 82, 76 92 Z',
+             fill=PARCH, stroke=INKC, sw=2.5)
+    s += path('M 52 30 C 44 40, 42 54, 44 66 C 40 74, 40 84, 42 90', stroke=INKC, sw=5)          # the mane
+    s += path('M 50 36 l -6 4 M 48 46 l -7 3 M 46 56 l -7 2 M 45 66 l -7 1', stroke=INKC, sw=2.5)
+    s += circle(70, 40, 3, fill=INKC) + circle(71, 39, 1, fill=PARCH)                              # the eye
+    s += ellipse(86, 56, 2.2, 1.6, fill=INKC)                                                       # the nostril
+    s += path('M 80 62 C 82 58, 86 58, 90 60', stroke=INKC, sw=1.8)                                 # the mouth
+    s += path('M 36 92 L 80 92', stroke=INKC, sw=4)                                                 # the plinth
+    return s
 
 def g_book(pages=1):
     s = path('M 30 44 L 58 40 L 58 82 L 30 86 Z', fill=PARCH, stroke=INKC, sw=2.5)
@@ -198,14 +209,20 @@ def roofs(rng, base, col, light, hmin=140, hmax=320, windows=True):
         w = rng.uniform(90, 190)
         h = rng.uniform(hmin, hmax)
         top = base - h
-        s += rect(x, top, w + 2, PH - 24 - top, fill=col)
+        # the last house is cut at the panel's inner frame, not drawn over it
+        cut = min(w + 2, PW - 24 - x)
+        s += rect(x, top, cut, PH - 24 - top, fill=col)
         kind = rng.randrange(3)
-        if kind == 0: s += poly([(x - 6, top), (x + w / 2, top - 50), (x + w + 8, top)], fill=col)
-        elif kind == 1: s += rect(x + w * 0.2, top - 40, 18, 40, fill=col) + rect(x + w * 0.65, top - 30, 14, 30, fill=col)
+        if kind == 0: s += poly([(max(24, x - 6), top), (min(PW - 24, x + w / 2), top - 50), (min(PW - 24, x + w + 8), top)], fill=col)
+        elif kind == 1:
+            for (k, cw, ch) in ((0.2, 18, 40), (0.65, 14, 30)):
+                if x + w * k + cw <= PW - 24:
+                    s += rect(x + w * k, top - ch, cw, ch, fill=col)
         if windows:
             for _ in range(rng.randrange(1, 4)):
                 wx, wy = x + rng.uniform(12, w - 28), top + rng.uniform(30, h - 40)
-                s += rect(wx, wy, 14, 22, fill=light, op=rng.uniform(0.5, 0.95))
+                if wx + 14 <= PW - 24:
+                    s += rect(wx, wy, 14, 22, fill=light, op=rng.uniform(0.5, 0.95))
         x += w
     return s
 
@@ -218,7 +235,8 @@ def waves(rng, y, col, foam, n=3):
         while x + 120 <= PW - 24:
             d += ' q 30 -18 60 0 t 60 0'
             x += 120
-        d += ' L %s %s L 24 %s Z' % (fmt(PW - 24), fmt(PH - 24), fmt(PH - 24))
+        # the sea runs on level to the frame and down it, with no stroke cutting across the corner
+        d += ' L %s %s L %s %s L 24 %s Z' % (fmt(PW - 24), fmt(yy), fmt(PW - 24), fmt(PH - 24), fmt(PH - 24))
         s += path(d, fill=darken(col, 0.15 * i), stroke=foam, sw=3, op=0.95)
     return s
 
@@ -347,9 +365,20 @@ def gramophone(talking):
     return s
 
 def raven():
+    """A raven on the parchment disc: a big hooked beak, a flat crown, a long wedge tail and a folded
+    wing, so it reads as a raven and not a small bird."""
     s = circle(85, 88, 76, fill=PARCH, stroke=INKC, sw=5)
-    s += path('M 40 110 C 40 70, 70 50, 100 56 C 118 44, 134 50, 138 60 L 156 64 L 138 72 C 134 90, 120 104, 104 108 L 110 130 L 100 130 L 94 110 L 80 112 L 84 132 L 74 132 L 70 112 C 56 114, 46 116, 40 110 Z', fill=INKC)
-    s += circle(122, 60, 4, fill=GOLD)
+    # body and wedge tail
+    s += path('M 52 96 C 52 72, 74 58, 98 60 L 112 50 C 124 44, 138 48, 142 56 L 155 62 L 142 68 C 138 80, 126 96, 110 104 '
+              'C 96 112, 80 114, 66 118 L 30 138 L 38 122 L 26 124 L 44 108 C 48 104, 52 100, 52 96 Z', fill=INKC)
+    # the folded wing, a shade lighter, with its primaries
+    s += path('M 62 94 C 72 78, 96 74, 112 84 C 104 96, 88 106, 66 110 Z', fill='#2e2a34')
+    s += path('M 70 104 L 48 116 M 78 102 L 56 118 M 86 100 L 66 118', stroke='#2e2a34', sw=3)
+    # legs gripping
+    s += path('M 92 110 L 90 130 M 104 106 L 106 128 M 84 132 L 98 130 M 100 130 L 114 128', stroke=INKC, sw=3)
+    # the eye and the beak's line
+    s += circle(126, 58, 4, fill=GOLD) + circle(127, 57, 1.4, fill=INKC)
+    s += path('M 142 60 L 151 62', stroke='#2e2a34', sw=1.5)
     return s
 
 def exclamation():
