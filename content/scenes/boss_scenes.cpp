@@ -55,7 +55,6 @@ struct BossLook {
   Level chapter;
   const char* art;
   const char* tint;  // the attack's glow
-  const char* street;  // the chapter's silhouette colour
 };
 
 struct BossStage {
@@ -109,6 +108,16 @@ std::shared_ptr<const engine::AnimatorController> PulseAnimation(const char* nam
   return c;
 }
 
+std::string StreetArt(Level chapter) {
+  switch (chapter) {
+    case Level::London: return "street_london";
+    case Level::Sea: return "street_sea";
+    case Level::Maelstrom: return "street_maelstrom";
+    case Level::Castle: return "street_castle";
+    default: return "street_paris";
+  }
+}
+
 Object& CameraChild(Object& camera, const std::string& name, Vec2 at) {
   Object& o = Object::Create(name, &camera.GetTransform());
   o.GetTransform().SetLocalPosition({at.x, at.y, kDepth});
@@ -126,8 +135,8 @@ BossStage BuildBossStage(const BossLook& look) {
   Object& ground = CameraChild(camera, "Ground", {0, kStreetTop - 0.5f});
   ground.SetTag(GameTags::Building);
   ground.AddComponent<engine::BoxCollider2D>(Vec2{2 * kHalfWidth + 4, 1.0f});
-  ground.AddComponent<engine::SpriteRenderer>("black", Vec2{2 * kHalfWidth + 4, 1.0f}, -55)
-      .SetTint(Color::Hex(look.street));
+  // The city's paving under a lit kerb, so the deadly edge reads.
+  ground.AddComponent<engine::SpriteRenderer>(StreetArt(look.chapter), Vec2{2 * kHalfWidth + 4, 1.0f}, -55);
 
   Object& boss = CameraChild(camera, "Boss", {kHalfWidth - 2.6f, 0.6f});
   boss.SetTag("BossAnimator");
@@ -310,11 +319,11 @@ struct BossScene {
 };
 
 constexpr BossScene kBossScenes[] = {
-    {"Orangutan", {Level::Paris, "boss_orangutan", "#f2c14e", "#1b1726"}, AddOrangutan},
-    {"Automata", {Level::London, "boss_automata", "#e8d27a", "#161b19"}, AddAutomata},
-    {"AnnabelLee", {Level::Sea, "boss_annabel", "#cfe8f0", "#0b141c"}, AddAnnabel},
-    {"Bestia", {Level::Maelstrom, "boss_bestia", "#b9a7ff", "#0a0710"}, AddBestia},
-    {"Templario", {Level::Castle, "boss_templario", "#ffb067", "#120608"}, AddTemplario},
+    {"Orangutan", {Level::Paris, "boss_orangutan", "#f2c14e"}, AddOrangutan},
+    {"Automata", {Level::London, "boss_automata", "#e8d27a"}, AddAutomata},
+    {"AnnabelLee", {Level::Sea, "boss_annabel", "#cfe8f0"}, AddAnnabel},
+    {"Bestia", {Level::Maelstrom, "boss_bestia", "#b9a7ff"}, AddBestia},
+    {"Templario", {Level::Castle, "boss_templario", "#ffb067"}, AddTemplario},
 };
 
 }  // namespace

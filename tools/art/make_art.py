@@ -114,6 +114,8 @@ def build():
         t += row('skyline_%s_far' % ch, ch.capitalize() + ' far skyline, pale with haze; tiles horizontally every 35.6 units', 'bottom edge on the bottom of the view')
         t += row('skyline_%s_near' % ch, ch.capitalize() + ' near skyline, darker; tiles horizontally every 35.6 units', 'bottom edge on the bottom of the view')
     for ch in CHAPTERS:
+        t += row('street_' + ch, ch.capitalize() + ' boss stage ground: the city\'s paving under a lit kerb; spans the view', 'centre')
+    for ch in CHAPTERS:
         t += row('chapter_' + ch, ch.capitalize() + ' picture for the level introduction screen (shown about 8 × 4.5, 576 × 324 px at 1280 × 720)', 'centre')
     t += '''
 Motifs: Paris, mansard roofs with dormers, chimney stacks, shopfront arches, an iron tower and domes far off;

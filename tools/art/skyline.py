@@ -294,12 +294,50 @@ def layer(ch, which):
                 S.add(tx - 100, tx + 100, dead_tree(H, tx, 300, darken(col, 0.2), rng, 1.4))
     return S.out(), W, H
 
+def street(ch):
+    """The ground of a boss stage, 23.6 x 1 units (the view and 2 to spare each side): the city's own paving in its silhouette colour, a
+    lit kerb along the top so the deadly edge reads, and a few lamps' pools of light."""
+    p = PAL[ch]
+    W, H = 2360, 100
+    rng = random.Random('street-' + ch)
+    base = p['bld']
+    joint = mix(base, p['sky1'], 0.25)
+    s = rect(0, 0, W, H, fill=base)
+    if ch == 'sea':
+        # a harbour boardwalk: planks and their nails, the water's shine under the edge
+        for x in range(0, W, 60):
+            s += line(x, 14, x, H, stroke=joint, sw=3)
+            s += circle(x + 8, 22, 2.2, fill=joint) + circle(x + 8, 80, 2.2, fill=joint)
+    elif ch == 'maelstrom':
+        # wet rock with faintly glowing cracks
+        for _ in range(14):
+            x = rng.uniform(0, W)
+            s += polyline([(x, 16), (x + rng.uniform(-20, 20), 46), (x + rng.uniform(-30, 30), 80)], stroke=p['light'], sw=2, op=0.35)
+    else:
+        # cobbles (flagstones for the Castle) in staggered rows
+        size = 90 if ch == 'castle' else 44
+        for row, y in enumerate(range(16, H, 28)):
+            off = (size / 2.0) * (row % 2)
+            x = -off
+            while x < W:
+                s += rect(x + 2, y + 2, size - 4, 24, rx=8 if ch != 'castle' else 2, fill=joint, op=0.55)
+                x += size
+    for _ in range(5):
+        x = rng.uniform(100, W - 100)
+        s += ellipse(x, 18, 120, 16, fill=p['light'], op=0.08)
+    s += rect(0, 0, W, 7, fill=mix(base, p['light'], 0.45))
+    s += rect(0, 7, W, 4, fill=darken(base, 0.3))
+    return s, W, H
+
 def build():
     out = []
     for ch in CHAPTERS:
         for which in ('far', 'near'):
             body, W, H = layer(ch, which)
             out.append(svg('skyline_%s_%s' % (ch, which), W, H, body))
+    for ch in CHAPTERS:
+        body, W, H = street(ch)
+        out.append(svg('street_' + ch, W, H, body))
     return out
 
 if __name__ == '__main__':
