@@ -140,7 +140,9 @@ TEST(ArtContrastTest, HelpAndHarmNeverShareAHue) {
     for (const std::string& c : Colours(svg, "stroke")) colours.push_back(c);
     for (const std::string& c : Colours(svg, "stop-color")) colours.push_back(c);
     for (const std::string& c : colours) {
-      if (Saturation(Hex(c)) >= 0.3) EXPECT_GE(HueDistance(Hue(Hex(c)), green), 40.0) << art << " uses " << c;
+      if (Saturation(Hex(c)) >= 0.3) {
+        EXPECT_GE(HueDistance(Hue(Hex(c)), green), 40.0) << art << " uses " << c;
+      }
     }
   }
 }
