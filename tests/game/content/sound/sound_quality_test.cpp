@@ -172,7 +172,8 @@ TEST(SoundSynthTest, RecipesRenderAtTheirLoudnessAsPlayed) {
 
 class GameSoundQualityTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { RegisterGameSounds(); }
+  // Every test starts from a clean process state (no clips), so each registers them again.
+  void SetUp() override { RegisterGameSounds(); }
   static double Played(const Sound& sound) {
     return sound_analysis::IntegratedLoudness(sound.clip->Samples()) + 20 * std::log10(sound.volume);
   }
