@@ -1,11 +1,12 @@
 #pragma once
 
-#include <coroutine>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <utility>
+
+#include "engine/coroutine_std.hpp"
 
 namespace engine {
 
@@ -34,16 +35,16 @@ class Coroutine {
     std::uint64_t awaitedSequence = 0;  // id of a nested sequence being awaited
     std::exception_ptr exception;
 
-    Coroutine get_return_object() { return Coroutine(std::coroutine_handle<promise_type>::from_promise(*this)); }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
+    Coroutine get_return_object() { return Coroutine(coro::coroutine_handle<promise_type>::from_promise(*this)); }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { exception = std::current_exception(); }
 
     static void* operator new(std::size_t size) { return coroutine_pool::Allocate(size); }
     static void operator delete(void* block, std::size_t size) { coroutine_pool::Release(block, size); }
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   Coroutine() = default;
   explicit Coroutine(Handle h) : handle_(h) {}
