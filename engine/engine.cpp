@@ -162,6 +162,7 @@ void Engine::Frame(double realSeconds) {
   input_.pressedThisFrame = false;
   input_.releasedThisFrame = false;
   input_.backPressed = false;
+  input_.pausePressed = false;
 
   EndOfFrame();
 }

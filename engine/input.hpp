@@ -59,6 +59,7 @@ struct InputState {
   static constexpr int kMaxControllers = 8;
   std::array<Controller, kMaxControllers> controllers{};
   int controllerCount = 0;
+  bool pausePressed = false;       // the window was hidden: the screen's pause control, if it has one
 };
 
 class Input {
@@ -79,6 +80,9 @@ class Input {
   // A button of a connected controller went down or up; buttons of unknown controllers are
   // ignored.
   static void ControllerButtonChanged(int id, ControllerButton button, bool down);
+  // The game lost the screen (a hidden browser tab, an app sent away): a level pauses itself,
+  // any other screen is left as it is.
+  static void PressPause();
   static InputState& State();
 };
 

@@ -57,6 +57,7 @@ PauseMenu BuildPauseMenu(Object& canvas, Object* wordDisplay, Object* countdown)
   Object& pause = engine::CreateUiObject("Pause", &canvas.GetTransform(), {1220, 60}, {80, 80});
   auto& pauseButton = pause.AddComponent<engine::UiButton>("icon_pause");
   pauseButton.SetBackControl(true);
+  pauseButton.SetPauseControl(true);
   menu.pause = &pause;
 
   Object& panel = ui_kit::Group(canvas, "PausePanel");

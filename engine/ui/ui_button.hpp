@@ -33,6 +33,10 @@ class UiButton : public Component, public Animatable {
   // clicked.
   bool IsBackControl() const { return backControl_; }
   void SetBackControl(bool back) { backControl_ = back; }
+  // The control that pauses the screen (and only pauses it): pressed when the game loses the
+  // screen, while it can be clicked.
+  bool IsPauseControl() const { return pauseControl_; }
+  void SetPauseControl(bool pause) { pauseControl_ = pause; }
   void SetInteractable(bool interactable);
   // Enabled, active in hierarchy, interactable.
   bool CanBeClicked() const;
@@ -63,6 +67,7 @@ class UiButton : public Component, public Animatable {
   Color color_ = Color::White();
   bool interactable_ = true;
   bool backControl_ = false;
+  bool pauseControl_ = false;
   bool pressed_ = false;
 };
 

@@ -138,7 +138,10 @@ UiButton* UiSystem::HitTest(Vec2 point) const {
   return nullptr;
 }
 
-UiButton* UiSystem::BackControl() const {
+UiButton* UiSystem::BackControl() const { return TopmostControl(&UiButton::IsBackControl); }
+UiButton* UiSystem::PauseControl() const { return TopmostControl(&UiButton::IsPauseControl); }
+
+UiButton* UiSystem::TopmostControl(bool (UiButton::*is)() const) const {
   SortCanvases();
   const Canvas* modal = nullptr;
   for (const Canvas* canvas : canvases_) {
@@ -150,7 +153,7 @@ UiButton* UiSystem::BackControl() const {
     CollectHitCandidates(*canvas);
     for (auto c = scratch_.rbegin(); c != scratch_.rend(); ++c) {
       const auto* button = dynamic_cast<const UiButton*>(*c);
-      if (button != nullptr && button->IsBackControl() && button->CanBeClicked()) return const_cast<UiButton*>(button);
+      if (button != nullptr && (button->*is)() && button->CanBeClicked()) return const_cast<UiButton*>(button);
     }
     if (modal != nullptr) return nullptr;
   }
@@ -166,6 +169,9 @@ void UiSystem::LateFrame(float /*frameSeconds*/, double /*realSeconds*/) {
   const InputState& input = engine_.Input();
   if (input.backPressed) {
     if (UiButton* back = BackControl()) back->Click();
+  }
+  if (input.pausePressed) {
+    if (UiButton* pause = PauseControl()) pause->Click();
   }
   if (input.pressedThisFrame) {
     if (pressed_ != nullptr) pressed_->pressed_ = false;

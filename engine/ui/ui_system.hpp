@@ -47,6 +47,8 @@ class UiSystem : public EngineSystem {
   UiButton* ClickAt(Vec2 canvasPoint);
   // The topmost back control that can be clicked (modal canvases first), or null.
   UiButton* BackControl() const;
+  // The topmost pause control that can be clicked, under the same rules.
+  UiButton* PauseControl() const;
 
   void LateFrame(float frameSeconds, double realSeconds) override;
 
@@ -60,6 +62,7 @@ class UiSystem : public EngineSystem {
   void SortCanvases() const;
   // The buttons and blocking images of one canvas, in draw order, into scratch_.
   void CollectHitCandidates(const Canvas& canvas) const;
+  UiButton* TopmostControl(bool (UiButton::*is)() const) const;
 
   Engine& engine_;
   mutable std::vector<Canvas*> canvases_;

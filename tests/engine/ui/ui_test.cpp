@@ -415,4 +415,32 @@ TEST_F(UiTest, EscapePressesTheTopmostBackControlOnly) {
   EXPECT_TRUE(clicks.empty());
 }
 
+// Losing the screen pauses a level and never works as a back press: no screen is left, no pop-up
+// closed, and a game already paused (its pause control hidden) is not resumed.
+TEST_F(UiTest, LosingTheScreenPressesOnlyAPauseControl) {
+  Object& screen = MakeCanvas("screen");
+  MakeButton("back", screen, {100, 60}).SetBackControl(true);
+  Input::PressPause();
+  backend.Step();
+  EXPECT_TRUE(clicks.empty());
+
+  UiButton& pause = MakeButton("pause", screen, {1200, 60});
+  pause.SetBackControl(true);
+  pause.SetPauseControl(true);
+  Object& panel = MakeCanvas("panel", 5);
+  MakeButton("resume", panel, {640, 360}).SetBackControl(true);
+  panel.SetActive(false);
+  Input::PressPause();
+  backend.Step();
+  EXPECT_EQ(clicks, std::vector<std::string>{"pause"});
+
+  clicks.clear();
+  pause.GetObject().SetActive(false);
+  panel.SetActive(true);
+  Input::PressPause();
+  backend.Step();
+  backend.Step();
+  EXPECT_TRUE(clicks.empty());
+}
+
 }  // namespace
