@@ -29,6 +29,10 @@ fs::path& ChosenContent() {
   static fs::path folder;
   return folder;
 }
+std::function<void(const fs::path&)>& AfterWrite() {
+  static std::function<void(const fs::path&)> hook;
+  return hook;
+}
 std::string& FailStep() {
   static std::string step;
   return step;
@@ -182,8 +186,11 @@ std::optional<std::string> Files::WriteAtomic(const fs::path& path, std::string_
     return reason;
   }
   SyncFolder(folder);
+  if (AfterWrite()) AfterWrite()(path);
   return std::nullopt;
 }
+
+void Files::SetAfterWrite(std::function<void(const fs::path&)> hook) { AfterWrite() = std::move(hook); }
 
 fs::path Files::ContentFolder(std::vector<fs::path>* searched) {
   std::vector<fs::path> candidates;

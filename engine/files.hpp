@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,10 @@ class Files {
   static std::filesystem::path TemporaryPathOf(const std::filesystem::path& path);
   // Removes the temporary file a killed write left behind (not a folder). True when one was removed.
   static bool RemoveStaleTemporary(const std::filesystem::path& path);
+
+  // Called after each WriteAtomic that succeeded, with the path written (the browser build hands
+  // the data folder to the browser's storage then). Null: nothing is called.
+  static void SetAfterWrite(std::function<void(const std::filesystem::path&)> hook);
 
   // Test hook: the write fails at the named step ("write", "sync", "backup", "rename") once.
   static void FailNextWriteAt(std::string step);
