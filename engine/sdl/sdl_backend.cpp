@@ -4,6 +4,11 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#include <emscripten/html5.h>
+#endif
+
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -20,6 +25,7 @@
 #include "engine/anim/animator_controller.hpp"
 #include "engine/audio/audio_mixer.hpp"
 #include "engine/files.hpp"
+#include "engine/find.hpp"
 #include "engine/input.hpp"
 #include "engine/localization.hpp"
 #include "engine/log.hpp"
@@ -28,7 +34,10 @@
 #include "engine/render/render_system.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/trace.hpp"
+#include "engine/touches.hpp"
 #include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace engine {
@@ -77,6 +86,16 @@ void AudioCallback(void* /*user*/, Uint8* stream, int len) {
   AudioMixer::Global().Mix(reinterpret_cast<float*>(stream), frames);
 }
 
+#ifdef __EMSCRIPTEN__
+// The page's one game window, for the functions the page calls.
+SdlBackend* webBackend = nullptr;
+
+bool PageHidden() {
+  EmscriptenVisibilityChangeEvent status{};
+  return emscripten_get_visibility_status(&status) == EMSCRIPTEN_RESULT_SUCCESS && status.hidden;
+}
+#endif
+
 }  // namespace
 
 struct SdlBackend::Impl {
@@ -120,7 +139,7 @@ struct SdlBackend::Impl {
 
   bool mouseHeld = false;
   bool spaceHeld = false;
-  std::map<SDL_FingerID, Vec2> fingers;
+  Touches fingers;
   Vec2 pointerWindow{};
   std::uint64_t lastTicks = 0;
   // The game controllers opened, by joystick instance id.
@@ -696,8 +715,14 @@ SdlBackend::SdlBackend(Engine& engine) : engine_(engine), impl_(std::make_unique
 const TextMeasurer& SdlBackend::Texts() const { return impl_->measurer; }
 
 SdlBackend::~SdlBackend() {
+#ifdef __EMSCRIPTEN__
+  if (webBackend == this) webBackend = nullptr;
+#endif
   if (impl_ && impl_->sdlStarted) {
     Platform::SetUrlOpener(nullptr);
+#ifdef __EMSCRIPTEN__
+    Files::SetAfterWrite(nullptr);
+#endif
   }
 }
 
@@ -751,7 +776,10 @@ bool SdlBackend::Open(const SdlOptions& options, std::string* error) {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
     Log::Warning(std::string("No game controllers: ") + SDL_GetError());
   }
+#ifndef __EMSCRIPTEN__
+  // PNG is for screenshots; the browser build reads and writes none.
   if ((IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) == 0) Log::Warning(std::string("SDL_image PNG: ") + IMG_GetError());
+#endif
   if (TTF_Init() != 0) return fail("SDL_ttf could not start");
   s.ttfStarted = true;
 
@@ -777,6 +805,16 @@ bool SdlBackend::Open(const SdlOptions& options, std::string* error) {
   const std::string_view platform = SDL_GetPlatform();
   if (platform == "Android" || platform == "iOS") Input::SetLastDevice(InputDevice::Touch);
   Platform::SetUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+#ifdef __EMSCRIPTEN__
+  webBackend = this;
+  // The data folder is a copy in memory of the browser's storage: the page stores it again
+  // after each save.
+  Files::SetAfterWrite([](const std::filesystem::path&) {
+    EM_ASM({
+      if (Module.onFileWritten) Module.onFileWritten();
+    });
+  });
+#endif
   if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
     for (SDL_Locale* l = locales; l->language != nullptr; ++l) {
       const std::string language = LanguageOfLocale(l->language);
@@ -833,6 +871,12 @@ void SdlBackend::OutputSize(int& width, int& height) const {
   if (impl_->renderer != nullptr) SDL_GetRendererOutputSize(impl_->renderer, &width, &height);
 }
 
+void SdlBackend::WindowSize(int& width, int& height) const {
+  width = 0;
+  height = 0;
+  if (impl_->window != nullptr) SDL_GetWindowSize(impl_->window, &width, &height);
+}
+
 std::size_t SdlBackend::CachedArtTextures() const { return impl_->artTextures.size(); }
 std::size_t SdlBackend::CachedTextTextures() const { return impl_->textTextures.size(); }
 
@@ -852,7 +896,7 @@ void SdlBackend::PollEvents() {
     int h = 0;
     SDL_GetWindowSize(s.window, &w, &h);
     const Vec2 canvas = Letterbox::Fit(w, h).ToCanvas(s.pointerWindow);
-    Input::SetPrimary(s.mouseHeld || s.spaceHeld || !s.fingers.empty(), canvas);
+    Input::SetPrimary(s.mouseHeld || s.spaceHeld || s.fingers.Held(), canvas);
   };
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {
@@ -860,6 +904,20 @@ void SdlBackend::PollEvents() {
       case SDL_QUIT:
         quit_ = true;
         break;
+#ifdef __EMSCRIPTEN__
+      case SDL_WINDOWEVENT:
+        // The page was hidden (another tab, the phone's home screen): a level pauses, as a phone
+        // game does when it loses the screen, and no finger or key is left held down. SDL also
+        // hides and shows the window once while it opens; the page's own state tells them apart.
+        if (e.window.event == SDL_WINDOWEVENT_HIDDEN && PageHidden()) {
+          s.fingers.Clear();
+          s.mouseHeld = false;
+          s.spaceHeld = false;
+          pushPointer();
+          Input::PressPause();
+        }
+        break;
+#endif
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
@@ -882,13 +940,15 @@ void SdlBackend::PollEvents() {
         int h = 0;
         SDL_GetWindowSize(s.window, &w, &h);
         const Vec2 p{e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h)};
-        if (e.type == SDL_FINGERUP) {
-          s.fingers.erase(e.tfinger.fingerId);
-        } else {
-          s.fingers[e.tfinger.fingerId] = p;
-        }
+        const bool wasHeld = s.fingers.Held();
+        const bool primary = s.fingers.IsPrimary(e.tfinger.fingerId);
+        if (e.type == SDL_FINGERDOWN) s.fingers.Down(e.tfinger.fingerId, p);
+        if (e.type == SDL_FINGERMOTION) s.fingers.Move(e.tfinger.fingerId, p);
+        if (e.type == SDL_FINGERUP) s.fingers.Up(e.tfinger.fingerId);
         if (e.type == SDL_FINGERDOWN) Input::SetLastDevice(InputDevice::Touch);
-        s.pointerWindow = p;
+        // Only the first finger down steers; the others just keep the pointer held.
+        if (!primary && !s.fingers.IsPrimary(e.tfinger.fingerId) && wasHeld == s.fingers.Held()) break;
+        s.pointerWindow = s.fingers.Position();
         if (e.type == SDL_FINGERMOTION) {
           changed = true;
         } else {
@@ -996,8 +1056,16 @@ bool SdlBackend::Frame() {
     // The moment the player first sees the game: what the cold-start benchmark waits for.
     if (Trace::Enabled()) Trace::Event("first_frame");
     FinishOpening();
+#ifdef __EMSCRIPTEN__
+    EM_ASM({
+      if (Module.onFirstFrame) Module.onFirstFrame();
+    });
+#endif
   }
+#ifndef __EMSCRIPTEN__
+  // In a browser the animation frames pace the loop; waiting here would only block the page.
   if (!s.vsync && s.options.fixedFrameSeconds <= 0) WaitForFrameCap(start);
+#endif
   return !quit_;
 }
 
@@ -1017,9 +1085,26 @@ void SdlBackend::WaitForFrameCap(std::uint64_t frameStart) {
 
 void SdlBackend::Run(long long frames) {
   if (!IsOpen()) return;
+#ifdef __EMSCRIPTEN__
+  // The browser owns the loop: a frame runs on each of its animation frames. This call does not
+  // return (the caller's stack is left in place, not unwound), so the engine and everything the
+  // caller set up stay alive for as long as the page is open.
+  framesLeft_ = frames;
+  emscripten_set_main_loop_arg(
+      [](void* self) {
+        auto* backend = static_cast<SdlBackend*>(self);
+        if (backend->framesLeft_ == 0 || !backend->Frame()) {
+          emscripten_cancel_main_loop();
+          return;
+        }
+        if (backend->framesLeft_ > 0) --backend->framesLeft_;
+      },
+      this, 0, 1);
+#else
   for (long long i = 0; frames < 0 || i < frames; ++i) {
     if (!Frame()) break;
   }
+#endif
 }
 
 bool SdlBackend::SaveScreenshot(const std::filesystem::path& path) {
@@ -1053,3 +1138,24 @@ bool SdlBackend::SaveScreenshot(const std::filesystem::path& path) {
 }
 
 }  // namespace engine
+
+#ifdef __EMSCRIPTEN__
+// For the page and its tests: the centre of the named button, in the page's pixels of the
+// canvas ("x y"), when a button of that name is on screen and can be clicked; "" otherwise.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ombrel_button_center(const char* name) {
+  static std::string answer;
+  answer.clear();
+  engine::SdlBackend* backend = engine::webBackend;
+  engine::Object* object = backend != nullptr && name != nullptr ? engine::Find::ByName(name) : nullptr;
+  const auto* button = object != nullptr ? object->GetComponent<engine::UiButton>() : nullptr;
+  const auto* rect = object != nullptr ? object->GetComponent<engine::RectTransform>() : nullptr;
+  if (button == nullptr || rect == nullptr || !button->CanBeClicked()) return answer.c_str();
+  int w = 0;
+  int h = 0;
+  backend->WindowSize(w, h);
+  const engine::Rect r = rect->ScreenRect();
+  const engine::Vec2 centre = engine::Letterbox::Fit(w, h).ToWindow({(r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2});
+  answer = std::to_string(centre.x) + " " + std::to_string(centre.y);
+  return answer.c_str();
+}
+#endif

@@ -63,7 +63,8 @@ class SdlBackend {
 
   // One frame; false once the window was closed.
   bool Frame();
-  // Frames until the window is closed, or `frames` of them when it is not negative.
+  // Frames until the window is closed, or `frames` of them when it is not negative. In the
+  // browser build the page's animation frames drive them and this never returns.
   void Run(long long frames = -1);
 
   // Draws the engine's current state without advancing it (no present).
@@ -78,6 +79,9 @@ class SdlBackend {
   // Sizes of texts in the fonts this backend draws with, in reference pixels (the canvas at
   // 1280x720), as it lays them out: what the layout check measures with. Needs Open().
   const TextMeasurer& Texts() const;
+  // Size of the window in the units of its pointer events (smaller than OutputSize on a
+  // high-density screen).
+  void WindowSize(int& width, int& height) const;
   // Texture caches, for tests and the benchmark.
   std::size_t CachedArtTextures() const;
   std::size_t CachedTextTextures() const;
@@ -92,6 +96,9 @@ class SdlBackend {
   std::unique_ptr<Impl> impl_;
   std::function<void()> beforeFrame_;
   bool quit_ = false;
+#ifdef __EMSCRIPTEN__
+  long long framesLeft_ = -1;  // the browser's loop: frames still to run, negative for no limit
+#endif
 };
 
 }  // namespace engine
