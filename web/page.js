@@ -1,0 +1,186 @@
+// The page around the game: loading progress, the saves in the browser's storage, fullscreen,
+// sound after the first touch, and a pause when the page is hidden.
+'use strict';
+
+(function () {
+  const SAVE_FOLDER = '/saves';
+  const TRACE_FILE = '/trace.jsonl';
+  const canvas = document.getElementById('canvas');
+  const loading = document.getElementById('loading');
+  const progress = document.getElementById('progress');
+  const statusLine = document.getElementById('status');
+
+  const spanish = (navigator.language || '').toLowerCase().startsWith('es');
+  const texts = spanish
+    ? { loading: 'Cargando…', starting: 'Preparando el juego…', failed: 'El juego no pudo arrancar.',
+        turn: 'Gira el teléfono para jugar', noStorage: 'Sin almacenamiento: el progreso no se guardará.' }
+    : { loading: 'Loading…', starting: 'Getting the game ready…', failed: 'The game could not start.',
+        turn: 'Turn your phone sideways to play', noStorage: 'No storage: progress will not be kept.' };
+  document.documentElement.lang = spanish ? 'es' : 'en';
+  document.getElementById('turn-text').textContent = texts.turn;
+  statusLine.textContent = texts.loading;
+
+  // The page's parameters become the game's options: ?autoplay&seed=3&scene=LevelParis ...
+  function gameArguments() {
+    const params = new URLSearchParams(location.search);
+    const args = ['--data-dir', SAVE_FOLDER];
+    const number = /^\d{1,19}$/;
+    const name = /^[A-Za-z0-9_]{1,64}$/;
+    const options = { seed: number, frames: number, chapter: number, level: number, scene: name, language: name };
+    for (const [key, pattern] of Object.entries(options)) {
+      const value = params.get(key);
+      if (value !== null && pattern.test(value)) args.push('--' + key, value);
+    }
+    if (params.has('autoplay')) args.push('--autoplay');
+    if (params.has('trace')) args.push('--trace', TRACE_FILE);
+    return args;
+  }
+
+  let started = false;
+  let failed = false;
+  function setProgress(fraction, text) {
+    progress.style.width = Math.round(Math.max(0, Math.min(1, fraction)) * 100) + '%';
+    if (text) statusLine.textContent = text;
+  }
+  function fail(text) {
+    failed = true;
+    loading.classList.remove('done');
+    loading.classList.add('failed');
+    statusLine.textContent = texts.failed + (text ? ' ' + text : '');
+  }
+
+  // Saves are written to the browser's IndexedDB through the file system's IDBFS; syncs never
+  // overlap: one asked for while another runs follows it.
+  let syncing = false;
+  let syncAgain = false;
+  function persist() {
+    if (!window.Module.FS || !storageMounted) return;
+    if (syncing) {
+      syncAgain = true;
+      return;
+    }
+    syncing = true;
+    window.Module.FS.syncfs(false, (error) => {
+      syncing = false;
+      if (error) console.warn('ombrel: the saves could not be stored', error);
+      ombrel.syncs += 1;
+      if (syncAgain) {
+        syncAgain = false;
+        persist();
+      }
+    });
+  }
+  let storageMounted = false;
+
+  // What tests and curious players can read: when the first frame was drawn, how many syncs ran.
+  const ombrel = (window.ombrel = { firstFrameMs: null, syncs: 0, persist: persist, traceFile: TRACE_FILE });
+
+  // --- sound: browsers start audio only after a gesture, and the game is silent when hidden -----
+  function audioContext() {
+    const sdl = window.Module && window.Module.SDL2;
+    return sdl && sdl.audioContext;
+  }
+  function resumeSound() {
+    const ctx = audioContext();
+    if (ctx && ctx.state === 'suspended' && !document.hidden) ctx.resume().catch(() => {});
+  }
+
+  // --- fullscreen on the first tap, where the browser allows it ---------------------------------
+  let askedFullscreen = false;
+  function goFullscreen() {
+    if (askedFullscreen) return;
+    askedFullscreen = true;
+    const root = document.documentElement;
+    const request = root.requestFullscreen || root.webkitRequestFullscreen;
+    const coarse = window.matchMedia && window.matchMedia('(pointer: coarse)').matches;
+    if (!request || !coarse || document.fullscreenElement) return;
+    try {
+      const done = request.call(root, { navigationUI: 'hide' });
+      const lock = () => {
+        if (screen.orientation && screen.orientation.lock) screen.orientation.lock('landscape').catch(() => {});
+      };
+      if (done && done.then) done.then(lock, () => {}); else lock();
+    } catch (e) {
+      // Not allowed here (an embedded frame, an old browser): the page still fills the window.
+    }
+  }
+  function onGesture() {
+    resumeSound();
+    goFullscreen();
+    canvas.focus({ preventScroll: true });
+  }
+  for (const type of ['pointerdown', 'touchend', 'keydown']) {
+    window.addEventListener(type, onGesture, { capture: true, passive: true });
+  }
+
+  document.addEventListener('visibilitychange', () => {
+    // The game pauses itself when its window is hidden; the page silences the sound and keeps
+    // the saves stored in case the tab is never shown again.
+    const ctx = audioContext();
+    if (document.hidden) {
+      if (ctx && ctx.state === 'running') ctx.suspend().catch(() => {});
+      persist();
+    } else {
+      resumeSound();
+    }
+  });
+  window.addEventListener('pagehide', persist);
+
+  function printTo(kind) {
+    return (text) => {
+      if (kind === 'err' && /^error: /.test(text)) console.error(text);
+      else if (kind === 'err' && /^warning: /.test(text)) console.warn(text);
+      else console.log(text);
+    };
+  }
+
+  window.Module = {
+    canvas: canvas,
+    arguments: gameArguments(),
+    print: printTo('out'),
+    printErr: printTo('err'),
+    preRun: [
+      () => {
+        // The data folder lives in IndexedDB: mounted and read before the game's first scene.
+        const FS = window.Module.FS;
+        FS.mkdir(SAVE_FOLDER);
+        try {
+          FS.mount(window.Module.IDBFS, {}, SAVE_FOLDER);
+        } catch (e) {
+          console.warn('ombrel: ' + texts.noStorage, e);
+          return;
+        }
+        window.Module.addRunDependency('ombrel-saves');
+        FS.syncfs(true, (error) => {
+          if (error) console.warn('ombrel: ' + texts.noStorage, error);
+          else storageMounted = true;
+          window.Module.removeRunDependency('ombrel-saves');
+        });
+      },
+    ],
+    // The content package reports "Downloading data... (loaded/total)".
+    setStatus: (text) => {
+      if (started || failed || !text) return;
+      const m = text.match(/\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/);
+      if (m) setProgress((0.9 * Number(m[1])) / Number(m[2]), texts.loading);
+      else setProgress(0.9, texts.starting);
+    },
+    monitorRunDependencies: (left) => {
+      if (left === 0 && !started && !failed) setProgress(0.95, texts.starting);
+    },
+    onAbort: (what) => fail(String(what || '')),
+    // Called by the game once its first frame is on screen.
+    onFirstFrame: () => {
+      started = true;
+      ombrel.firstFrameMs = performance.now();
+      setProgress(1);
+      loading.classList.add('done');
+    },
+    // Called by the game after each save is written.
+    onFileWritten: persist,
+  };
+
+  window.addEventListener('error', (e) => {
+    if (!started) fail(e.message || '');
+  });
+})();
