@@ -30,5 +30,16 @@ difficulty: build
 sounds: build
 	./build/release/tools/ombrel-sounds --out build/sounds
 
+# The game in a browser: build/web/ (see README), its tests in headless Chromium, a local server.
+.PHONY: web web-test web-serve
+web:
+	@JOBS=$(JOBS) scripts/build-web
+
+web-test: web
+	@scripts/web-test
+
+web-serve: web
+	@scripts/web-test --serve
+
 clean:
 	rm -rf build

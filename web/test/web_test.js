@@ -1,0 +1,305 @@
+// Plays the web build in a real browser: serves build/web on a loopback port and drives Debian's
+// Chromium through playwright-core in a phone-sized landscape page with touch. Each step leaves
+// a screenshot in build/web-test/screenshots; figures (transferred size, time to the menu) are
+// printed and written to build/web-test/figures.json.
+//
+//   node web/test/web_test.js            the tests
+//   node web/test/web_test.js --serve    only the server, on every interface (a phone on the
+//                                         same network opens http://<this machine>:8080/)
+'use strict';
+
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const zlib = require('zlib');
+
+const root = path.resolve(__dirname, '..', '..');
+const site = path.join(root, 'build', 'web');
+const outDir = path.join(root, 'build', 'web-test');
+const shots = path.join(outDir, 'screenshots');
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.data': 'application/octet-stream',
+  '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
+  '.json': 'application/json',
+};
+
+// A static server as a phone would meet one: gzip where the browser takes it (PNG is compressed
+// already), no caching between runs.
+function startServer(host, port) {
+  const packed = new Map();
+  const server = http.createServer((req, res) => {
+    const url = new URL(req.url, 'http://x');
+    let file = decodeURIComponent(url.pathname);
+    if (file.endsWith('/')) file += 'index.html';
+    const full = path.normalize(path.join(site, file));
+    if (!full.startsWith(site + path.sep)) {
+      res.writeHead(403).end();
+      return;
+    }
+    fs.stat(full, (err, stat) => {
+      if (err || !stat.isFile()) {
+        res.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found');
+        return;
+      }
+      const ext = path.extname(full);
+      const headers = { 'Content-Type': types[ext] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
+      const gzip = ext !== '.png' && /\bgzip\b/.test(req.headers['accept-encoding'] || '');
+      if (!gzip) {
+        headers['Content-Length'] = stat.size;
+        res.writeHead(200, headers);
+        fs.createReadStream(full).pipe(res);
+        return;
+      }
+      const key = full + ':' + stat.mtimeMs;
+      if (!packed.has(key)) packed.set(key, zlib.gzipSync(fs.readFileSync(full), { level: 9 }));
+      const body = packed.get(key);
+      headers['Content-Encoding'] = 'gzip';
+      headers['Content-Length'] = body.length;
+      res.writeHead(200, headers);
+      res.end(body);
+    });
+  });
+  return new Promise((resolve, reject) => {
+    server.once('error', reject);
+    server.listen(port, host, () => resolve(server));
+  });
+}
+
+// --- the game, seen through the page -------------------------------------------------------------
+
+async function traceEvents(page) {
+  const text = await page.evaluate(() => {
+    try {
+      return window.Module.FS.readFile(window.ombrel.traceFile, { encoding: 'utf8' });
+    } catch (e) {
+      return '';
+    }
+  });
+  return text
+    .split('\n')
+    .filter((l) => l.trim() !== '')
+    .map((l) => JSON.parse(l));
+}
+
+async function waitFor(what, timeoutMs, probe) {
+  const start = Date.now();
+  for (;;) {
+    const found = await probe();
+    if (found) return found;
+    if (Date.now() - start > timeoutMs) throw new Error(`timed out after ${timeoutMs} ms waiting for ${what}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+function waitForEvent(page, what, timeoutMs, predicate) {
+  return waitFor(what, timeoutMs, async () => (await traceEvents(page)).find(predicate));
+}
+
+const sceneLoaded = (name) => (e) => e.event === 'scene_loaded' && e.name === name;
+
+// Where a button of the game is on the page, asked of the game itself so the tests follow any
+// change of the layout.
+async function buttonCenter(page, name) {
+  const answer = await page.evaluate((n) => window.Module.ccall('ombrel_button_center', 'string', ['string'], [n]), name);
+  if (!answer) return null;
+  const [x, y] = answer.split(' ').map(Number);
+  return { x, y };
+}
+
+async function tapButton(page, name, timeoutMs) {
+  const at = await waitFor(`the button ${name}`, timeoutMs, () => buttonCenter(page, name));
+  await page.touchscreen.tap(at.x, at.y);
+  return at;
+}
+
+async function readSaves(page, names) {
+  return page.evaluate((files) => {
+    const out = {};
+    for (const f of files) {
+      try {
+        out[f] = Array.from(window.Module.FS.readFile('/saves/' + f)).join(',');
+      } catch (e) {
+        out[f] = null;
+      }
+    }
+    return out;
+  }, names);
+}
+
+// --- the run ---------------------------------------------------------------------------------------
+
+async function main() {
+  if (process.argv.includes('--serve')) {
+    const port = Number(process.env.PORT || 8080);
+    await startServer('0.0.0.0', port);
+    console.log(`web-test: serving ${site} on http://0.0.0.0:${port}/ (Ctrl-C stops)`);
+    return;
+  }
+  for (const f of ['index.html', 'ombrel.js', 'ombrel.wasm', 'ombrel.data']) {
+    if (!fs.existsSync(path.join(site, f))) throw new Error(`${path.join(site, f)} is missing: run make web first`);
+  }
+  fs.rmSync(shots, { recursive: true, force: true });
+  fs.mkdirSync(shots, { recursive: true });
+
+  const server = await startServer('127.0.0.1', 0);
+  const base = `http://127.0.0.1:${server.address().port}/`;
+  const { chromium } = require('playwright-core');
+  const browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-dev-shm-usage', '--use-gl=angle', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+  });
+  const results = [];
+  const figures = {};
+  let failed = false;
+  const context = await browser.newContext({
+    viewport: { width: 844, height: 390 },
+    deviceScaleFactor: 2,
+    isMobile: true,
+    hasTouch: true,
+    locale: 'en-US',
+  });
+  const problems = [];
+  // Everything the page says, for reading after a failure.
+  const consoleLog = fs.createWriteStream(path.join(outDir, 'console.log'));
+  function watch(p) {
+    p.on('console', (m) => {
+      consoleLog.write(`[${m.type()}] ${m.text()}\n`);
+      if (m.type() === 'error') problems.push(`console error: ${m.text()}`);
+    });
+    p.on('pageerror', (e) => problems.push(`page error: ${e.message}`));
+    p.on('requestfailed', (r) => problems.push(`request failed: ${r.url()} ${r.failure() && r.failure().errorText}`));
+    p.on('response', (r) => {
+      if (r.status() >= 400) problems.push(`HTTP ${r.status()}: ${r.url()}`);
+    });
+    return p;
+  }
+  let page = watch(await context.newPage());
+
+  async function step(name, fn) {
+    const start = Date.now();
+    try {
+      await fn();
+      if (problems.length) throw new Error(problems.splice(0).join('\n  '));
+      results.push({ name, ok: true, ms: Date.now() - start });
+      console.log(`web-test: ok    ${name} (${Date.now() - start} ms)`);
+    } catch (e) {
+      failed = true;
+      results.push({ name, ok: false, error: String(e.message || e) });
+      console.log(`web-test: FAIL  ${name}: ${e.message || e}`);
+      await page.screenshot({ path: path.join(shots, `failed-${name.replace(/\W+/g, '_')}.png`) }).catch(() => {});
+      throw e;
+    }
+  }
+
+  const saveFiles = ['PlayerStats.json', 'PlayerSettings.json', 'PhrasesByChapters.json', 'FishesInLevels.json', 'Comics.json'];
+  let savesAfterWin = null;
+  let savesAtStart = null;
+  try {
+    await step('the page loads and the main menu appears', async () => {
+      // What the page transfers, compressed, as a phone would receive it.
+      let transferred = 0;
+      const sizes = {};
+      page.on('requestfinished', async (r) => {
+        const s = await r.sizes().catch(() => null);
+        if (!s) return;
+        const bytes = s.responseBodySize + s.responseHeadersSize;
+        transferred += bytes;
+        sizes[new URL(r.url()).pathname] = bytes;
+      });
+      const start = Date.now();
+      await page.goto(base + '?trace', { waitUntil: 'load' });
+      await waitFor('the first frame', 60000, () => page.evaluate(() => window.ombrel.firstFrameMs));
+      await waitForEvent(page, 'the main menu', 60000, sceneLoaded('MainMenu'));
+      // The menu is drawn from the frame after its load on.
+      await page.waitForTimeout(700);
+      figures.firstFrameMs = Math.round(await page.evaluate(() => window.ombrel.firstFrameMs));
+      figures.mainMenuMs = Date.now() - start;
+      figures.transferredBytes = transferred;
+      figures.transferredFiles = sizes;
+      await page.screenshot({ path: path.join(shots, '1-main-menu.png') });
+      const overlay = await page.evaluate(() => document.getElementById('loading').classList.contains('done'));
+      if (!overlay) throw new Error('the loading screen is still over the game');
+      savesAtStart = await readSaves(page, saveFiles);
+      if (Object.values(savesAtStart).some((v) => v === null)) throw new Error('the saves were not written at start');
+    });
+
+    await step('a tap on Play reaches the levels menu', async () => {
+      await tapButton(page, 'PlayButton', 10000);
+      await waitForEvent(page, 'the levels menu', 30000, sceneLoaded('LevelsMenu'));
+      await page.waitForTimeout(900);
+      await page.screenshot({ path: path.join(shots, '2-levels-menu.png') });
+    });
+
+    await step('a level flown by the autopilot reaches the score screen', async () => {
+      await page.goto(base + '?autoplay&seed=3&scene=LevelParis&trace', { waitUntil: 'load' });
+      await waitForEvent(page, 'the level in play', 60000, (e) => e.event === 'game_active');
+      await page.waitForTimeout(4000);
+      await page.screenshot({ path: path.join(shots, '3-level.png') });
+      const score = await waitForEvent(page, 'the score screen', 240000, sceneLoaded('ScoreLevel'));
+      await page.waitForTimeout(1500);
+      await page.screenshot({ path: path.join(shots, '4-score.png') });
+      const events = await traceEvents(page);
+      const end = events.find((e) => e.event === 'level_end');
+      if (!end || !end.complete) throw new Error('the level did not end with the word complete: ' + JSON.stringify(end));
+      figures.levelGameSeconds = score.t;
+      // The win is saved, and handed to the browser's storage.
+      await waitForEvent(page, 'the saved win', 10000, (e) => e.event === 'save');
+      await waitFor('the saves stored', 10000, () => page.evaluate(() => window.ombrel.syncs > 0));
+      savesAfterWin = await readSaves(page, saveFiles);
+      if (savesAfterWin['PlayerStats.json'] === savesAtStart['PlayerStats.json']) {
+        throw new Error('the player stats did not change with the win');
+      }
+    });
+
+    // The saves must be in the browser's storage, not just in the page's memory.
+    const sameAsSaved = async () => {
+      const after = await readSaves(page, saveFiles);
+      for (const f of saveFiles) {
+        if (after[f] !== savesAfterWin[f]) throw new Error(`${f} is not what was saved before`);
+      }
+    };
+    await step('after a reload the progress is still there', async () => {
+      // A new load of the page (the level's own address would play the level again).
+      await page.goto(base + '?trace&scene=LevelsMenu', { waitUntil: 'load' });
+      await waitForEvent(page, 'the levels menu', 60000, sceneLoaded('LevelsMenu'));
+      await sameAsSaved();
+      await page.waitForTimeout(900);
+      await page.screenshot({ path: path.join(shots, '5-levels-after-reload.png') });
+    });
+
+    await step('after the tab is closed and opened again the progress is still there', async () => {
+      await page.close();
+      page = watch(await context.newPage());
+      await page.goto(base + '?trace', { waitUntil: 'load' });
+      await waitForEvent(page, 'the main menu', 60000, sceneLoaded('MainMenu'));
+      await sameAsSaved();
+    });
+  } catch (e) {
+    // Reported by the step.
+  } finally {
+    await browser.close();
+    server.close();
+    consoleLog.end();
+  }
+
+  fs.writeFileSync(path.join(outDir, 'figures.json'), JSON.stringify({ results, figures }, null, 2));
+  if (figures.transferredBytes) {
+    console.log(`web-test: transferred ${(figures.transferredBytes / 1e6).toFixed(2)} MB (compressed); ` +
+      `first frame ${figures.firstFrameMs} ms, main menu ${figures.mainMenuMs} ms after the page was asked for`);
+  }
+  console.log(`web-test: screenshots in ${shots}`);
+  if (failed) process.exit(1);
+}
+
+main().catch((e) => {
+  console.error('web-test:', e.stack || e);
+  process.exit(1);
+});
