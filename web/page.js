@@ -73,7 +73,13 @@
   let storageMounted = false;
 
   // What tests and curious players can read: when the first frame was drawn, how many syncs ran.
-  const ombrel = (window.ombrel = { firstFrameMs: null, syncs: 0, persist: persist, traceFile: TRACE_FILE });
+  const ombrel = (window.ombrel = {
+    runtimeReadyMs: null, // the game's code compiled and its files in place: main() starts
+    firstFrameMs: null,
+    syncs: 0,
+    persist: persist,
+    traceFile: TRACE_FILE,
+  });
 
   // --- sound: browsers start audio only after a gesture, and the game is silent when hidden -----
   function audioContext() {
@@ -169,6 +175,9 @@
       if (left === 0 && !started && !failed) setProgress(0.95, texts.starting);
     },
     onAbort: (what) => fail(String(what || '')),
+    onRuntimeInitialized: () => {
+      ombrel.runtimeReadyMs = performance.now();
+    },
     // Called by the game once its first frame is on screen.
     onFirstFrame: () => {
       started = true;

@@ -119,6 +119,20 @@ async function tapButton(page, name, timeoutMs) {
   return at;
 }
 
+// As the browser does when the tab goes to the background or comes back.
+async function setPageHidden(page, hidden) {
+  await page.evaluate((h) => {
+    if (h) {
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => true });
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
+    } else {
+      delete document.hidden;
+      delete document.visibilityState;
+    }
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+}
+
 async function readSaves(page, names) {
   return page.evaluate((files) => {
     const out = {};
@@ -220,6 +234,7 @@ async function main() {
       await waitForEvent(page, 'the main menu', 60000, sceneLoaded('MainMenu'));
       // The menu is drawn from the frame after its load on.
       await page.waitForTimeout(700);
+      figures.runtimeReadyMs = Math.round(await page.evaluate(() => window.ombrel.runtimeReadyMs));
       figures.firstFrameMs = Math.round(await page.evaluate(() => window.ombrel.firstFrameMs));
       figures.mainMenuMs = Date.now() - start;
       figures.transferredBytes = transferred;
@@ -238,11 +253,19 @@ async function main() {
       await page.screenshot({ path: path.join(shots, '2-levels-menu.png') });
     });
 
-    await step('a level flown by the autopilot reaches the score screen', async () => {
+    await step('a level flown by the autopilot pauses when hidden and reaches the score screen', async () => {
       await page.goto(base + '?autoplay&seed=3&scene=LevelParis&trace', { waitUntil: 'load' });
       await waitForEvent(page, 'the level in play', 60000, (e) => e.event === 'game_active');
       await page.waitForTimeout(4000);
       await page.screenshot({ path: path.join(shots, '3-level.png') });
+      // The page hidden (another tab, the home screen) pauses the level; a tap on Resume goes on.
+      await setPageHidden(page, true);
+      await waitForEvent(page, 'the pause on hiding', 10000, (e) => e.event === 'pause');
+      await setPageHidden(page, false);
+      await page.waitForTimeout(500);
+      await page.screenshot({ path: path.join(shots, '3b-paused-after-hiding.png') });
+      await tapButton(page, 'ResumeButton', 10000);
+      await waitForEvent(page, 'the resume', 10000, (e) => e.event === 'resume');
       const score = await waitForEvent(page, 'the score screen', 240000, sceneLoaded('ScoreLevel'));
       await page.waitForTimeout(1500);
       await page.screenshot({ path: path.join(shots, '4-score.png') });
@@ -293,7 +316,8 @@ async function main() {
   fs.writeFileSync(path.join(outDir, 'figures.json'), JSON.stringify({ results, figures }, null, 2));
   if (figures.transferredBytes) {
     console.log(`web-test: transferred ${(figures.transferredBytes / 1e6).toFixed(2)} MB (compressed); ` +
-      `first frame ${figures.firstFrameMs} ms, main menu ${figures.mainMenuMs} ms after the page was asked for`);
+      `code and files ready ${figures.runtimeReadyMs} ms, first frame (the splash) ${figures.firstFrameMs} ms, ` +
+      `main menu ${figures.mainMenuMs} ms after the page was asked for`);
   }
   console.log(`web-test: screenshots in ${shots}`);
   if (failed) process.exit(1);
