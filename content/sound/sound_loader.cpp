@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "content/sound/clip_cache.hpp"
@@ -232,11 +233,24 @@ void StartGameSounds(const std::filesystem::path& cacheFolder, std::vector<std::
   UseSoundProvider(Provide);
   // Few threads: the main thread keeps a core of its own for the first frames.
   const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1;
-  l.threads.emplace_back([&l, names = std::move(names)]() mutable {
+  try {
+    l.threads.emplace_back([&l, names]() mutable {
+      Prepare(l, std::move(names));
+      Work(l);
+    });
+  } catch (const std::system_error&) {
+    // No thread can start (the browser build has none): the recipes are read here, and each
+    // clip is made when a scene first asks for it.
     Prepare(l, std::move(names));
-    Work(l);
-  });
-  for (unsigned t = 1; t < threads; ++t) l.threads.emplace_back(Work, std::ref(l));
+    return;
+  }
+  for (unsigned t = 1; t < threads; ++t) {
+    try {
+      l.threads.emplace_back(Work, std::ref(l));
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
 }
 
 void StopGameSounds() {
