@@ -25,8 +25,8 @@ constexpr float kLetterReach = 10.0f;
 constexpr float kQueryPadding = 2.0f;
 
 bool IsHazard(const engine::Object& o) {
-  return o.CompareTag(GameTags::Building) || o.CompareTag("Mine") || o.CompareTag("BossTrap") ||
-         o.CompareTag(GameTags::RedDead) || o.CompareTag("ToxicBubble") || o.CompareTag("SpeedReducer");
+  return o.CompareTag(GameTags::Building) || o.CompareTag(GameTags::Mine) || o.CompareTag(GameTags::BossTrap) ||
+         o.CompareTag(GameTags::RedDead) || o.CompareTag(GameTags::ToxicBubble) || o.CompareTag(GameTags::SpeedReducer);
 }
 }  // namespace
 

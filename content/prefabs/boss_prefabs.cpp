@@ -25,12 +25,11 @@ namespace {
 
 // Traps draw above the boss and below the player.
 constexpr int kTrapOrder = 13;
-constexpr const char* kTrapTag = "BossTrap";
 
 // A trap root, built active so it wakes while the scene starts; the pool switches it off.
 Object& TrapRoot(const char* name) {
   Object& root = Object::Create(name);
-  root.SetTag(kTrapTag);
+  root.SetTag(GameTags::BossTrap);
   auto& body = root.AddComponent<engine::RigidBody2D>(engine::RigidBody2D::BodyType::Kinematic);
   body.SetGravityScale(0);
   body.SetFreezeRotation(true);
@@ -74,7 +73,7 @@ Object& BossFish() {
   Object& sprite = Object::Create("Body", &root.GetTransform());
   sprite.AddComponent<engine::SpriteRenderer>("fish", Vec2{0.9f, 0.5f}, 12);
   Object& trigger = Object::Create("Trigger", &root.GetTransform());
-  trigger.SetTag("Fish");
+  trigger.SetTag(GameTags::Fish);
   trigger.AddComponent<engine::BoxCollider2D>(Vec2{0.8f, 0.45f}).SetTrigger(true);
   auto& settings = trigger.AddComponent<FishSettings>();
   settings.parentGO = &root;

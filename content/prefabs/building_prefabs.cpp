@@ -9,6 +9,7 @@
 #include "engine/physics/box_collider_2d.hpp"
 #include "engine/physics/circle_collider_2d.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "game/core/game_tags.hpp"
 #include "game/level/building_settings.hpp"
 #include "game/level/building_trap_settings.hpp"
 #include "game/level/level_buildings_generator.hpp"
@@ -89,7 +90,7 @@ engine::Template MakeBuilding(Level chapter, int heightClass, int widthIndex, ch
     const float artHeight = kArtHeights[heightClass];
 
     Object& root = Object::Create(name);
-    root.SetTag("Building");
+    root.SetTag(GameTags::Building);
     auto& settings = root.AddComponent<BuildingSettings>();
     settings.width = width;
     settings.height = height;
@@ -98,7 +99,7 @@ engine::Template MakeBuilding(Level chapter, int heightClass, int widthIndex, ch
     retire.SetOffset(Vec2(width - 0.05f, height * 0.5f));
 
     Object& body = Object::Create("Body", &root.GetTransform());
-    body.SetTag("Building");
+    body.SetTag(GameTags::Building);
     body.AddComponent<engine::BoxCollider2D>(Vec2(width, height)).SetOffset(Vec2(width * 0.5f, height * 0.5f));
 
     AddSprite(root, "Art", art, Vec3(width * 0.5f, artHeight * 0.5f, 0), Vec2(width, artHeight), kBuildingOrder, flip);
@@ -106,7 +107,7 @@ engine::Template MakeBuilding(Level chapter, int heightClass, int widthIndex, ch
     if (speedReducer) {
       // Short and low over the roof: a player flying a little higher passes above it.
       Object& zone = Object::Create("SpeedReducer", &root.GetTransform());
-      zone.SetTag("SpeedReducer");
+      zone.SetTag(GameTags::SpeedReducer);
       zone.GetTransform().SetLocalPosition(Vec3(width * 0.5f, height + 0.6f, 0));
       zone.AddComponent<engine::BoxCollider2D>(Vec2(1.2f, 0.9f)).SetTrigger(true);
       AddSprite(zone, "Fog", "speed_reducer_fog", Vec3(0, 0, 0), Vec2(1.5f, 1.5f), kFogOrder);
@@ -131,7 +132,7 @@ engine::Template MakeTrap(Level chapter, int widthIndex) {
     const float spikesBase = fromBase ? RoofHeight(0) : 0.0f;
 
     Object& root = Object::Create(name);
-    root.SetTag("Building");
+    root.SetTag(GameTags::Building);
     auto& settings = root.AddComponent<BuildingTrapSettings>();
     settings.parentGO = &root;
     // Only the spikes bite: a Maelstrom spar's hidden shaft stands inside its rock, which kills anyway.
@@ -162,7 +163,7 @@ engine::Template MakeToxicBubble() {
     smoke.SetActive(false);
 
     Object& bubble = AddSprite(root, "Bubble", "toxic_bubble", Vec3(0, 0.4f, 0), Vec2(0.8f, 0.8f), kBubbleOrder);
-    bubble.SetTag("ToxicBubble");
+    bubble.SetTag(GameTags::ToxicBubble);
     bubble.AddComponent<engine::CircleCollider2D>(0.35f).SetTrigger(true);
     auto& animator = bubble.AddComponent<engine::Animator>(BubbleController());
     animator.SetEnabled(false);

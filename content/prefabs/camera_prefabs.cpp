@@ -25,7 +25,7 @@ engine::BoxCollider2D& Trailer(const char* name, const char* tag, engine::Transf
 
 engine::Object& BuildMainCamera(const CameraRigSettings& settings) {
   engine::Object& camera = engine::Object::Create("Main Camera");
-  camera.SetTag("MainCamera");
+  camera.SetTag(GameTags::MainCamera);
   camera.GetTransform().SetPosition(settings.position);
   camera.AddComponent<engine::RigidBody2D>(engine::RigidBody2D::BodyType::Kinematic);
   auto& view = camera.AddComponent<engine::Camera>(settings.orthographicSize);

@@ -111,20 +111,20 @@ engine::Object& BuildLetter() {
 
 engine::Object& BuildLaudano() {
   engine::Object& root = ItemRoot("LaudanoBottle", "Bottle", "laudano_bottle", {0.5f, 0.8f});
-  ItemTrigger<LaudanoSettings, engine::BoxCollider2D>(root, "Laudano", engine::Vec2{0.5f, 0.8f}, "pickup_laudano");
+  ItemTrigger<LaudanoSettings, engine::BoxCollider2D>(root, GameTags::Laudano, engine::Vec2{0.5f, 0.8f}, "pickup_laudano");
   return root;
 }
 
 engine::Object& BuildInk() {
   // The body sits on the root so the whole bottle falls together and a reused clone starts whole.
   engine::Object& root = ItemRoot("InkBottle", "Bottle", "ink_bottle", {0.64f, 0.7f});
-  ItemTrigger<InkSettings, engine::BoxCollider2D>(root, "InkBottle", engine::Vec2{0.5f, 0.7f}, "pickup_ink");
+  ItemTrigger<InkSettings, engine::BoxCollider2D>(root, GameTags::InkBottle, engine::Vec2{0.5f, 0.7f}, "pickup_ink");
   return root;
 }
 
 engine::Object& BuildMine() {
   engine::Object& root = ItemRoot("Mine", "Body", "mine", {0.9f, 0.9f});
-  auto& settings = ItemTrigger<MineSettings, engine::CircleCollider2D>(root, "Mine", 0.38f, "mine_hum");
+  auto& settings = ItemTrigger<MineSettings, engine::CircleCollider2D>(root, GameTags::Mine, 0.38f, "mine_hum");
   settings.collisionSound = MakeSound("mine_explosion");
   return root;
 }
@@ -135,7 +135,7 @@ engine::Object& BuildFish() {
   // On the body's object, so it hears every contact of the trigger below.
   root.AddComponent<FishPositioner>();
   Sprite(root, "Body", "fish", {0.9f, 0.5f}, kItemOrder);
-  auto& settings = ItemTrigger<FishSettings, engine::BoxCollider2D>(root, "Fish", engine::Vec2{0.8f, 0.45f}, "pickup_fish");
+  auto& settings = ItemTrigger<FishSettings, engine::BoxCollider2D>(root, GameTags::Fish, engine::Vec2{0.8f, 0.45f}, "pickup_fish");
   settings.isFishBoss = false;
   return root;
 }

@@ -139,7 +139,7 @@ BossStage BuildBossStage(const BossLook& look) {
   ground.AddComponent<engine::SpriteRenderer>(StreetArt(look.chapter), Vec2{2 * kHalfWidth + 4, 1.0f}, -55);
 
   Object& boss = CameraChild(camera, "Boss", {kHalfWidth - 2.6f, 0.6f});
-  boss.SetTag("BossAnimator");
+  boss.SetTag(GameTags::BossAnimator);
   boss.AddComponent<engine::SpriteRenderer>(look.art, Vec2{5.5f, 5.5f}, -60).SetTint({1, 1, 1, 0.9f});
   stage.bossAnimator = &boss.AddComponent<engine::Animator>(BossAnimation(look.art, Color::Hex(look.tint), Color::Hex("#b9a7ff")));
   stage.boss = &boss;
@@ -284,7 +284,7 @@ void AddTemplario(const BossStage& stage) {
   auto& boss = AddController<TemplarioController>(stage, "templario");
   WirePuasLanes(stage, boss, "templario", "ray", {20, 35, 50}, {20, 35, 45});
   Object& ray = CameraChild(*stage.level.camera, "Rayo", {0, kRayY});
-  ray.SetTag("BossTrap");
+  ray.SetTag(GameTags::BossTrap);
   ray.AddComponent<engine::BoxCollider2D>(Vec2{2 * kHalfWidth + 2, 0.6f}).SetTrigger(true);
   ray.AddComponent<engine::SpriteRenderer>("trap_ray", Vec2{2 * kHalfWidth + 2, 0.9f}, 14);
   ray.SetActive(false);

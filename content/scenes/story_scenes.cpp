@@ -26,6 +26,7 @@
 #include "game/audio/sound_manager.hpp"
 #include "game/audio/sound_player.hpp"
 #include "game/core/collision_type.hpp"
+#include "game/core/game_tags.hpp"
 #include "game/persistence/player_stats_manager.hpp"
 #include "game/scenes/game_scene_manager.hpp"
 #include "game/story/achievements_manager.hpp"
@@ -225,7 +226,7 @@ std::shared_ptr<const engine::AnimatorController> StoriesPanelController() {
 void BuildComic(const ComicBook& book) {
   ScreenServices();
   Object& cameraObject = Object::Create("Main Camera");
-  cameraObject.SetTag("MainCamera");
+  cameraObject.SetTag(GameTags::MainCamera);
   cameraObject.GetTransform().SetPosition({0, 0, -10});
   cameraObject.AddComponent<engine::Camera>(5.0f).SetBackgroundColor(engine::Color::Hex(kSky[book.chapter]));
 
@@ -244,7 +245,7 @@ void BuildComic(const ComicBook& book) {
     panel.AddComponent<engine::SpriteRenderer>("comic_" + id + "_" + std::to_string(n), kPanelSize, 0);
     panel.AddComponent<engine::BoxCollider2D>(kPanelSize).SetTrigger(true);
     if (n == book.animatedPanel) {
-      panel.SetTag("AnimOn");
+      panel.SetTag(GameTags::AnimOn);
       Object& ombrel = Object::Create("Ombrel", &panel.GetTransform());
       ombrel.GetTransform().SetLocalPosition({0, 1.5f, -1});
       ombrel.AddComponent<engine::SpriteRenderer>("ombrel_fly_0", Vec2{1.6f, 1.6f}, 2);
@@ -254,7 +255,7 @@ void BuildComic(const ComicBook& book) {
   for (size_t k = 0; k < book.sounds.size(); ++k) {
     const ComicSound& cs = book.sounds[k];
     Object& marker = Object::Create("SoundMarker" + std::to_string(k), &strip.GetTransform());
-    marker.SetTag("Sound");
+    marker.SetTag(GameTags::Sound);
     marker.GetTransform().SetLocalPosition({0, cs.y, 0});
     marker.AddComponent<engine::BoxCollider2D>(Vec2{1, 1}).SetTrigger(true);
     marker.AddComponent<CollisionType>().typeOfCollision = cs.action;

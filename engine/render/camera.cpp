@@ -34,7 +34,7 @@ Camera* Camera::Main() {
   if (system == nullptr) return nullptr;
   Camera* first = nullptr;
   for (Camera* c : system->Cameras()) {
-    if (c->GetObject().CompareTag("MainCamera")) return c;
+    if (c->GetObject().CompareTag(kMainTag)) return c;
     if (first == nullptr) first = c;
   }
   return first;

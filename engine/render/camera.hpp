@@ -33,6 +33,8 @@ class Camera : public Component {
   // The camera the world is drawn through: the first active and enabled one on an object
   // tagged "MainCamera", else the first active and enabled one; null when there is none.
   static Camera* Main();
+  // The tag that marks the main camera.
+  static constexpr const char* kMainTag = "MainCamera";
 
   void OnEnable() override;
   void OnDisable() override;

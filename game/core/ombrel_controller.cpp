@@ -110,28 +110,28 @@ void OmbrelController::OnTriggerEnter(engine::Collider2D& other) {
   if (!GameIsActive()) return;
   const engine::Object& otherObject = other.GetObject();
   PlayerStatsManager* stats = nullptr;
-  if (otherObject.CompareTag("Laudano") || otherObject.CompareTag("InkBottle") || otherObject.CompareTag("Fish")) {
+  if (otherObject.CompareTag(GameTags::Laudano) || otherObject.CompareTag(GameTags::InkBottle) || otherObject.CompareTag(GameTags::Fish)) {
     stats = PlayerStatsManager::Instance();
   }
-  if (otherObject.CompareTag("Laudano")) {
+  if (otherObject.CompareTag(GameTags::Laudano)) {
     ActivateLaudano();
     if (stats != nullptr) stats->CollectLaudano();
   }
-  if (otherObject.CompareTag("InkBottle")) {
+  if (otherObject.CompareTag(GameTags::InkBottle)) {
     ActivateIncreasedSpeed();
     if (stats != nullptr) stats->CollectInk();
   }
-  if (otherObject.CompareTag("ToxicBubble")) ActivateInvertedSpeed();
-  if (otherObject.CompareTag("SpeedReducer")) ActivateReducedSpeed();
-  if (otherObject.CompareTag("Fish") && stats != nullptr) stats->CollectFishInCurrentChapter();
-  if (otherObject.CompareTag("Mine") || otherObject.CompareTag(GameTags::RedDead) ||
-      otherObject.CompareTag("BossTrap")) {
+  if (otherObject.CompareTag(GameTags::ToxicBubble)) ActivateInvertedSpeed();
+  if (otherObject.CompareTag(GameTags::SpeedReducer)) ActivateReducedSpeed();
+  if (otherObject.CompareTag(GameTags::Fish) && stats != nullptr) stats->CollectFishInCurrentChapter();
+  if (otherObject.CompareTag(GameTags::Mine) || otherObject.CompareTag(GameTags::RedDead) ||
+      otherObject.CompareTag(GameTags::BossTrap)) {
     DeathOmbrel(otherObject.Tag());
   }
 }
 
 void OmbrelController::OnTriggerExit(engine::Collider2D& other) {
-  if (other.GetObject().CompareTag("SpeedReducer")) DeactivateReducedSpeed();
+  if (other.GetObject().CompareTag(GameTags::SpeedReducer)) DeactivateReducedSpeed();
 }
 
 void OmbrelController::OnCollisionEnter(engine::Collision2D& collision) {

@@ -11,7 +11,7 @@
 #include "game/scenes/game_scene_manager.hpp"
 
 void EndLevelBoss::Start() {
-  if (engine::Object* boss = engine::Find::WithTag("BossAnimator")) bossAnimator = boss->GetComponent<engine::Animator>();
+  if (engine::Object* boss = engine::Find::WithTag(GameTags::BossAnimator)) bossAnimator = boss->GetComponent<engine::Animator>();
   if (engine::Object* fade = engine::Find::ByName("WhiteFadeOut")) whiteFadeOutAnimator = fade->GetComponent<engine::Animator>();
   endLevelDelay = engine::WaitForSeconds(0.25f);
 }

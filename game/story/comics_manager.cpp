@@ -10,6 +10,7 @@
 #include "game/audio/sound_manager.hpp"
 #include "game/audio/sound_player.hpp"
 #include "game/core/collision_type.hpp"
+#include "game/core/game_tags.hpp"
 #include "game/persistence/player_stats_manager.hpp"
 #include "game/scenes/game_scene_manager.hpp"
 
@@ -29,10 +30,10 @@ void ComicsManager::Start() {
 
 void ComicsManager::OnTriggerEnter(engine::Collider2D& other) {
   engine::Object& panel = other.GetObject();
-  if (panel.CompareTag("AnimOn")) {
+  if (panel.CompareTag(GameTags::AnimOn)) {
     if (auto* animator = panel.GetComponent<engine::Animator>()) animator->SetEnabled(true);
   }
-  if (!panel.CompareTag("Sound")) return;
+  if (!panel.CompareTag(GameTags::Sound)) return;
   enterCollisionPosition = panel.GetTransform().Position().y;
   enterValueOfCenter = std::fabs(other.Bounds().Center().y);
   auto* type = panel.GetComponent<CollisionType>();
@@ -55,7 +56,7 @@ void ComicsManager::OnTriggerEnter(engine::Collider2D& other) {
 
 void ComicsManager::OnTriggerExit(engine::Collider2D& other) {
   engine::Object& panel = other.GetObject();
-  if (!panel.CompareTag("Sound")) return;
+  if (!panel.CompareTag(GameTags::Sound)) return;
   exitCollisionPosition = panel.GetTransform().Position().y;
   exitValueOfCenter = std::fabs(other.Bounds().Center().y);
   auto* type = panel.GetComponent<CollisionType>();
