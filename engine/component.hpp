@@ -13,7 +13,7 @@ class Collider2D;
 struct Collision2D;
 
 // The base of every behaviour placed on a scene object. The engine calls the moments below;
-// see the engine page for when each one runs. A type may declare
+// docs/engine.md says when each one runs and in which order. A type may declare
 // `static constexpr int executionOrder = N;` to run its moments before (negative) or after
 // (positive) the others; ties run in creation order.
 class Component {

@@ -46,7 +46,8 @@ class Engine {
   static bool Exists();
 
   // One frame: pending Starts, physics steps, Updates, sequences, systems, then the end of the
-  // frame (destroyed objects freed, a requested scene load carried out).
+  // frame (destroyed objects freed, a requested scene load carried out). docs/engine.md has the
+  // whole order and the test that pins each step.
   void Frame(double realSeconds);
 
   // --- time

@@ -10,7 +10,7 @@ namespace engine {
 class AsyncOperation;
 
 // Scenes are registered by name with a builder; the builder creates the scene's objects and
-// they wake together when it returns.
+// they wake together when it returns. Loads and unloads: docs/engine.md.
 class SceneManager {
  public:
   using Builder = std::function<void()>;

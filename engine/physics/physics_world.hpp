@@ -22,7 +22,7 @@ class RigidBody2D;
 // transforms and only then tells the components, so handlers may move, deactivate or destroy
 // objects freely. Contacts that end because a collider is disabled or its object deactivated
 // are told at the next step, or at the end of the frame, whichever comes first; none are told
-// while a scene unloads.
+// while a scene unloads. Who hears a contact first: docs/engine.md.
 class PhysicsWorld : public EngineSystem {
  public:
   static constexpr Vec2 kGravity{0, -9.81f};
