@@ -44,6 +44,7 @@ const Color kNight = Color::Hex("#1b1726");
 const Color kGold = Color::Hex("#f2c14e");
 const Color kDim = Color{0, 0, 0, 0.6f};
 constexpr float kSlideSeconds = 0.5f;
+constexpr float kChapterLabelShift = 22;
 
 // The services every menu carries, and the menu music that survives from one menu to the next.
 void MenuServices() {
@@ -160,8 +161,8 @@ void BuildOptionsView(Object& view, MainMenuAnimationsManager& views) {
   auto& settings = view.AddComponent<PlayerSettingsManager>();
   PlayerSettingsManager* s = &settings;
   MainMenuAnimationsManager* m = &views;
-  ui_kit::Image(view, "Panel", "panel_parchment", {640, 360}, {820, 640});
-  ui_kit::Text(view, "OptionsTitle", {640, 100}, {600, 70}, 48, "UI_Options");
+  ui_kit::Panel(view, "Panel", {640, 360}, {820, 640});
+  ui_kit::Text(view, "OptionsTitle", {640, 130}, {600, 70}, 48, "UI_Options");
   ui_kit::Text(view, "LanguageLabel", {400, 200}, {260, 60}, 32, "UI_Language");
   settings.textEnglish = LabelledButton(view, "EnglishButton", {650, 200}, {220, 76}, "UI_English",
                                         [s] { s->ChangeLanguage("English"); }).Label();
@@ -183,7 +184,7 @@ void BuildOptionsView(Object& view, MainMenuAnimationsManager& views) {
   Object* c = &confirm;
   deleteButton.AddOnClick([c] { c->SetActive(true); });
   ui_kit::Image(confirm, "Dimmer", "white", {640, 360}, {1280, 720}, kDim).SetBlocksClicks(true);
-  ui_kit::Image(confirm, "ConfirmPanel", "panel_parchment", {640, 360}, {640, 360}).SetBlocksClicks(true);
+  ui_kit::Panel(confirm, "ConfirmPanel", {640, 360}, {640, 360}).SetBlocksClicks(true);
   ui_kit::Text(confirm, "ConfirmText", {640, 310}, {580, 120}, 32, "UI_DeleteConfirm");
   LabelledButton(confirm, "YesButton", {520, 440}, {200, 76}, "UI_Yes", [s, c] {
     c->SetActive(false);
@@ -196,7 +197,7 @@ void BuildOptionsView(Object& view, MainMenuAnimationsManager& views) {
 
 void BuildLearningView(Object& view, MainMenuAnimationsManager& views) {
   MainMenuAnimationsManager* m = &views;
-  ui_kit::Image(view, "Panel", "panel_parchment", {640, 360}, {820, 600});
+  ui_kit::Panel(view, "Panel", {640, 360}, {820, 600});
   ui_kit::Text(view, "LearningTitle", {640, 130}, {700, 70}, 40, "UI_Learning_title");
   ui_kit::Text(view, "LearningText", {640, 280}, {680, 200}, 30, "UI_Learning_text");
   LabelledButton(view, "VisitButton", {640, 450}, {360, 80}, "UI_Visit", [] {
@@ -243,12 +244,18 @@ void BuildChapterColumn(Object& canvas, ChapterManager& chapters, MenuExtras& ex
     const std::string n = std::to_string(c);
     auto& button = LabelledButton(canvas, "ChapterButton" + n, at, {350, 86}, "Chapter_title0" + n,
                                   [m, c] { m->SetCurrentChapter(c); }, 28);
-    if (c == shown && button.Label() != nullptr) button.Label()->SetColor(kGold);
+    // The title keeps the stamp's left end free for the padlock of a locked chapter, and wraps
+    // onto two lines where it is long.
+    if (engine::UiText* label = button.Label()) {
+      label->GetTransform().SetLocalPosition({kChapterLabelShift, 0, 0});
+      label->GetComponent<engine::RectTransform>()->SetSize({350 - 2 * kChapterLabelShift - 16, 86});
+      if (c == shown) label->SetColor(kGold);
+    }
     if (c == 0) continue;
-    // A locked chapter's overlay takes the taps meant for its button.
-    auto& lock = ui_kit::Image(canvas, "ChapterLocked" + n, "white", at, {350, 86}, Color{0, 0, 0, 0.45f});
+    // A locked chapter's overlay, the stamp itself in shadow, takes the taps meant for its button.
+    auto& lock = ui_kit::Image(canvas, "ChapterLocked" + n, "button_stamp", at, {350, 86}, Color{0, 0, 0, 0.45f});
     lock.SetBlocksClicks(true);
-    ui_kit::Image(lock.GetObject(), "LockIcon" + n, "icon_lock", {150, -22}, {52, 52});
+    ui_kit::Image(lock.GetObject(), "LockIcon" + n, "icon_lock", {-146, 0}, {36, 36});
     lock.GetObject().SetActive(false);
     chapters.chaptersLocked.push_back(&lock.GetObject());
   }
@@ -259,13 +266,13 @@ void BuildChapterColumn(Object& canvas, ChapterManager& chapters, MenuExtras& ex
 
 void BuildLevelsPanel(Object& canvas, LevelsManager& levels) {
   LevelsManager* m = &levels;
-  ui_kit::Image(canvas, "Panel", "panel_parchment", {820, 360}, {880, 690});
+  ui_kit::Panel(canvas, "Panel", {820, 360}, {880, 690});
   for (int c = 0; c < 5; ++c) levels.chaptersImages[static_cast<size_t>(c)] = kChapterArt[c];
-  levels.chapterImage = &ui_kit::Image(canvas, "ChapterImage", kChapterArt[0], {595, 195}, {336, 189});
-  levels.chapterTitleText = &ui_kit::Text(canvas, "ChapterTitle", {1000, 90}, {420, 80}, 36);
-  levels.chapterDescriptionText = &ui_kit::Text(canvas, "ChapterDescription", {1000, 235}, {420, 190}, 28);
+  levels.chapterImage = &ui_kit::Image(canvas, "ChapterImage", kChapterArt[0], {585, 190}, {300, 169});
+  levels.chapterTitleText = &ui_kit::Text(canvas, "ChapterTitle", {980, 125}, {440, 60}, 36);
+  levels.chapterDescriptionText = &ui_kit::Text(canvas, "ChapterDescription", {980, 245}, {450, 170}, 28);
 
-  ui_kit::Text(canvas, "LevelsTitle", {815, 340}, {400, 50}, 32, "UI_ChapterLevels");
+  ui_kit::Text(canvas, "LevelsTitle", {815, 352}, {400, 40}, 32, "UI_ChapterLevels");
   static const char* const kNumbers[4] = {"II", "III", "IV", ""};
   const auto levelAt = [](int level) { return Vec2{535.0f + 140.0f * static_cast<float>(level), 425}; };
   LabelledButton(canvas, "LevelButton0", levelAt(0), {120, 90}, "", [m] { m->SetCurrentLevelOfChapter(0); }, 36)
@@ -326,7 +333,7 @@ void BuildStoryEnd() {
     story.chapterImages[static_cast<size_t>(c)] =
         &ui_kit::Image(canvas, "ChapterImage" + std::to_string(c), kChapterArt[c], {318, 360}, {576, 324}).GetObject();
   }
-  ui_kit::Image(canvas, "Panel", "panel_parchment", {935, 360}, {620, 660});
+  ui_kit::Panel(canvas, "Panel", {935, 360}, {620, 660});
   ui_kit::Text(canvas, "StoryEndTitle", {935, 110}, {520, 50}, 30, "UI_StoryEnd");
   story.chapterTitleText = &ui_kit::Text(canvas, "ChapterTitle", {935, 170}, {540, 70}, 44);
   story.storyNextText = &ui_kit::Text(canvas, "StoryNext", {935, 310}, {520, 190}, 30);
@@ -350,7 +357,7 @@ void BuildThanksForPlaying() {
   Awards();
   Object& canvas = ui_kit::Canvas("Canvas");
   Backdrop(canvas);
-  ui_kit::Image(canvas, "Panel", "panel_parchment", {640, 330}, {860, 560});
+  ui_kit::Panel(canvas, "Panel", {640, 330}, {860, 560});
   ui_kit::Image(canvas, "Icon", "ombrel_icon", {640, 150}, {130, 130});
   ui_kit::Text(canvas, "ThanksTitle", {640, 255}, {760, 70}, 52, "UI_Thanks_title");
   ui_kit::Text(canvas, "ThanksText", {640, 350}, {720, 110}, 30, "UI_Thanks_text");

@@ -12,6 +12,7 @@
 #include "engine/ui/ui_text.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/persistence/default_data_generator.hpp"
+#include "game/persistence/player_stats_manager.hpp"
 #include "game/scenes/game_scene_manager.hpp"
 #include "game/story/achievements_winner.hpp"
 #include "game/story/dupin_winner.hpp"
@@ -24,6 +25,7 @@ namespace {
 
 const char* const kChapterArt[5] = {"chapter_paris", "chapter_london", "chapter_sea", "chapter_maelstrom",
                                     "chapter_castle"};
+const char* const kBossArt[5] = {"boss_orangutan", "boss_automata", "boss_annabel", "boss_bestia", "boss_templario"};
 
 // The services every screen carries.
 void ScreenServices() {
@@ -42,33 +44,62 @@ std::array<Object*, 5> ChapterPictures(Object& canvas, engine::Vec2 center, engi
   return pictures;
 }
 
+// The panel of the introduction and the score screen, and the rows on it (canvas y). Everything
+// stays inside the panel's inked frame and clear of its corner curls.
+constexpr engine::Vec2 kPanelAt{900, 360};
+constexpr engine::Vec2 kPanelSize{720, 680};
+constexpr float kPanelX = 900;
+constexpr float kTitleY = 130;
+constexpr float kLevelY = 190;
+constexpr float kCaptionY = 255;
+constexpr float kPhraseY = 350;
+constexpr float kFishY = 445;
+constexpr float kButtonY = 605;
+constexpr engine::Vec2 kButtonSize{230, 76};
+
+int ShownChapter() {
+  const PlayerStatsManager* stats = PlayerStatsManager::Instance();
+  const int c = stats != nullptr ? stats->CurrentChapter() : 0;
+  return c >= 0 && c < 5 ? c : 0;
+}
+
 void BuildPlayChapter() {
   ScreenServices();
   Object::Create("DefaultData").AddComponent<DefaultDataGenerator>();
 
   Object& canvas = ui_kit::Canvas("Canvas");
   ui_kit::Image(canvas, "Backdrop", "white", {640, 360}, {1280, 720}, engine::Color::Hex("#1b1726"));
-  auto pictures = ChapterPictures(canvas, {330, 360}, {520, 520});
-  ui_kit::Image(canvas, "Panel", "panel_parchment", {900, 360}, {700, 640});
-
-  Object& normal = ui_kit::Group(canvas, "NormalLevel");
-  Object& boss = ui_kit::Group(canvas, "FinalBoss");
-  ui_kit::Text(boss, "BossTitle", {900, 110}, {600, 40}, 30, "UI_BossLevel");
+  auto pictures = ChapterPictures(canvas, {300, 360}, {480, 480});
+  ui_kit::Panel(canvas, "Panel", kPanelAt, kPanelSize);
 
   auto& manager = Object::Create("PhrasesManager").AddComponent<PhrasesManager>();
   manager.chapterImages = pictures;
+  manager.chapterTitleText = &ui_kit::Text(canvas, "ChapterTitle", {kPanelX, kTitleY}, {600, 60}, 40);
+  manager.chapterNumberText = &ui_kit::Text(canvas, "LevelNumber", {kPanelX, kLevelY}, {300, 50}, 36);
+
+  // An ordinary level asks for the missing word of a phrase and has fish to find.
+  Object& normal = ui_kit::Group(canvas, "NormalLevel");
+  manager.chapterWordText = &ui_kit::Text(normal, "ChapterCaption", {kPanelX, kCaptionY}, {600, 70}, 28);
+  manager.phraseText = &ui_kit::Text(normal, "Phrase", {kPanelX, kPhraseY}, {600, 114}, 32);
+  auto& fishLabel = ui_kit::Text(normal, "FishLabel", {750, kFishY}, {300, 40}, 28, "UI_FishFound");
+  fishLabel.SetAlignment(engine::TextAlignment::Right);
+  manager.fishesByLevelText = &ui_kit::Text(normal, "FishCount", {965, kFishY}, {100, 40}, 28);
+  manager.fishesByLevelText->SetAlignment(engine::TextAlignment::Left);
+  ui_kit::Text(normal, "HowToPlay", {kPanelX, 515}, {620, 104}, 28, "UI_HowToPlay");
+
+  // A boss level has no letters: the chapter's boss, and what the fight asks.
+  Object& boss = ui_kit::Group(canvas, "FinalBoss");
+  const int chapter = ShownChapter();
+  ui_kit::Text(boss, "BossTitle", {kPanelX, kCaptionY}, {600, 50}, 34, "UI_BossLevel");
+  ui_kit::Image(boss, "BossPicture", kBossArt[chapter], {kPanelX, 360}, {150, 150});
+  ui_kit::Text(boss, "BossName", {kPanelX, 465}, {600, 56}, 40, "UI_BossName" + std::to_string(chapter));
+  ui_kit::Text(boss, "BossGoal", {kPanelX, 530}, {600, 72}, 28, "UI_BossGoal");
   manager.normalLevelContainer = &normal;
   manager.finalBossContainer = &boss;
-  manager.chapterTitleText = &ui_kit::Text(canvas, "ChapterTitle", {900, 90}, {620, 60}, 48);
-  manager.chapterNumberText = &ui_kit::Text(canvas, "LevelNumber", {900, 160}, {300, 60}, 44);
-  manager.chapterWordText = &ui_kit::Text(canvas, "ChapterCaption", {900, 240}, {620, 80}, 28);
-  manager.phraseText = &ui_kit::Text(canvas, "Phrase", {900, 340}, {620, 120}, 34);
-  ui_kit::Text(canvas, "FishLabel", {860, 460}, {300, 40}, 28, "UI_FishFound");
-  manager.fishesByLevelText = &ui_kit::Text(canvas, "FishCount", {1040, 460}, {120, 40}, 32);
-  ui_kit::Text(canvas, "HowToPlay", {900, 525}, {620, 70}, 28, "UI_HowToPlay");
+
   manager.buttonSound = MakeSound("button");
   PhrasesManager* m = &manager;
-  ui_kit::Button(canvas, "PlayButton", {900, 620}, {260, 80}, "UI_Play", [m] { m->LoadLevelForCurrentChapter(); });
+  ui_kit::Button(canvas, "PlayButton", {kPanelX, kButtonY}, {260, 76}, "UI_Play", [m] { m->LoadLevelForCurrentChapter(); });
   // The way back to the chapter's levels, where the levels menu has its own back control;
   // Escape and a phone's back gesture press it.
   ui_kit::Button(canvas, "BackButton", {190, 670}, {240, 64}, "UI_Back", [m] {
@@ -81,23 +112,23 @@ void BuildScoreLevel() {
   Object& canvas = ui_kit::Canvas("Canvas");
   ui_kit::Image(canvas, "Backdrop", "white", {640, 360}, {1280, 720}, engine::Color::Hex("#1b1726"));
   Object& normal = ui_kit::Group(canvas, "NormalLevel");
-  auto pictures = ChapterPictures(normal, {330, 360}, {520, 520});
-  ui_kit::Image(normal, "Panel", "panel_parchment", {900, 360}, {700, 640});
+  auto pictures = ChapterPictures(normal, {300, 360}, {480, 480});
+  ui_kit::Panel(normal, "Panel", kPanelAt, kPanelSize);
 
   auto& score = Object::Create("ScoreLevelManager").AddComponent<ScoreLevelManager>();
   score.normalLevelContainer = &normal;
   score.chapterImages = pictures;
-  score.chapterTitleText = &ui_kit::Text(normal, "ChapterTitle", {900, 90}, {620, 60}, 48);
-  score.chapterNumberText = &ui_kit::Text(normal, "LevelNumber", {900, 160}, {300, 60}, 44);
+  score.chapterTitleText = &ui_kit::Text(normal, "ChapterTitle", {kPanelX, kTitleY}, {600, 60}, 40);
+  score.chapterNumberText = &ui_kit::Text(normal, "LevelNumber", {kPanelX, kLevelY}, {300, 50}, 36);
   Object& win = ui_kit::Group(normal, "Win");
-  ui_kit::Text(win, "WinTitle", {900, 240}, {620, 60}, 36, "UI_LevelWon");
+  ui_kit::Text(win, "WinTitle", {kPanelX, kCaptionY}, {600, 60}, 36, "UI_LevelWon");
   Object& lose = ui_kit::Group(normal, "Lose");
-  ui_kit::Text(lose, "LoseTitle", {900, 240}, {620, 60}, 36, "UI_LevelLost");
+  ui_kit::Text(lose, "LoseTitle", {kPanelX, kCaptionY}, {600, 60}, 36, "UI_LevelLost");
   score.winContainer = &win;
   score.loseContainer = &lose;
-  score.phraseText = &ui_kit::Text(normal, "Phrase", {900, 340}, {620, 120}, 34);
+  score.phraseText = &ui_kit::Text(normal, "Phrase", {kPanelX, kPhraseY}, {600, 114}, 32);
   for (int i = 0; i < 3; ++i) {
-    const engine::Vec2 at{780.0f + 120.0f * static_cast<float>(i), 470};
+    const engine::Vec2 at{780.0f + 120.0f * static_cast<float>(i), 465};
     score.fishesOn.push_back(&ui_kit::Image(normal, "FishOn" + std::to_string(i), "icon_fish_full", at, {90, 60}).GetObject());
     score.fishesOff.push_back(&ui_kit::Image(normal, "FishOff" + std::to_string(i), "icon_fish_empty", at, {90, 60}).GetObject());
   }
@@ -105,9 +136,9 @@ void BuildScoreLevel() {
   score.buttonMenuSound = MakeSound("button_page");
   ScoreLevelManager* s = &score;
   // Escape presses Continue: the one way on from this screen.
-  ui_kit::Button(normal, "ContinueButton", {780, 620}, {240, 80}, "UI_Continue", [s] { s->LoadMainMenuWithSound(); })
+  ui_kit::Button(normal, "ContinueButton", {775, kButtonY}, kButtonSize, "UI_Continue", [s] { s->LoadMainMenuWithSound(); })
       .SetBackControl(true);
-  ui_kit::Button(normal, "ReportsButton", {1030, 620}, {240, 80}, "UI_Reports", [s] { s->LoadDupinWithSound(); });
+  ui_kit::Button(normal, "ReportsButton", {1025, kButtonY}, kButtonSize, "UI_Reports", [s] { s->LoadDupinWithSound(); });
 
   AwardPopUps awards = BuildAwardPopUps();
   awards.achievements->achievementWinSound = MakeSound("victory");

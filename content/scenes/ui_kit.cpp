@@ -3,6 +3,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_button.hpp"
+#include "engine/ui/ui_frame.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
 
@@ -21,6 +22,14 @@ engine::UiImage& Image(Object& parent, const std::string& name, const std::strin
                        engine::Color color) {
   Object& o = engine::CreateUiObject(name, &parent.GetTransform(), center, size);
   return o.AddComponent<engine::UiImage>(art, color);
+}
+
+engine::UiImage& Panel(Object& parent, const std::string& name, Vec2 center, Vec2 size) {
+  engine::UiImage& image = Image(parent, name, "panel_parchment", center, size);
+  // The art's inner line runs at 4 % of the width and 6.4 % of the height from each edge, and
+  // its corner curls reach 9 % and 12.4 % in.
+  image.GetObject().AddComponent<engine::UiFrame>(Vec2{0.045f, 0.07f}, Vec2{0.09f, 0.125f});
+  return image;
 }
 
 engine::UiText& Text(Object& parent, const std::string& name, Vec2 center, Vec2 size, float fontSize,

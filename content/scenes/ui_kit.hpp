@@ -24,6 +24,9 @@ inline const engine::Color kParchment = engine::Color::Hex("#efe3c2");
 engine::Object& Canvas(const std::string& name, int sortOrder = 0);
 engine::UiImage& Image(engine::Object& parent, const std::string& name, const std::string& art, engine::Vec2 center,
                        engine::Vec2 size, engine::Color color = engine::Color::White());
+// A parchment panel: what lies on it is checked to stay inside its inked frame and clear of the
+// curls in its corners.
+engine::UiImage& Panel(engine::Object& parent, const std::string& name, engine::Vec2 center, engine::Vec2 size);
 // A text; a non-empty `key` binds it to the localization table.
 engine::UiText& Text(engine::Object& parent, const std::string& name, engine::Vec2 center, engine::Vec2 size,
                      float fontSize, const std::string& key = "", engine::Color color = kInk);
