@@ -589,6 +589,7 @@ void Engine::PerformSceneLoad(const std::string& name) {
     timedScene_ = name;
   }
   ++sceneLoads_;
+  previousScene_ = activeScene_;
   activeScene_ = name;
   Log::Info("Scene loaded: " + name);
   const SceneManager::Builder build = *builder;  // a builder may register scenes

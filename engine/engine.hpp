@@ -70,6 +70,8 @@ class Engine {
   // Builds and wakes a scene now, replacing the current one (the programs' first scene, tests).
   bool LoadSceneNow(const std::string& name);
   const std::string& ActiveSceneName() const { return activeScene_; }
+  // The scene that was active before this one (empty at the first load).
+  const std::string& PreviousSceneName() const { return previousScene_; }
   bool IsUnloadingScene() const { return unloading_; }
   // Runs `build` as a scene builder would: objects wake together when it returns.
   void BuildBatch(const std::function<void()>& build);
@@ -205,6 +207,7 @@ class Engine {
   std::uint64_t sceneLoads_ = 0;
 
   std::string activeScene_;
+  std::string previousScene_;
   std::string pendingScene_;
   std::shared_ptr<AsyncOperation> pendingAsync_;
   bool hasPendingLoad_ = false;

@@ -96,5 +96,6 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& 
 }
 
 const std::string& SceneManager::ActiveSceneName() { return Engine::Current().ActiveSceneName(); }
+const std::string& SceneManager::PreviousSceneName() { return Engine::Current().PreviousSceneName(); }
 
 }  // namespace engine

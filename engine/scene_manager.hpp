@@ -26,6 +26,8 @@ class SceneManager {
   static void LoadScene(const std::string& name);
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
   static const std::string& ActiveSceneName();
+  // The scene the active one was loaded from (empty for the first).
+  static const std::string& PreviousSceneName();
 };
 
 }  // namespace engine

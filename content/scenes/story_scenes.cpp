@@ -74,16 +74,17 @@ void BuildAchievementsGallery() {
   // Art keeps its proportions, so the parchment cards are 8:5 like the panel art.
   for (int i = 0; i < 10; ++i) {
     const Vec2 at{160.0f + 240.0f * static_cast<float>(i % 5), i < 5 ? 190.0f : 450.0f};
-    Object& card = ui_kit::Image(canvas, "Card" + std::to_string(i), "panel_parchment", at, {208, 130}).GetObject();
+    Object& card = ui_kit::Panel(canvas, "Card" + std::to_string(i), at, {208, 130}).GetObject();
     manager.achievementsIcons.push_back(
         &ui_kit::Image(card, "Icon" + std::to_string(i), AchievementArt(i), {0, 0}, {100, 100}).GetObject());
     manager.lockedAchievementsIcons.push_back(
         &ui_kit::Image(card, "Locked" + std::to_string(i), kLockedAchievementArt, {0, 0}, {100, 100}).GetObject());
-    ui_kit::Text(card, "Name" + std::to_string(i), {0, 88}, {236, 40}, 28, "Title_achievement" + std::to_string(i),
+    // Room for a name on two lines, with its counter below it.
+    ui_kit::Text(card, "Name" + std::to_string(i), {0, 99}, {236, 68}, 28, "Title_achievement" + std::to_string(i),
                  ui_kit::kParchment);
     if (i >= 3 && i <= 8) {
       counters[static_cast<size_t>(i)] =
-          &ui_kit::Text(card, "Counter" + std::to_string(i), {0, 124}, {200, 36}, 28, "", ui_kit::kParchment);
+          &ui_kit::Text(card, "Counter" + std::to_string(i), {0, 152}, {200, 36}, 28, "", ui_kit::kParchment);
     }
   }
   manager.textLaudanoCounter = counters[3];
@@ -121,9 +122,17 @@ void BuildDupinGallery() {
         &ui_kit::Image(cell, "Locked" + std::to_string(i), kLockedReportArt, {0, 0}, {180, 180}).GetObject());
   }
 
+  // Back leads to the screen that opened the gallery: the main menu, the score screen or the
+  // story end. It lies under the report's dimmer: an open report is closed by its own button.
+  const Sound back = MakeSound("button");
+  const std::string& from = engine::SceneManager::PreviousSceneName();
+  const std::string opener = from == "ScoreLevel" || from == "StoryEnd" ? from : "MainMenu";
+  ui_kit::Button(canvas, "BackButton", {150, 665}, {220, 76}, "UI_Back", [back, opener] { LoadWithSound(opener, back); })
+      .SetBackControl(true);
+
   auto& dim = ui_kit::Image(canvas, "PanelBackground", "", {640, 360}, {1280, 720}, {0, 0, 0, 0.6f});
   dim.SetBlocksClicks(true);
-  Object& panel = ui_kit::Image(dim.GetObject(), "Panel", "panel_parchment", {0, 0}, {992, 620}).GetObject();
+  Object& panel = ui_kit::Panel(dim.GetObject(), "Panel", {0, 0}, {992, 620}).GetObject();
   panel.GetComponent<engine::UiImage>()->SetBlocksClicks(true);
   // The dimmer pops with the panel, so hiding the one object hides both.
   dim.GetObject().AddComponent<engine::Animator>(PopUpController());
@@ -131,15 +140,13 @@ void BuildDupinGallery() {
     manager.dupinImages.push_back(&ui_kit::Image(panel, "Picture" + std::to_string(i), ReportArt(i), {-280, -20}, {300, 300}).GetObject());
   }
   manager.textTitleDupinReport = &ui_kit::Text(panel, "ReportTitle", {150, -220}, {560, 60}, 40);
-  auto& text = ui_kit::Text(panel, "ReportText", {150, 10}, {560, 360}, 28);
+  auto& text = ui_kit::Text(panel, "ReportText", {150, 0}, {560, 340}, 28);
   text.SetAlignment(engine::TextAlignment::Left);
   manager.textDupinReport = &text;
-  ui_kit::Button(panel, "PanelClose", {0, 245}, {220, 76}, "UI_Close", [m] { m->HideDupinPanel(); });
+  ui_kit::Button(panel, "PanelClose", {0, 222}, {220, 76}, "UI_Close", [m] { m->HideDupinPanel(); }).SetBackControl(true);
   manager.panelDupin = &dim.GetObject();
   dim.GetObject().SetActive(false);
 
-  const Sound back = MakeSound("button");
-  ui_kit::Button(canvas, "BackButton", {150, 665}, {220, 76}, "UI_Back", [back] { LoadWithSound("MainMenu", back); });
 }
 
 // --- comics

@@ -1,5 +1,7 @@
 #include "game/story/story_end_manager.hpp"
 
+#include <algorithm>
+
 #include "engine/localization.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "game/core/ui_panels.hpp"
@@ -26,10 +28,11 @@ void StoryEndManager::Start() {
   currentChapter = stats->CurrentChapter();
   currentLevelOfChapter = stats->CurrentLevelOfChapter();
 
+  // The fish of the boss level, also when the chapter has already moved past it.
+  const int bossLevel = std::min(currentLevelOfChapter, 4);
   int found = 0;
-  if (currentChapter >= 0 && currentChapter < 5 && currentLevelOfChapter >= 0 && currentLevelOfChapter < 5) {
-    found = stats->fishesInLevel[static_cast<size_t>(currentChapter)]
-                .fishesInLevel[static_cast<size_t>(currentLevelOfChapter)];
+  if (currentChapter >= 0 && currentChapter < 5 && bossLevel >= 0) {
+    found = stats->fishesInLevel[static_cast<size_t>(currentChapter)].fishesInLevel[static_cast<size_t>(bossLevel)];
   }
   for (size_t j = 0; j < fishesOn.size(); ++j) {
     const bool shown = static_cast<int>(j) < found;
@@ -37,8 +40,12 @@ void StoryEndManager::Start() {
     if (j < fishesOff.size() && fishesOff[j] != nullptr) fishesOff[j]->SetActive(!shown);
   }
 
-  stats->SetCurrentLevelOfChapter(stats->CurrentLevelOfChapter() + 1);
-  stats->AddProgressToCurrentChapter();
+  // Only the arrival from the boss fight moves the chapter on: coming back from the reports
+  // gallery must not move it again.
+  if (currentLevelOfChapter == 4) {
+    stats->SetCurrentLevelOfChapter(stats->CurrentLevelOfChapter() + 1);
+    stats->AddProgressToCurrentChapter();
+  }
   SetTitleDescriptionAndImageForCurrentChapter();
 
   AchievementsWinner* winner = AchievementsWinner::Instance();

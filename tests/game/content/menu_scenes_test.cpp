@@ -489,6 +489,28 @@ TEST_F(MenuScenesTest, StoryEndButtonsLeadToTheMainMenuAndTheReports) {
   EXPECT_EQ(world->ActiveSceneName(), "MainMenu");
 }
 
+TEST_F(MenuScenesTest, BackFromTheReportsGalleryReturnsToTheScreenThatOpenedIt) {
+  Stats().playerStats.progressChapter0 = 4;
+  Stats().SetCurrentLevelOfChapter(4);
+  _PlayerStats afterStoryEnd;
+  for (const char* opener : {"StoryEnd", "ScoreLevel", "MainMenu"}) {
+    SCOPED_TRACE(opener);
+    Open(opener);
+    RunSeconds(1);
+    if (std::string(opener) == "StoryEnd") afterStoryEnd = Stats().playerStats;
+    Click("ReportsButton");
+    RunSeconds(1);
+    ASSERT_EQ(world->ActiveSceneName(), "Dupin");
+    Click("BackButton");
+    RunSeconds(1);
+    EXPECT_EQ(world->ActiveSceneName(), opener);
+  }
+  // The story end came round twice, but moved the chapter on once.
+  EXPECT_EQ(Stats().CurrentLevelOfChapter(), 5);
+  EXPECT_EQ(Stats().playerStats.unlockedChapters, 1);
+  EXPECT_EQ(Stats().playerStats.progressChapter0, afterStoryEnd.progressChapter0);
+}
+
 // ------------------------------------------------------------------ thanks screen
 
 TEST_F(MenuScenesTest, FirstThanksAwardsTheLegendAndAsksNothing) {
