@@ -84,6 +84,7 @@ std::vector<ScreenVisit> MakeTour() {
   tour.push_back(WithSaves(Visit("score", "ScoreLevel", 1, 2)));
   tour.push_back(WithSaves(Visit("achievements", "Achievements")));
   tour.push_back(WithSaves(Visit("reports", "Dupin")));
+  tour.push_back(WithSaves(Pressing(Visit("reports_open", "Dupin"), {"Report2"})));
   for (const char* comic : {"ComicIntro", "ComicLondon", "ComicAnnabel", "ComicMaelstrom", "ComicCastle", "ComicTheEnd"}) {
     tour.push_back(Frames(Visit(std::string("comic_") + comic, comic), 60));
   }

@@ -36,7 +36,7 @@ Object& Dimmer(Object& canvas, const std::string& name) {
 
 // The parchment panel that pops; its children are laid out from its centre.
 Object& PopUpPanel(Object& canvas, const std::string& name) {
-  auto& panel = ui_kit::Image(canvas, name, "panel_parchment", {640, 360}, {800, 500});
+  auto& panel = ui_kit::Panel(canvas, name, {640, 360}, {800, 500});
   panel.SetBlocksClicks(true);
   panel.GetObject().AddComponent<engine::Animator>(PopUpController());
   panel.GetObject().SetActive(false);
