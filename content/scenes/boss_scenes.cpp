@@ -210,10 +210,12 @@ constexpr float kOrangutanBottomY = kStreetTop + BossPrefabSet::orangutanTrapSiz
 
 void AddOrangutan(const BossStage& stage) {
   auto& boss = AddController<OrangutanController>(stage, "orangutan");
-  // Rows short enough that a lane never needs more than its six traps.
+  // Rows short enough that a lane never needs more than its six traps: a trap lives until the
+  // cleaner behind the camera reaches it, and the rows of neighbouring attacks, parts included,
+  // are alive together (the boss pool test works out the worst case).
   WireRowLanes(stage, boss, "orangutan",
                {&BossPrefabSet::orangutanTop, &BossPrefabSet::orangutanBottom, kOrangutanTopY, kOrangutanBottomY,
-                {{{1, 2}, {2, 3}, {2, 3}}}, {0, 30, 50}});
+                {{{1, 2}, {1, 1}, {1, 2}}}, {0, 30, 50}});
   // Angrier with each part.
   boss.phase1Sound = BossSound("orangutan", "attack1");
   boss.phase2Sound = BossSound("orangutan", "attack2");
@@ -225,9 +227,12 @@ constexpr float kAutomataBottomY = -2.4f;
 
 void AddAutomata(const BossStage& stage) {
   auto& boss = AddController<AutomataController>(stage, "automata");
+  // Cogs close together in short rows, repeated only in the last part: a repeated row continues
+  // past the first one's end and lives the longest, and no lane may need more than its six cogs.
   WireRowLanes(stage, boss, "automata",
                {&BossPrefabSet::automataTop, &BossPrefabSet::automataBottom, kAutomataTopY, kAutomataBottomY,
-                {{{1, 2}, {2, 3}, {2, 3}}}, {0, 30, 40}});
+                {{{1, 2}, {1, 2}, {2, 2}}}, {0, 0, 40}});
+  boss.distanceToSpwanNextBossSkill = 2.5f;
   boss.secondSkillProbabilityByPartOfLevel = {0, 25, 35};
   boss.firstSkillSound = BossSound("automata", "attack");
   boss.secondSkillSound = BossSound("automata", "gravity");
@@ -307,7 +312,8 @@ void AddBestia(const BossStage& stage) {
   boss.manchasBottom2Position = &LanePoint(stage, "StainBottom2", {far, kStainRowY[2]});
   boss.soundsScream = {BossSound("bestia", "scream1"), BossSound("bestia", "scream2")};
   boss.manchasSounds = {BossSound("bestia", "stains1"), BossSound("bestia", "stains2"), BossSound("bestia", "stains3")};
-  boss.trapsByPartOfLevel = {{{1, 2}, {2, 3}, {2, 4}}};
+  // At most three stains an attack, so the twelve in the pool are never all in play.
+  boss.trapsByPartOfLevel = {{{1, 2}, {2, 3}, {2, 3}}};
 }
 
 // Every boss scene is the same stage with its chapter's look; only the controller and what it

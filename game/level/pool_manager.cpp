@@ -2,6 +2,8 @@
 
 #include "engine/engine.hpp"
 #include "engine/find.hpp"
+#include "engine/trace.hpp"
+#include "game/core/game_tags.hpp"
 
 PoolManager* PoolManager::Instance() {
   PoolManager* cached = poolManagerInstance.Get();
@@ -65,6 +67,14 @@ engine::Object* PoolManager::GetObjectFromPool(const engine::Template& prefab, e
   if (pick == queue.Size()) return nullptr;
 
   engine::Object* clone = queue.TakeAt(pick).Get();
+  // A pool too small for its settings shows here: a clone still in play is moved away.
+  if (engine::Trace::Enabled() && clone->ActiveInHierarchy()) {
+    nlohmann::ordered_json fields{{"name", clone->Name()}, {"x", clone->GetTransform().Position().x}};
+    if (const engine::Object* player = engine::Find::WithTag(GameTags::Player)) {
+      fields["player_x"] = player->GetTransform().Position().x;
+    }
+    engine::Trace::Event("pool_taken_back", std::move(fields));
+  }
   // Enable handlers run before the move: a component that resets itself sees its old place.
   clone->SetActive(true);
   clone->GetTransform().SetPosition(position);
