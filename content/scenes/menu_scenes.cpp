@@ -23,6 +23,7 @@
 #include "game/persistence/player_stats_manager.hpp"
 #include "game/scenes/auto_load_scene.hpp"
 #include "game/scenes/game_scene_manager.hpp"
+#include "game/scenes/web_addresses.hpp"
 #include "game/story/achievements_winner.hpp"
 #include "game/story/chapter_manager.hpp"
 #include "game/story/dupin_winner.hpp"
@@ -200,9 +201,12 @@ void BuildLearningView(Object& view, MainMenuAnimationsManager& views) {
   ui_kit::Panel(view, "Panel", {640, 360}, {820, 600});
   ui_kit::Text(view, "LearningTitle", {640, 130}, {700, 70}, 40, "UI_Learning_title");
   ui_kit::Text(view, "LearningText", {640, 280}, {680, 200}, 30, "UI_Learning_text");
-  LabelledButton(view, "VisitButton", {640, 450}, {360, 80}, "UI_Visit", [] {
+  auto& visit = LabelledButton(view, "VisitButton", {640, 450}, {360, 80}, "UI_Visit", [] {
     if (GameSceneManager* scenes = GameSceneManager::Instance()) scenes->OpenLearningURL();
   });
+  // A build without the maker's pages has nothing to visit.
+  const WebAddresses& web = WebAddresses::Current();
+  visit.GetObject().SetActive(!web.makerWebsite.empty() || !web.otherGame.empty());
   LabelledButton(view, "LearningBackButton", {640, 560}, {260, 76}, "UI_Back", [m] { m->HideLearningMenu(); })
       .SetBackControl(true);
 }
@@ -365,8 +369,13 @@ void BuildThanksForPlaying() {
   auto& thanks = Object::Create("ThanksForPlaying").AddComponent<ThanksForPlaying>();
   thanks.buttonSound = MakeSound("button_raven");
   ThanksForPlaying* t = &thanks;
-  LabelledButton(canvas, "RateButton", {500, 660}, {260, 80}, "UI_Rate", [t] { t->ShowReviewPrompt(); }, 30);
-  LabelledButton(canvas, "MainMenuButton", {780, 660}, {260, 80}, "UI_MainMenu", [t] { t->LoadMainMenu(); }, 30)
+  // A build without a page to rate the game on shows no Rate.
+  const bool rate = !thanks.rateURL.empty();
+  auto& rateButton =
+      LabelledButton(canvas, "RateButton", {500, 660}, {260, 80}, "UI_Rate", [t] { t->ShowReviewPrompt(); }, 30);
+  rateButton.GetObject().SetActive(rate);
+  LabelledButton(canvas, "MainMenuButton", {rate ? 780.0f : 640.0f, 660}, {260, 80}, "UI_MainMenu",
+                 [t] { t->LoadMainMenu(); }, 30)
       .SetBackControl(true);
 }
 

@@ -42,5 +42,12 @@ engine::Coroutine GameSceneManager::LoadSceneCoroutine(std::string sceneToLoad, 
 void GameSceneManager::OpenURL(const std::string& url) { engine::Platform::OpenURL(url); }
 
 void GameSceneManager::OpenLearningURL() {
-  OpenURL(engine::Localization::CurrentLanguage() == "Spanish" ? makerWebsiteURL : otherGameURL);
+  const bool spanish = engine::Localization::CurrentLanguage() == "Spanish";
+  const std::string& first = spanish ? makerWebsiteURL : otherGameURL;
+  const std::string& second = spanish ? otherGameURL : makerWebsiteURL;
+  if (!first.empty()) {
+    OpenURL(first);
+  } else if (!second.empty()) {
+    OpenURL(second);
+  }
 }

@@ -4,6 +4,7 @@
 
 #include "engine/component.hpp"
 #include "game/audio/sound.hpp"
+#include "game/scenes/web_addresses.hpp"
 
 // The per-scene service that changes scenes (at once, with a button sound, or after a delay) and
 // opens web pages. Every scene that leads somewhere carries one.
@@ -12,8 +13,9 @@ class GameSceneManager : public engine::Component {
   static GameSceneManager* Instance();
 
   // The maker's website (shown to Spanish players) and the page of the maker's other game.
-  std::string makerWebsiteURL = "https://example.org/ombrel/maker";
-  std::string otherGameURL = "https://example.org/ombrel/other-game";
+  // Build settings (WebAddresses); empty when the build has none.
+  std::string makerWebsiteURL = WebAddresses::Current().makerWebsite;
+  std::string otherGameURL = WebAddresses::Current().otherGame;
 
   // Sets the time scale of play (1.3), then replaces the scene at the end of the frame.
   void LoadScene(const std::string& sceneToLoad);
@@ -24,7 +26,10 @@ class GameSceneManager : public engine::Component {
   // Loads after `timeToWait` seconds of game time; the time scale is left as it is.
   void LoadSceneAfterTime(const std::string& sceneToLoad, float timeToWait);
   void OpenURL(const std::string& url);
+  // The page of the player's language; the other one when the build has only that; nothing
+  // when it has neither.
   void OpenLearningURL();
+  bool HasLearningURL() const { return !makerWebsiteURL.empty() || !otherGameURL.empty(); }
 
   void Awake() override;
   void OnDestroy() override;

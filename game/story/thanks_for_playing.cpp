@@ -28,7 +28,7 @@ void ThanksForPlaying::Start() {
   const bool legendWon = record.achievemenents[kLegendAchievement];
   const bool featherUnlocked = record.dupinReports[kFeatherReport];
   if (legendWon && featherUnlocked) {
-    StartCoroutine(ShowReviewPromptCoroutine(reviewPromptDelay));
+    if (!rateURL.empty()) StartCoroutine(ShowReviewPromptCoroutine(reviewPromptDelay));
   } else if (AchievementsWinner* winner = AchievementsWinner::Instance()) {
     if (!legendWon) winner->WinAchievement(kLegendAchievement);
     if (!featherUnlocked) winner->dupinWinnerList.push_back(kFeatherReport);
@@ -38,7 +38,9 @@ void ThanksForPlaying::Start() {
   if (auto* analytics = engine::Find::ObjectOfType<AnalyticsManager>()) analytics->SendFinalLevelCustomEvent(4);
 }
 
-void ThanksForPlaying::ShowReviewPrompt() { StartCoroutine(ShowReviewPromptCoroutine(reviewPromptDelay)); }
+void ThanksForPlaying::ShowReviewPrompt() {
+  if (!rateURL.empty()) StartCoroutine(ShowReviewPromptCoroutine(reviewPromptDelay));
+}
 
 engine::Coroutine ThanksForPlaying::ShowReviewPromptCoroutine(float timeToWait) {
   co_await engine::WaitForSeconds(timeToWait);

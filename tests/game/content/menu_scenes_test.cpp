@@ -20,6 +20,7 @@
 #include "engine/ui/ui_text.hpp"
 #include "game/audio/menus_music_manager.hpp"
 #include "game/persistence/save_files.hpp"
+#include "game/scenes/web_addresses.hpp"
 #include "game/story/chapter_manager.hpp"
 #include "game/story/levels_manager.hpp"
 #include "game/story/main_menu_animations_manager.hpp"
@@ -37,6 +38,7 @@ class MenuScenesTest : public GameDataFixture {
 
   void SetUp() override {
     GameDataFixture::SetUp();
+    WebAddresses::Current() = {"https://maker.test/", "https://other.test/", "https://rate.test/"};
     engine::AudioMixer::Global().Reset();
     engine::Random::Seed(5);
     RegisterScenes();
@@ -44,6 +46,7 @@ class MenuScenesTest : public GameDataFixture {
   }
   void TearDown() override {
     StopRecordingAnalytics();
+    WebAddresses::Current() = WebAddresses::OfThisBuild();
     GameDataFixture::TearDown();
     engine::AudioMixer::Global().Reset();
   }
@@ -586,6 +589,19 @@ TEST_F(MenuScenesTest, LaterThanksAsksForARatingAfterAMoment) {
   Click("MainMenuButton");
   backend->Step();
   EXPECT_EQ(world->ActiveSceneName(), "MainMenu");
+}
+
+TEST_F(MenuScenesTest, WithoutWebAddressesTheirControlsAreHiddenAndNoRatingIsAsked) {
+  WebAddresses::Current() = {};
+  Open("MainMenu");
+  EXPECT_FALSE(Shown("VisitButton"));
+  Stats().playerStats.achievemenents[9] = true;
+  Stats().playerStats.dupinReports[8] = true;
+  Open("ThanksForPlaying");
+  EXPECT_FALSE(Shown("RateButton"));
+  EXPECT_TRUE(Shown("MainMenuButton"));
+  RunSeconds(1);
+  EXPECT_EQ(engine::RatePrompt::Current(), nullptr);
 }
 
 }  // namespace

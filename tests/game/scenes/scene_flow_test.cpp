@@ -371,11 +371,37 @@ TEST_F(GameSceneManagerFlowTest, ImmediateLoadsSetThePlaySpeedAndNeedNoMenuMusic
 }
 
 TEST_F(GameSceneManagerFlowTest, TheLearningPageDependsOnTheLanguage) {
+  scenes->makerWebsiteURL = "https://maker.test/";
+  scenes->otherGameURL = "https://other.test/";
   engine::Localization::SetCurrentLanguage("Spanish");
   scenes->OpenLearningURL();
   engine::Localization::SetCurrentLanguage("English");
   scenes->OpenLearningURL();
   EXPECT_EQ(opened, (std::vector<std::string>{scenes->makerWebsiteURL, scenes->otherGameURL}));
+}
+
+TEST_F(GameSceneManagerFlowTest, AMissingLearningPageFallsBackToTheOtherOrOpensNothing) {
+  struct Case {
+    const char* maker;
+    const char* other;
+    const char* language;
+    std::vector<std::string> opened;
+  };
+  const Case cases[] = {
+      {"", "https://other.test/", "Spanish", {"https://other.test/"}},
+      {"https://maker.test/", "", "English", {"https://maker.test/"}},
+      {"", "", "English", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.maker + c.other);
+    opened.clear();
+    scenes->makerWebsiteURL = c.maker;
+    scenes->otherGameURL = c.other;
+    engine::Localization::SetCurrentLanguage(c.language);
+    EXPECT_EQ(scenes->HasLearningURL(), !c.opened.empty());
+    scenes->OpenLearningURL();
+    EXPECT_EQ(opened, c.opened);
+  }
 }
 
 }  // namespace
