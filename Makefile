@@ -1,6 +1,8 @@
 # The two commands a player or developer needs: `make play` and `make test`.
 .PHONY: play test build bench sounds deps clean difficulty
 
+.PHONY: play test build bench screenshots deps clean difficulty
+
 JOBS ?= $(shell nproc)
 
 deps:
@@ -40,6 +42,12 @@ web-test: web
 
 web-serve: web
 	@scripts/web-test --serve
+
+# Every screen in English and Spanish, a level of each city and each boss fight mid-attack:
+# PNGs and an index.html in build/screenshots.
+screenshots: build
+	./build/release/app/ombrel-screens build/screenshots
+	@echo "open build/screenshots/index.html"
 
 clean:
 	rm -rf build
