@@ -65,6 +65,7 @@ void Input::SetPrimary(bool held, Vec2 pointer) {
 void Input::SetPrimaryHeld(bool held) { SetPrimary(held, State().pointer); }
 void Input::PressBack() { State().backPressed = true; }
 void Input::PressPause() { State().pausePressed = true; }
+void Input::TurnWheel(float notches) { State().wheel += notches; }
 void Input::SetLastDevice(InputDevice device) { State().lastDevice = device; }
 
 void Input::ControllerAdded(int id) {

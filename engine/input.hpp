@@ -46,6 +46,7 @@ struct InputState {
   bool pressedThisFrame = false;   // went down since the last frame
   bool releasedThisFrame = false;  // went up since the last frame
   bool backPressed = false;        // Escape or Start: the screen's pause or back control
+  float wheel = 0;                 // mouse-wheel notches this frame, positive turned away (up)
   InputDevice lastDevice = InputDevice::Mouse;
 
   // The pointer's own hold (mouse, touch, space), as the backend or a script reports it.
@@ -72,6 +73,7 @@ class Input {
   static void SetPrimary(bool held, Vec2 pointer);
   static void SetPrimaryHeld(bool held);
   static void PressBack();
+  static void TurnWheel(float notches);
   static void SetLastDevice(InputDevice device);
   // Hot plugging. A controller that goes away lets go of what it held; adding one already
   // known, or more than there is room for, changes nothing.

@@ -170,7 +170,10 @@ struct ComicBook {
 
 constexpr int kPanels = 3;
 constexpr float kPanelSpacing = 9;
-const Vec2 kPanelSize{14, 7.875f};
+// The strip runs down the left of the view; the right keeps the story's caption and controls.
+const Vec2 kPanelSize{9.6f, 5.4f};
+constexpr float kStripX = -3.75f;
+constexpr float kColumnX = 1001;
 
 const ComicBook kComics[] = {
     {"ComicIntro", "intro", 0, 1,
@@ -239,11 +242,13 @@ void BuildComic(const ComicBook& book) {
 
   // The window the panels pass through, centred on the view.
   Object& viewer = Object::Create("ComicsManager");
+  viewer.GetTransform().SetPosition({kStripX, 0, 0});
   viewer.AddComponent<engine::BoxCollider2D>(Vec2{kPanelSize.x, 3}).SetTrigger(true);
   auto& comics = viewer.AddComponent<ComicsManager>();
 
   // The strip: a kinematic body its panels and sound markers ride on, read from the top down.
   Object& strip = Object::Create("ComicStrip");
+  strip.GetTransform().SetPosition({kStripX, 0, 0});
   strip.AddComponent<engine::RigidBody2D>(engine::RigidBody2D::BodyType::Kinematic);
   const std::string id = book.id;
   for (int n = 0; n < kPanels; ++n) {
@@ -274,25 +279,30 @@ void BuildComic(const ComicBook& book) {
 
   Object& canvas = ui_kit::Canvas("Canvas", 10);
   Object& main = ui_kit::Group(canvas, "MainPanel");
-  ui_kit::Text(main, "ScrollHint", {640, 690}, {900, 40}, 28, "UI_ComicHint", ui_kit::kParchment);
   ComicsManager* c = &comics;
-  ui_kit::Button(main, "StoriesButton", {1140, 60}, {220, 76}, "UI_Stories", [c] { c->ShowStoriesPanel(); });
+  ui_kit::Button(main, "StoriesButton", {kColumnX - 121, 676}, {220, 64}, "UI_Stories", [c] { c->ShowStoriesPanel(); });
+  // The story beside its pictures, on the parchment of the other screens.
+  ui_kit::Panel(main, "CaptionPanel", {kColumnX, 308}, {540, 586});
+  auto& caption = ui_kit::Text(main, "Caption", {kColumnX, 308}, {440, 470}, 28, "Comic_Stories_" + id);
+  caption.SetAlignment(engine::TextAlignment::Left);
+  auto& hint = ui_kit::Text(main, "ScrollHint", {kColumnX, 624}, {520, 40}, 28, "UI_ComicHint", ui_kit::kParchment);
   Object& end = ui_kit::Group(main, "EndControls");
   if (book.next != nullptr) {
     const std::string next = book.next;
-    ui_kit::Button(end, "ContinueButton", {1140, 640}, {220, 76}, "UI_Continue", [next] {
+    ui_kit::Button(end, "ContinueButton", {kColumnX + 121, 676}, {220, 64}, "UI_Continue", [next] {
       if (GameSceneManager* scenes = GameSceneManager::Instance()) scenes->LoadScene(next);
     });
   } else {
-    ui_kit::Button(end, "ContinueButton", {1140, 640}, {220, 76}, "UI_Continue", [c] { c->LoadLevelOrGoBackToMenu(); });
+    ui_kit::Button(end, "ContinueButton", {kColumnX + 121, 676}, {220, 64}, "UI_Continue", [c] { c->LoadLevelOrGoBackToMenu(); });
   }
 
-  auto& stories = ui_kit::Image(canvas, "PanelStories", "", {900, 360}, {700, 640}, ui_kit::kParchment);
+  auto& stories = ui_kit::Panel(canvas, "PanelStories", {900, 360}, {700, 640});
   stories.SetBlocksClicks(true);
   ui_kit::Text(stories.GetObject(), "StoriesTitle", {0, -250}, {600, 50}, 40, "UI_Stories");
   auto& text = ui_kit::Text(stories.GetObject(), "StoriesText", {0, -10}, {600, 400}, 30, "Comic_Stories_" + id);
   text.SetAlignment(engine::TextAlignment::Left);
-  ui_kit::Button(stories.GetObject(), "StoriesClose", {0, 250}, {220, 76}, "UI_Close", [c] { c->HideStoriesPanel(); });
+  ui_kit::Button(stories.GetObject(), "StoriesClose", {0, 232}, {220, 76}, "UI_Close", [c] { c->HideStoriesPanel(); })
+      .SetBackControl(true);
   stories.GetObject().AddComponent<engine::Animator>(StoriesPanelController());
   stories.GetObject().SetActive(false);
   comics.mainPanel = &main;
@@ -303,6 +313,7 @@ void BuildComic(const ComicBook& book) {
   scroller.topY = kPanelSpacing * static_cast<float>(kPanels - 1);
   scroller.endControls = &end;
   scroller.readingView = &main;
+  scroller.readingHint = &hint.GetObject();
   end.SetActive(false);
 }
 

@@ -927,6 +927,9 @@ void SdlBackend::PollEvents() {
           pushPointer();
         }
         break;
+      case SDL_MOUSEWHEEL:
+        Input::TurnWheel(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+        break;
       case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID) {
           s.pointerWindow = {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)};

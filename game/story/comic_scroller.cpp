@@ -8,6 +8,7 @@
 void ComicScroller::Start() {
   Scroll(0);
   if (endControls != nullptr) endControls->SetActive(AtEnd());
+  if (readingHint != nullptr) readingHint->SetActive(!AtEnd());
 }
 
 bool ComicScroller::AtEnd() const { return GetTransform().Position().y >= topY - 1e-3f; }
@@ -20,6 +21,7 @@ void ComicScroller::Scroll(float units) {
     GetTransform().SetPosition(p);
   }
   if (endControls != nullptr && AtEnd() && !endControls->ActiveSelf()) endControls->SetActive(true);
+  if (readingHint != nullptr && AtEnd() && readingHint->ActiveSelf()) readingHint->SetActive(false);
 }
 
 void ComicScroller::Update() {
@@ -28,6 +30,11 @@ void ComicScroller::Update() {
     return;
   }
   const engine::InputState& input = engine::Input::State();
+  // Turning the wheel towards the reader reads on, away goes back, as in any page.
+  if (input.wheel != 0) {
+    Scroll(-input.wheel * unitsPerWheelNotch);
+    return;
+  }
   if (input.primaryHeld) {
     // Dragging up reads on: the strip follows the finger (canvas y grows downwards).
     if (dragging_) Scroll((lastPointer_.y - input.pointer.y) / pixelsPerUnit);

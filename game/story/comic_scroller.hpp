@@ -20,6 +20,10 @@ class ComicScroller : public engine::Component {
   engine::Object* endControls = nullptr;
   // The strip scrolls only while this view is shown (not under the stories panel); may be unset.
   engine::Object* readingView = nullptr;
+  // "Drag to read on": hidden once there is nothing more to read; may be unset.
+  engine::Object* readingHint = nullptr;
+  // How far one notch of the mouse wheel moves the strip, units.
+  float unitsPerWheelNotch = 1.5f;
 
   // Moves the strip by `units` (positive reads on), kept within its ends.
   void Scroll(float units);

@@ -191,6 +191,10 @@ def panel_frame(rng, body, ch, idn):
     s = rect(0, 0, PW, PH, fill=PARCH)
     s += rect(24, 24, PW - 48, PH - 48, fill='url(#sky_%s)' % idn)
     s += body
+    # the rasteriser has no clip paths: the parchment margin is laid again over whatever the
+    # scene drew past the frame
+    s += rect(0, 0, PW, 24, fill=PARCH) + rect(0, PH - 24, PW, 24, fill=PARCH)
+    s += rect(0, 0, 24, PH, fill=PARCH) + rect(PW - 24, 0, 24, PH, fill=PARCH)
     # the frame and the page's gutter
     s += rect(24, 24, PW - 48, PH - 48, stroke=INKC, sw=10)
     s += rect(8, 8, PW - 16, PH - 16, stroke=PARCH_D, sw=6, op=0.8)

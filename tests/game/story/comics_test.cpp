@@ -246,6 +246,37 @@ TEST_F(ComicScenesTest, DraggingReadsTheStripToItsEndWhereTheContinueControlAppe
   }
 }
 
+TEST_F(ComicScenesTest, TheWheelReadsOnAndBackAndTheHintLeavesOnceThereIsNothingMore) {
+  Open("ComicLondon");
+  auto* scroller = engine::Find::ObjectOfType<ComicScroller>();
+  ASSERT_NE(scroller, nullptr);
+  ASSERT_NE(scroller->readingHint, nullptr);
+  scroller->autoScrollSpeed = 0;
+  scroller->Scroll(-100);  // back to the first panel
+  EXPECT_TRUE(scroller->readingHint->ActiveInHierarchy());
+  const float start = scroller->bottomY;
+  struct Turn {
+    float notches;
+    float expectedMove;  // positive reads on
+  };
+  // Towards the reader reads on, away goes back; the strip stays within its ends.
+  const float notch = scroller->unitsPerWheelNotch;
+  for (const Turn t : {Turn{-2, 2 * notch}, Turn{1, -notch}, Turn{3, -notch}}) {
+    const float before = scroller->GetTransform().Position().y;
+    engine::Input::TurnWheel(t.notches);
+    backend->Step(1);
+    EXPECT_NEAR(scroller->GetTransform().Position().y - before, t.expectedMove, 1e-4f) << t.notches;
+  }
+  EXPECT_FLOAT_EQ(scroller->GetTransform().Position().y, start);
+  for (int i = 0; i < 40 && !scroller->AtEnd(); ++i) {
+    engine::Input::TurnWheel(-1);
+    backend->Step(1);
+  }
+  ASSERT_TRUE(scroller->AtEnd());
+  EXPECT_FALSE(scroller->readingHint->ActiveInHierarchy());
+  EXPECT_TRUE(scroller->endControls->ActiveInHierarchy());
+}
+
 TEST_F(ComicScenesTest, TheClosingComicEndsOnTheThanksScreen) {
   Stats().SetCurrentChapter(4);
   Stats().comics.lockedComics[4] = true;  // the castle's own comic was seen long ago
