@@ -146,7 +146,12 @@ LevelStage BuildLevelStage(Level chapter, bool bossLevel) {
   BuildBackgroundAnimations(stage.camera->GetTransform());
 
   stage.canvas = &ui_kit::Canvas("Canvas", 10);
-  auto& word = ui_kit::Text(*stage.canvas, "WordToComplete", {640, 60}, {900, 70}, 48, "", ui_kit::kParchment);
+  // The word sits on an ink stamp of its own: fish fly high, and one passing behind the bare
+  // letters hid the first of them.
+  Object& wordObject = engine::CreateUiObject("WordToComplete", &stage.canvas->GetTransform(), {640, 58}, {520, 84});
+  wordObject.AddComponent<engine::UiImage>("button_stamp");
+  auto& word = wordObject.AddComponent<engine::UiText>("", 48);
+  word.SetColor(ui_kit::kParchment);
   // Shown when play starts, not during the countdown.
   word.GetObject().SetActive(false);
   stage.wordDisplay = &word;
