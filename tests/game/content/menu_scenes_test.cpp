@@ -413,6 +413,28 @@ TEST_F(MenuScenesTest, BackFromTheLevelsMenuReturnsToTheMainMenu) {
   EXPECT_EQ(world->ActiveSceneName(), "MainMenu");
 }
 
+// ------------------------------------------------------------------ level introduction
+
+TEST_F(MenuScenesTest, TheIntroductionOfABossLevelShowsItsBossAndWhatTheFightAsksInsteadOfLetters) {
+  for (int chapter = 0; chapter < 5; ++chapter) {
+    for (int level : {1, 4}) {
+      SCOPED_TRACE(std::to_string(chapter) + "/" + std::to_string(level));
+      Stats().SetCurrentChapter(chapter);
+      Stats().SetCurrentLevelOfChapter(level);
+      Open("PlayChapter");
+      const bool boss = level == 4;
+      EXPECT_EQ(Shown("BossName"), boss);
+      EXPECT_EQ(Shown("BossGoal"), boss);
+      EXPECT_EQ(Shown("BossPicture"), boss);
+      for (const char* letters : {"ChapterCaption", "Phrase", "FishLabel", "FishCount", "HowToPlay"}) {
+        EXPECT_EQ(Shown(letters), !boss) << letters;
+      }
+      EXPECT_TRUE(Shown("ChapterTitle"));
+      if (boss) EXPECT_EQ(TextOf("BossName"), engine::Localization::Get("UI_BossName" + std::to_string(chapter)));
+    }
+  }
+}
+
 // ------------------------------------------------------------------ story end
 
 TEST_F(MenuScenesTest, StoryEndOfParisUnlocksLondonAndAnnouncesTheInmateriaReport) {
