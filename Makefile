@@ -1,7 +1,5 @@
 # The two commands a player or developer needs: `make play` and `make test`.
-.PHONY: play test build bench sounds deps clean difficulty
-
-.PHONY: play test build bench screenshots deps clean difficulty
+.PHONY: play test build bench sounds screenshots deps clean difficulty
 
 JOBS ?= $(shell nproc)
 
