@@ -59,6 +59,7 @@ HumanPilot::HumanPilot(engine::Engine& world, std::uint64_t seed, Settings setti
   }
   items_.reserve(512);
   draws_.reserve(128);
+  roofs_.reserve(64);
 }
 
 HumanPilot::Seen HumanPilot::Classify(const std::string& art) {
@@ -248,16 +249,18 @@ void HumanPilot::Decide(const Sight& seen, const Sight& before) {
   const float halfH = seen.self.Size().y * 0.5f * kBodyShare;
 
   const Band ceiling{seen.view.min.y + halfH, seen.view.max.y - halfH - kMargin * 0.5f};
-  // The lowest height to be at now so that every roof ahead can still be climbed over in time.
-  float required = ceiling.low;
+  // Each roof not yet passed, as distances ahead at which the figure reaches it and leaves it, and
+  // the height to clear it by.
+  roofs_.clear();
   for (const Shape& s : seen.shapes) {
     if (s.kind != Seen::Solid) continue;
-    const float start = s.rect.min.x - (nowX + halfW + kMargin);
-    const float end = s.rect.max.x - (nowX - halfW - kMargin);
-    if (end < 0) continue;
-    const float top = s.rect.max.y + halfH + kMargin;
-    required = std::max(required, top - Climb(std::max(0.0f, start) / vx, nowV));
+    const RoofAhead roof{s.rect.min.x - (nowX + halfW + kMargin), s.rect.max.x - (nowX - halfW - kMargin),
+                    s.rect.max.y + halfH + kMargin};
+    if (roof.end >= 0) roofs_.push_back(roof);
   }
+  // The lowest height to be at now so that every roof ahead can still be climbed over in time.
+  float required = ceiling.low;
+  for (const auto& roof : roofs_) required = std::max(required, roof.top - Climb(std::max(0.0f, roof.start) / vx, nowV));
 
   // The nearest letter ahead that the word still needs and that a careful flight can reach.
   float goal = std::clamp(kCruise, required, ceiling.high);
@@ -268,15 +271,10 @@ void HumanPilot::Decide(const Sight& seen, const Sight& before) {
     if (ahead < -halfW * 0.5f || ahead > nearest || !IsNeeded(seen, letter.text)) continue;
     if (letter.at.y > ceiling.high + 0.3f) continue;
     float needAt = ceiling.low;
-    for (const Shape& s : seen.shapes) {
-      if (s.kind != Seen::Solid) continue;
-      const float start = s.rect.min.x - (nowX + halfW + kMargin);
-      const float end = s.rect.max.x - (nowX - halfW - kMargin);
-      if (end < 0) continue;
-      const float top = s.rect.max.y + halfH + kMargin;
-      float need = top;
-      if (end < ahead) need = top - Drop((ahead - end) / vx + kStartDelay, 0);
-      else if (start > ahead) need = top - Climb((start - ahead) / vx + kStartDelay, 0);
+    for (const auto& roof : roofs_) {
+      float need = roof.top;
+      if (roof.end < ahead) need = roof.top - Drop((ahead - roof.end) / vx + kStartDelay, 0);
+      else if (roof.start > ahead) need = roof.top - Climb((roof.start - ahead) / vx + kStartDelay, 0);
       needAt = std::max(needAt, need);
     }
     // Touching the disc is enough: a letter just over a roof is taken from above it.

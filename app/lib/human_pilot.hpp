@@ -89,6 +89,14 @@ class HumanPilot {
   float Climb(float seconds, float v0) const;
   float Drop(float seconds, float v0) const;
 
+  // A roof not yet passed: the distances ahead at which the figure reaches and leaves it, and the
+  // height its centre must keep to clear it.
+  struct RoofAhead {
+    float start;
+    float end;
+    float top;
+  };
+
   engine::Engine& world_;
   Settings settings_;
   std::uint64_t random_;
@@ -97,6 +105,7 @@ class HumanPilot {
   std::size_t next_ = 0;
   std::vector<engine::RenderItem> items_;
   std::vector<engine::UiDrawItem> draws_;
+  std::vector<RoofAhead> roofs_;
   double lastDecision_ = -1;
   bool held_ = false;
   float target_ = 0;

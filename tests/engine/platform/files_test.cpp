@@ -34,7 +34,9 @@ TEST(AtomicWriteTest, NeverWritesThroughWhatLiesAtTheTemporaryName) {
     const fs::path save = dir.Path() / "Stats.json";
     const fs::path victim = dir.Path() / "victim.txt";
     ASSERT_FALSE(Files::WriteAtomic(save, "old").has_value());
-    if (!c.dangling) ASSERT_FALSE(Files::WriteAtomic(victim, "precious").has_value());
+    if (!c.dangling) {
+      ASSERT_FALSE(Files::WriteAtomic(victim, "precious").has_value());
+    }
     if (c.link) {
       fs::create_symlink(victim, Files::TemporaryPathOf(save));
     } else {

@@ -430,7 +430,9 @@ TEST_F(MenuScenesTest, TheIntroductionOfABossLevelShowsItsBossAndWhatTheFightAsk
         EXPECT_EQ(Shown(letters), !boss) << letters;
       }
       EXPECT_TRUE(Shown("ChapterTitle"));
-      if (boss) EXPECT_EQ(TextOf("BossName"), engine::Localization::Get("UI_BossName" + std::to_string(chapter)));
+      if (boss) {
+        EXPECT_EQ(TextOf("BossName"), engine::Localization::Get("UI_BossName" + std::to_string(chapter)));
+      }
     }
   }
 }
