@@ -164,6 +164,7 @@ void Engine::Frame(double realSeconds) {
   input_.backPressed = false;
   input_.pausePressed = false;
   input_.wheel = 0;
+  input_.reloadPressed = false;
 
   EndOfFrame();
 }

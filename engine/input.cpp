@@ -66,6 +66,8 @@ void Input::SetPrimaryHeld(bool held) { SetPrimary(held, State().pointer); }
 void Input::PressBack() { State().backPressed = true; }
 void Input::PressPause() { State().pausePressed = true; }
 void Input::TurnWheel(float notches) { State().wheel += notches; }
+void Input::PressReload() { State().reloadPressed = true; }
+bool Input::ReloadPressed() { return State().reloadPressed; }
 void Input::SetLastDevice(InputDevice device) { State().lastDevice = device; }
 
 void Input::ControllerAdded(int id) {

@@ -47,6 +47,7 @@ struct InputState {
   bool releasedThisFrame = false;  // went up since the last frame
   bool backPressed = false;        // Escape or Start: the screen's pause or back control
   float wheel = 0;                 // mouse-wheel notches this frame, positive turned away (up)
+  bool reloadPressed = false;      // F5: a development run rebuilds the scene from its data files
   InputDevice lastDevice = InputDevice::Mouse;
 
   // The pointer's own hold (mouse, touch, space), as the backend or a script reports it.
@@ -74,6 +75,8 @@ class Input {
   static void SetPrimaryHeld(bool held);
   static void PressBack();
   static void TurnWheel(float notches);
+  static void PressReload();
+  static bool ReloadPressed();
   static void SetLastDevice(InputDevice device);
   // Hot plugging. A controller that goes away lets go of what it held; adding one already
   // known, or more than there is room for, changes nothing.

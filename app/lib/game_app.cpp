@@ -29,6 +29,7 @@
 #include "content/sound/game_sounds.hpp"
 #include "content/sound/sound_loader.hpp"
 #include "app/lib/autopilot.hpp"
+#include "app/lib/dev_scene_reloader.hpp"
 #include "app/lib/human_pilot.hpp"
 
 namespace {
@@ -47,6 +48,7 @@ struct Options {
   std::string pilot;
   std::string screenshot;
   bool fullscreen = false;
+  bool dev = false;
 };
 
 // A frame count is a whole number from 0 to the largest 64-bit one; anything past it is refused
@@ -87,6 +89,7 @@ int RunOmbrel(int argc, char** argv) {
       ->check(CLI::IsMember({"perfect", "human"}));
   app.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame to this file");
   app.add_flag("--fullscreen", opt.fullscreen, "Start in fullscreen (F11 toggles)");
+  app.add_flag("--dev", opt.dev, "Development run: F5 rebuilds the current scene from its data files");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -176,6 +179,7 @@ int RunOmbrel(int argc, char** argv) {
   }
   // As the game's own immediate loads do.
   engine::Time::SetTimeScale(1.3f);
+  if (opt.dev) DevSceneReloader::Install();
   world.LoadSceneNow(first);
   Autopilot pilot(world);
   HumanPilot person(world, opt.seed.value_or(1));

@@ -27,6 +27,7 @@
 #include "game/bosses/orangutan_controller.hpp"
 #include "game/bosses/templario_controller.hpp"
 #include "game/core/game_tags.hpp"
+#include "game/core/tuning_file.hpp"
 #include "game/level/auto_off_item.hpp"
 #include "game/level/items_pool_manager_for_bosses.hpp"
 
@@ -180,25 +181,58 @@ Controller& AddController(const BossStage& stage, const char* voice) {
   return controller;
 }
 
-// What sets a row boss apart: its two trap templates, its lane heights, and its counts and
-// repeat chances per part.
+// A boss's numbers come from content/tuning/bosses.json, under its scene's name, each with its
+// range; a value the file cannot give keeps the component's own.
+constexpr float kShortestDelay = 0.25f;
+constexpr float kLongestDelay = 6;
+constexpr std::int32_t kMostTrapsPerAttack = 6;  // a lane's pool, and the stains' six places
+
+void TuneAttackDelays(BossController& boss, const TuningFile& tuning) {
+  boss.tunedAttackDelaySeconds = tuning.MaybeNumber("attackDelaySeconds", kShortestDelay, kLongestDelay);
+  boss.tunedAttackEffectSeconds = tuning.MaybeNumber("attackEffectSeconds", kShortestDelay, kLongestDelay);
+}
+
+std::array<std::int32_t, 3> ChancesByPart(const TuningFile& tuning, const char* key, std::array<std::int32_t, 3> own) {
+  return tuning.Wholes<3>(key, own, 0, 100);
+}
+
+// {"min": [...], "max": [...]}, one entry per part; a part whose fewest is above its most keeps its own.
+std::array<BossController::MinMaxValues, 3> TrapsByPart(const TuningFile& tuning,
+                                                        std::array<BossController::MinMaxValues, 3> own) {
+  const TuningFile traps = tuning.Section("trapsByPartOfLevel");
+  const auto fewest = traps.Wholes<3>("min", {own[0].minValue, own[1].minValue, own[2].minValue}, 1, kMostTrapsPerAttack);
+  const auto most = traps.Wholes<3>("max", {own[0].maxValue, own[1].maxValue, own[2].maxValue}, 1, kMostTrapsPerAttack);
+  for (size_t part = 0; part < 3; ++part) {
+    if (fewest[part] > most[part]) {
+      traps.Reject("min[" + std::to_string(part) + "]", "is above its max; the built-in values are used");
+      continue;
+    }
+    own[part] = {fewest[part], most[part]};
+  }
+  return own;
+}
+
+// What sets a row boss apart in the scene: its two trap templates and its lane heights.
 struct RowBossSettings {
   engine::Template BossPrefabSet::*top;
   engine::Template BossPrefabSet::*bottom;
   float topY;
   float bottomY;
-  std::array<BossController::MinMaxValues, 3> traps;
-  std::array<std::int32_t, 3> repeats;
 };
 
-void WireRowLanes(const BossStage& stage, RowBossController& boss, const char* voice, const RowBossSettings& settings) {
+void WireRowLanes(const BossStage& stage, RowBossController& boss, const char* voice, const RowBossSettings& settings,
+                  const TuningFile& tuning) {
   const BossPrefabSet& prefabs = BossPrefabs();
   boss.mainSkillPrefabTop = &(prefabs.*settings.top);
   boss.mainSkillPrefabBottom = &(prefabs.*settings.bottom);
   boss.mainSkillTopPosition = &LanePoint(stage, "TopLane", {kEntryX, settings.topY});
   boss.mainSkillBottomPosition = &LanePoint(stage, "BottomLane", {kEntryX, settings.bottomY});
-  boss.trapsByPartOfLevel = settings.traps;
-  boss.repeatProbabilityByPartOfLevel = settings.repeats;
+  TuneAttackDelays(boss, tuning);
+  boss.trapsByPartOfLevel = TrapsByPart(tuning, boss.trapsByPartOfLevel);
+  boss.repeatProbabilityByPartOfLevel =
+      ChancesByPart(tuning, "repeatProbabilityByPartOfLevel", boss.repeatProbabilityByPartOfLevel);
+  boss.distanceToSpwanNextBossSkill =
+      tuning.Number("distanceToSpwanNextBossSkill", boss.distanceToSpwanNextBossSkill, 1, 8);
   // One sound by count: a row of two sounds twice.
   for (int i = 1; i <= 3; ++i) boss.trapsSounds.push_back(BossSound(voice, "traps" + std::to_string(i)));
 }
@@ -208,14 +242,14 @@ void WireRowLanes(const BossStage& stage, RowBossController& boss, const char* v
 constexpr float kOrangutanTopY = kHalfHeight - BossPrefabSet::orangutanTrapSize.y / 2 + 0.4f;
 constexpr float kOrangutanBottomY = kStreetTop + BossPrefabSet::orangutanTrapSize.y / 2;
 
-void AddOrangutan(const BossStage& stage) {
+// Its rows must stay short enough that a lane never needs more than its six traps: a trap lives
+// until the cleaner behind the camera reaches it, and the rows of neighbouring attacks, parts
+// included, are alive together (the boss pool test works out the worst case from the tuning).
+void AddOrangutan(const BossStage& stage, const TuningFile& tuning) {
   auto& boss = AddController<OrangutanController>(stage, "orangutan");
-  // Rows short enough that a lane never needs more than its six traps: a trap lives until the
-  // cleaner behind the camera reaches it, and the rows of neighbouring attacks, parts included,
-  // are alive together (the boss pool test works out the worst case).
   WireRowLanes(stage, boss, "orangutan",
-               {&BossPrefabSet::orangutanTop, &BossPrefabSet::orangutanBottom, kOrangutanTopY, kOrangutanBottomY,
-                {{{1, 2}, {1, 1}, {1, 2}}}, {0, 30, 50}});
+               {&BossPrefabSet::orangutanTop, &BossPrefabSet::orangutanBottom, kOrangutanTopY, kOrangutanBottomY},
+               tuning);
   // Angrier with each part.
   boss.phase1Sound = BossSound("orangutan", "attack1");
   boss.phase2Sound = BossSound("orangutan", "attack2");
@@ -225,15 +259,14 @@ void AddOrangutan(const BossStage& stage) {
 constexpr float kAutomataTopY = 3.2f;
 constexpr float kAutomataBottomY = -2.4f;
 
-void AddAutomata(const BossStage& stage) {
+// Cogs close together in short rows, repeated only in the last part: a repeated row continues
+// past the first one's end and lives the longest, and no lane may need more than its six cogs.
+void AddAutomata(const BossStage& stage, const TuningFile& tuning) {
   auto& boss = AddController<AutomataController>(stage, "automata");
-  // Cogs close together in short rows, repeated only in the last part: a repeated row continues
-  // past the first one's end and lives the longest, and no lane may need more than its six cogs.
   WireRowLanes(stage, boss, "automata",
-               {&BossPrefabSet::automataTop, &BossPrefabSet::automataBottom, kAutomataTopY, kAutomataBottomY,
-                {{{1, 2}, {1, 2}, {2, 2}}}, {0, 0, 40}});
-  boss.distanceToSpwanNextBossSkill = 2.5f;
-  boss.secondSkillProbabilityByPartOfLevel = {0, 25, 35};
+               {&BossPrefabSet::automataTop, &BossPrefabSet::automataBottom, kAutomataTopY, kAutomataBottomY}, tuning);
+  boss.secondSkillProbabilityByPartOfLevel =
+      ChancesByPart(tuning, "secondSkillProbabilityByPartOfLevel", boss.secondSkillProbabilityByPartOfLevel);
   boss.firstSkillSound = BossSound("automata", "attack");
   boss.secondSkillSound = BossSound("automata", "gravity");
 }
@@ -259,9 +292,9 @@ Object& LaneWarning(const BossStage& stage, const std::string& name, float laneY
   return image.GetObject();
 }
 
-// The spike bosses differ only in their second skill's sound and their chances per part.
+// The spike bosses differ only in their second skill's sound and their tuning.
 void WirePuasLanes(const BossStage& stage, PuasBossController& boss, const char* voice, const char* secondSkill,
-                   std::array<std::int32_t, 3> repeats, std::array<std::int32_t, 3> secondSkills) {
+                   const TuningFile& tuning) {
   const BossPrefabSet& prefabs = BossPrefabs();
   boss.puasTopPrefab = &prefabs.puasTop;
   boss.puasMiddlePrefab = &prefabs.puasMiddle;
@@ -274,20 +307,23 @@ void WirePuasLanes(const BossStage& stage, PuasBossController& boss, const char*
   boss.puasBottomScreenEfect = &LaneWarning(stage, "BottomLaneWarning", kPuasLaneY[2]);
   boss.firstSkillSound = BossSound(voice, "attack");
   boss.secondSkillSound = BossSound(voice, secondSkill);
-  boss.repeatProbabilityByPartOfLevel = repeats;
-  boss.secondSkillProbabilityByPartOfLevel = secondSkills;
+  TuneAttackDelays(boss, tuning);
+  boss.repeatProbabilityByPartOfLevel =
+      ChancesByPart(tuning, "repeatProbabilityByPartOfLevel", boss.repeatProbabilityByPartOfLevel);
+  boss.secondSkillProbabilityByPartOfLevel =
+      ChancesByPart(tuning, "secondSkillProbabilityByPartOfLevel", boss.secondSkillProbabilityByPartOfLevel);
 }
 
-void AddAnnabel(const BossStage& stage) {
-  WirePuasLanes(stage, AddController<AnnabelController>(stage, "annabel"), "annabel", "gravity", {0, 35, 50}, {0, 25, 35});
+void AddAnnabel(const BossStage& stage, const TuningFile& tuning) {
+  WirePuasLanes(stage, AddController<AnnabelController>(stage, "annabel"), "annabel", "gravity", tuning);
 }
 
 // The ray runs across the whole view between the top and middle lanes.
 constexpr float kRayY = 2.0f;
 
-void AddTemplario(const BossStage& stage) {
+void AddTemplario(const BossStage& stage, const TuningFile& tuning) {
   auto& boss = AddController<TemplarioController>(stage, "templario");
-  WirePuasLanes(stage, boss, "templario", "ray", {20, 35, 50}, {20, 35, 45});
+  WirePuasLanes(stage, boss, "templario", "ray", tuning);
   Object& ray = CameraChild(*stage.level.camera, "Rayo", {0, kRayY});
   ray.SetTag(GameTags::BossTrap);
   ray.AddComponent<engine::BoxCollider2D>(Vec2{2 * kHalfWidth + 2, 0.6f}).SetTrigger(true);
@@ -298,7 +334,7 @@ void AddTemplario(const BossStage& stage) {
 
 constexpr float kStainRowY[3] = {3.7f, 0.1f, -3.4f};
 
-void AddBestia(const BossStage& stage) {
+void AddBestia(const BossStage& stage, const TuningFile& tuning) {
   auto& boss = AddController<BestiaController>(stage, "bestia");
   boss.manchasPrefab = &BossPrefabs().mancha;
   // Two columns of three, the second a little further ahead; the rows leave two bands to fly in.
@@ -312,8 +348,10 @@ void AddBestia(const BossStage& stage) {
   boss.manchasBottom2Position = &LanePoint(stage, "StainBottom2", {far, kStainRowY[2]});
   boss.soundsScream = {BossSound("bestia", "scream1"), BossSound("bestia", "scream2")};
   boss.manchasSounds = {BossSound("bestia", "stains1"), BossSound("bestia", "stains2"), BossSound("bestia", "stains3")};
-  // At most three stains an attack, so the twelve in the pool are never all in play.
-  boss.trapsByPartOfLevel = {{{1, 2}, {2, 3}, {2, 3}}};
+  // bosses.json keeps it to three stains an attack at most, so the twelve in the pool are never
+  // all in play.
+  TuneAttackDelays(boss, tuning);
+  boss.trapsByPartOfLevel = TrapsByPart(tuning, boss.trapsByPartOfLevel);
 }
 
 // Every boss scene is the same stage with its chapter's look; only the controller and what it
@@ -321,7 +359,7 @@ void AddBestia(const BossStage& stage) {
 struct BossScene {
   const char* name;
   BossLook look;
-  void (*addBoss)(const BossStage& stage);
+  void (*addBoss)(const BossStage& stage, const TuningFile& tuning);
 };
 
 constexpr BossScene kBossScenes[] = {
@@ -336,6 +374,9 @@ constexpr BossScene kBossScenes[] = {
 
 void RegisterBossScenes() {
   for (const BossScene& scene : kBossScenes) {
-    engine::SceneManager::Register(scene.name, [&scene] { scene.addBoss(BuildBossStage(scene.look)); });
+    // The file is read at each build, so an edit shows at the next load (F5 in a --dev run).
+    engine::SceneManager::Register(scene.name, [&scene] {
+      scene.addBoss(BuildBossStage(scene.look), TuningFile::Read("bosses.json").Section(scene.name));
+    });
   }
 }

@@ -968,6 +968,8 @@ void SdlBackend::PollEvents() {
           Input::PressBack();
         } else if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) {
           ToggleFullscreen();
+        } else if (e.key.keysym.sym == SDLK_F5 && e.key.repeat == 0) {
+          Input::PressReload();
         }
         break;
       case SDL_KEYUP:

@@ -34,8 +34,8 @@ void BossController::DefineDelays() {
 
 void BossController::DefineAttackDelays(float stopBossEffectSeconds, float spawnAfterEffectsSeconds) {
   BossController::DefineDelays();
-  stopBossEffectDelay = engine::WaitForSeconds(stopBossEffectSeconds);
-  spawnAfterEffectsDelay = engine::WaitForSeconds(spawnAfterEffectsSeconds);
+  stopBossEffectDelay = engine::WaitForSeconds(tunedAttackEffectSeconds.value_or(stopBossEffectSeconds));
+  spawnAfterEffectsDelay = engine::WaitForSeconds(tunedAttackDelaySeconds.value_or(spawnAfterEffectsSeconds));
 }
 
 engine::Coroutine BossController::StarLevelCoroutine() {

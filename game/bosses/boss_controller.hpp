@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "engine/component.hpp"
@@ -33,6 +34,10 @@ class BossController : public engine::Component {
   engine::Animator* bossAnimator = nullptr;
   Sound startSound;
   Sound soundStandardAnimation;
+  // The scene's tuning of this boss's own attack delays, in seconds: from an attack's announcement
+  // to its traps, and to the end of its effects. Unset, the boss keeps its own.
+  std::optional<float> tunedAttackDelaySeconds;
+  std::optional<float> tunedAttackEffectSeconds;
 
   // Found at creation.
   OmbrelController* ombrelController = nullptr;

@@ -1,0 +1,97 @@
+// A development run's F5: the current scene is built again from the data files on disk, so an
+// edited boss delay or chapter colour shows without a rebuild or a restart.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/lib/dev_scene_reloader.hpp"
+#include "engine/engine.hpp"
+#include "engine/find.hpp"
+#include "engine/headless/headless_backend.hpp"
+#include "engine/input.hpp"
+#include "engine/log.hpp"
+#include "engine/time.hpp"
+#include "game/bosses/orangutan_controller.hpp"
+#include "game/core/tuning_file.hpp"
+#include "game/persistence/player_stats_manager.hpp"
+#include "game/persistence/prepare_saves.hpp"
+#include "tests/app/game_run_fixture.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DevSceneReloaderTest : public GameRunFixture {
+ protected:
+  TempDir tuning;
+  fs::path bosses;
+
+  void SetUp() override {
+    GameRunFixture::SetUp();
+    // The shipped files, copied where the test may edit them.
+    for (const auto& entry : fs::directory_iterator(fs::path(OMBREL_SOURCE_CONTENT_DIR) / "tuning")) {
+      fs::copy_file(entry.path(), tuning.Path() / entry.path().filename());
+    }
+    TuningFile::SetFolder(tuning.Path());
+    bosses = tuning.Path() / "bosses.json";
+  }
+  void TearDown() override {
+    TuningFile::SetFolder({});
+    GameRunFixture::TearDown();
+  }
+
+  nlohmann::json Bosses() const {
+    std::ifstream in(bosses);
+    return nlohmann::json::parse(in);
+  }
+  void SetBosses(const nlohmann::json& j) const { std::ofstream(bosses) << j.dump(2); }
+};
+
+TEST_F(DevSceneReloaderTest, F5RebuildsTheSceneWithTheEditedAttackDelay) {
+  ResetSaveSingletons();
+  engine::Engine world;
+  PrepareSavesAtStartup();
+  PlayerStatsManager::Instance()->SetCurrentLevelOfChapter(4);
+  engine::HeadlessBackend backend(world);
+  DevSceneReloader::Install();
+  ASSERT_TRUE(world.LoadSceneNow("Orangutan"));
+  backend.Step();
+  OrangutanController* before = engine::Find::ObjectOfType<OrangutanController>();
+  ASSERT_NE(before, nullptr);
+  const float shipped = Bosses()["Orangutan"]["attackDelaySeconds"].get<float>();
+  EXPECT_FLOAT_EQ(before->spawnAfterEffectsDelay.seconds, shipped);
+
+  // Nothing happens without the key.
+  backend.Step(3);
+  EXPECT_EQ(engine::Find::ObjectOfType<OrangutanController>(), before);
+
+  nlohmann::json edited = Bosses();
+  edited["Orangutan"]["attackDelaySeconds"] = 0.75;
+  edited["Orangutan"]["repeatProbabilityByPartOfLevel"] = {10, 20, 30};
+  SetBosses(edited);
+  engine::Input::PressReload();
+  backend.Step(2);
+  EXPECT_EQ(world.ActiveSceneName(), "Orangutan");
+  OrangutanController* after = engine::Find::ObjectOfType<OrangutanController>();
+  ASSERT_NE(after, nullptr);
+  EXPECT_FLOAT_EQ(after->spawnAfterEffectsDelay.seconds, 0.75f);
+  EXPECT_EQ(after->repeatProbabilityByPartOfLevel, (std::array<std::int32_t, 3>{10, 20, 30}));
+
+  // A slip in the file is named in the log and the rebuilt scene keeps the boss's own delay.
+  edited["Orangutan"]["attackDelaySeconds"] = -3;
+  SetBosses(edited);
+  engine::Log::Clear();
+  engine::Input::PressReload();
+  backend.Step(2);
+  after = engine::Find::ObjectOfType<OrangutanController>();
+  ASSERT_NE(after, nullptr);
+  EXPECT_TRUE(engine::Log::Contains("tuning/bosses.json: \"Orangutan.attackDelaySeconds\" is -3, must be a number from"));
+  EXPECT_FLOAT_EQ(after->spawnAfterEffectsDelay.seconds, 1.25f);
+}
+
+}  // namespace
