@@ -18,9 +18,10 @@ import subprocess
 import sys
 import tempfile
 
-CHAPTERS = [("Paris", "LevelParis", "Orangutan"), ("London", "LevelLondon", "Automata"),
-            ("Sea", "LevelSea", "AnnabelLee"), ("Maelstrom", "LevelMaelstrom", "Bestia"),
-            ("Castle", "LevelCastle", "Templario")]
+# Each chapter's name and scenes, from the game's chapter table.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "tuning", "chapters.json"),
+          encoding="utf-8") as table:
+    CHAPTERS = [(c["name"], c["levelScene"], c["bossScene"]) for c in json.load(table)["chapters"]]
 ROMAN = ["I", "II", "III", "IV", "V"]
 TIME_SCALE = 1.3  # play runs at 1.3x; the trace's clock is game time
 

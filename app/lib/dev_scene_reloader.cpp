@@ -6,6 +6,7 @@
 #include "engine/log.hpp"
 #include "engine/object.hpp"
 #include "engine/scene_manager.hpp"
+#include "game/core/chapter_table.hpp"
 
 DevSceneReloader& DevSceneReloader::Install() {
   engine::Object& tools = engine::Object::Create("DevTools");
@@ -18,5 +19,6 @@ void DevSceneReloader::Update() {
   const std::string scene = engine::SceneManager::ActiveSceneName();
   if (scene.empty()) return;
   engine::Log::Info("Dev: rebuilding " + scene + " from its data files");
+  ChapterTable::Reload();
   engine::SceneManager::LoadScene(scene);
 }

@@ -24,6 +24,7 @@
 #include "engine/sdl/sdl_backend.hpp"
 #include "engine/time.hpp"
 #include "engine/trace.hpp"
+#include "game/core/chapter_table.hpp"
 #include "game/persistence/player_stats_manager.hpp"
 #include "game/persistence/prepare_saves.hpp"
 #include "content/sound/game_sounds.hpp"
@@ -121,6 +122,11 @@ int RunOmbrel(int argc, char** argv) {
     return 1;
   }
   engine::Localization::Load(content / "lang");
+  // Every scene is named and drawn from the chapter table: without it there is no game to run.
+  if (!ChapterTable::Errors().empty()) {
+    std::fprintf(stderr, "ombrel: the chapter table is damaged: %s\n", ChapterTable::Errors().front().c_str());
+    return 1;
+  }
   if (!opt.trace.empty() && !engine::Trace::Open(opt.trace)) return 1;
   if (opt.autoplay && opt.pilot.empty()) opt.pilot = "perfect";
   if (!opt.pilot.empty()) engine::Trace::Annotate("game_active", "pilot", opt.pilot);

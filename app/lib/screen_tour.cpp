@@ -9,15 +9,12 @@
 #include "engine/random.hpp"
 #include "engine/time.hpp"
 #include "engine/ui/ui_button.hpp"
+#include "game/core/chapter_table.hpp"
 #include "game/persistence/data_manager.hpp"
 #include "game/persistence/player_stats_manager.hpp"
 #include "game/persistence/prepare_saves.hpp"
 
 namespace {
-
-const char* const kCities[5] = {"paris", "london", "sea", "maelstrom", "castle"};
-const char* const kLevelScenes[5] = {"LevelParis", "LevelLondon", "LevelSea", "LevelMaelstrom", "LevelCastle"};
-const char* const kBossScenes[5] = {"Orangutan", "Automata", "AnnabelLee", "Bestia", "Templario"};
 
 // A player well into the game: every chapter open, some awards and fish found.
 void Seasoned(PlayerStatsManager& stats) {
@@ -77,7 +74,7 @@ std::vector<ScreenVisit> MakeTour() {
   tour.push_back(Visit("levels_menu_first", "LevelsMenu"));
   tour.push_back(WithSaves(Visit("levels_menu_sea", "LevelsMenu", 2)));
   for (int c = 0; c < 5; ++c) {
-    const std::string city = kCities[c];
+    const std::string city = ChapterTable::Of(c).city;
     tour.push_back(WithSaves(Visit("introduction_" + city, "PlayChapter", c, 1)));
     tour.push_back(WithSaves(Visit("introduction_boss_" + city, "PlayChapter", c, 4)));
   }
@@ -89,17 +86,17 @@ std::vector<ScreenVisit> MakeTour() {
     tour.push_back(Frames(Visit(std::string("comic_") + comic, comic), 60));
   }
   tour.push_back(Frames(Visit("dialogues", "Dialogues"), 120));
-  for (int c = 0; c < 5; ++c) tour.push_back(WithSaves(Visit(std::string("story_end_") + kCities[c], "StoryEnd", c, 4)));
+  for (int c = 0; c < 5; ++c) tour.push_back(WithSaves(Visit("story_end_" + ChapterTable::Of(c).city, "StoryEnd", c, 4)));
   tour.push_back(WithSaves(Visit("thanks", "ThanksForPlaying", 4)));
   tour.push_back(Frames(Visit("loading", "Loading"), 1));
   tour.push_back(Frames(Visit("tutorial", "Tutorial"), 60));
   tour.push_back(Frames(Visit("tutorial_london", "Tutorial2", 1), 60));
   for (int c = 0; c < 5; ++c) {
-    tour.push_back(WithSaves(Flown(Visit(std::string("level_") + kCities[c], kLevelScenes[c], c), 480)));
+    tour.push_back(WithSaves(Flown(Visit("level_" + ChapterTable::Of(c).city, ChapterTable::Of(c).levelScene, c), 480)));
   }
   tour.push_back(WithSaves(Pressing(Frames(Visit("level_paused", "LevelParis"), 30), {"Pause"})));
   for (int c = 0; c < 5; ++c) {
-    tour.push_back(WithSaves(Flown(Visit(std::string("boss_") + kCities[c], kBossScenes[c], c, 4), 900)));
+    tour.push_back(WithSaves(Flown(Visit("boss_" + ChapterTable::Of(c).city, ChapterTable::Of(c).bossScene, c, 4), 900)));
   }
   return tour;
 }

@@ -9,6 +9,7 @@
 #include "engine/physics/box_collider_2d.hpp"
 #include "engine/physics/circle_collider_2d.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "game/core/chapter_table.hpp"
 #include "game/core/game_tags.hpp"
 #include "game/level/building_settings.hpp"
 #include "game/level/building_trap_settings.hpp"
@@ -44,15 +45,7 @@ constexpr float kTrapMargin = 0.45f;
 // Where the generator puts a trap's origin, from the building's left edge.
 constexpr float kTrapOriginX = 1;
 
-const char* ChapterArtName(Level chapter) {
-  switch (chapter) {
-    case Level::London: return "london";
-    case Level::Sea: return "sea";
-    case Level::Maelstrom: return "maelstrom";
-    case Level::Castle: return "castle";
-    default: return "paris";
-  }
-}
+const std::string& ChapterArtName(Level chapter) { return ChapterTable::Of(static_cast<int>(chapter)).city; }
 
 float RoofHeight(int heightClass) { return kArtHeights[heightClass] - kRoofBelowArtTop; }
 

@@ -26,6 +26,7 @@
 #include "game/bosses/fish_generator_for_bosses.hpp"
 #include "game/bosses/orangutan_controller.hpp"
 #include "game/bosses/templario_controller.hpp"
+#include "game/core/chapter_table.hpp"
 #include "game/core/game_tags.hpp"
 #include "game/core/tuning_file.hpp"
 #include "game/level/auto_off_item.hpp"
@@ -52,11 +53,6 @@ constexpr float kStreetTop = -4.7f;
 constexpr float kPixelsPerUnit = 720.0f / (2 * kHalfHeight);
 constexpr float CanvasY(float localY) { return 360.0f - localY * kPixelsPerUnit; }
 
-struct BossLook {
-  Level chapter;
-  const char* art;
-  const char* tint;  // the attack's glow
-};
 
 struct BossStage {
   LevelStage level;
@@ -109,25 +105,16 @@ std::shared_ptr<const engine::AnimatorController> PulseAnimation(const char* nam
   return c;
 }
 
-std::string StreetArt(Level chapter) {
-  switch (chapter) {
-    case Level::London: return "street_london";
-    case Level::Sea: return "street_sea";
-    case Level::Maelstrom: return "street_maelstrom";
-    case Level::Castle: return "street_castle";
-    default: return "street_paris";
-  }
-}
-
 Object& CameraChild(Object& camera, const std::string& name, Vec2 at) {
   Object& o = Object::Create(name, &camera.GetTransform());
   o.GetTransform().SetLocalPosition({at.x, at.y, kDepth});
   return o;
 }
 
-BossStage BuildBossStage(const BossLook& look) {
+BossStage BuildBossStage(Level chapter) {
+  const ChapterFacts& look = ChapterTable::Of(static_cast<int>(chapter));
   BossStage stage;
-  stage.level = BuildLevelStage(look.chapter, /*bossLevel=*/true);
+  stage.level = BuildLevelStage(chapter, /*bossLevel=*/true);
   Object& camera = *stage.level.camera;
 
   AssignBossItemPrefabs(stage.level.pools->AddComponent<ItemsPoolManagerForBosses>());
@@ -137,12 +124,14 @@ BossStage BuildBossStage(const BossLook& look) {
   ground.SetTag(GameTags::Building);
   ground.AddComponent<engine::BoxCollider2D>(Vec2{2 * kHalfWidth + 4, 1.0f});
   // The city's paving under a lit kerb, so the deadly edge reads.
-  ground.AddComponent<engine::SpriteRenderer>(StreetArt(look.chapter), Vec2{2 * kHalfWidth + 4, 1.0f}, -55);
+  ground.AddComponent<engine::SpriteRenderer>("street_" + look.city, Vec2{2 * kHalfWidth + 4, 1.0f}, -55);
 
   Object& boss = CameraChild(camera, "Boss", {kHalfWidth - 2.6f, 0.6f});
   boss.SetTag(GameTags::BossAnimator);
-  boss.AddComponent<engine::SpriteRenderer>(look.art, Vec2{5.5f, 5.5f}, -60).SetTint({1, 1, 1, 0.9f});
-  stage.bossAnimator = &boss.AddComponent<engine::Animator>(BossAnimation(look.art, Color::Hex(look.tint), Color::Hex("#b9a7ff")));
+  boss.AddComponent<engine::SpriteRenderer>(look.bossArt, Vec2{5.5f, 5.5f}, -60).SetTint({1, 1, 1, 0.9f});
+  // The attack glows in the chapter's light.
+  stage.bossAnimator =
+      &boss.AddComponent<engine::Animator>(BossAnimation(look.bossArt, Color::Hex(look.light.c_str()), Color::Hex("#b9a7ff")));
   stage.boss = &boss;
   Object& heart = CameraChild(camera, "BossHeart", {kHalfWidth - 2.6f, 0.2f});
   heart.AddComponent<engine::SpriteRenderer>("boss_heart", Vec2{0.7f, 0.7f}, -59);
@@ -354,29 +343,27 @@ void AddBestia(const BossStage& stage, const TuningFile& tuning) {
   boss.trapsByPartOfLevel = TrapsByPart(tuning, boss.trapsByPartOfLevel);
 }
 
-// Every boss scene is the same stage with its chapter's look; only the controller and what it
-// is wired to differ.
+// Every boss scene is the same stage with its chapter's look (the chapter table names the scene
+// and the boss's art); only the controller and what it is wired to differ.
 struct BossScene {
-  const char* name;
-  BossLook look;
+  Level chapter;
   void (*addBoss)(const BossStage& stage, const TuningFile& tuning);
 };
 
 constexpr BossScene kBossScenes[] = {
-    {"Orangutan", {Level::Paris, "boss_orangutan", "#f2c14e"}, AddOrangutan},
-    {"Automata", {Level::London, "boss_automata", "#e8d27a"}, AddAutomata},
-    {"AnnabelLee", {Level::Sea, "boss_annabel", "#cfe8f0"}, AddAnnabel},
-    {"Bestia", {Level::Maelstrom, "boss_bestia", "#b9a7ff"}, AddBestia},
-    {"Templario", {Level::Castle, "boss_templario", "#ffb067"}, AddTemplario},
+    {Level::Paris, AddOrangutan}, {Level::London, AddAutomata}, {Level::Sea, AddAnnabel},
+    {Level::Maelstrom, AddBestia}, {Level::Castle, AddTemplario},
 };
 
 }  // namespace
 
 void RegisterBossScenes() {
   for (const BossScene& scene : kBossScenes) {
-    // The file is read at each build, so an edit shows at the next load (F5 in a --dev run).
-    engine::SceneManager::Register(scene.name, [&scene] {
-      scene.addBoss(BuildBossStage(scene.look), TuningFile::Read("bosses.json").Section(scene.name));
+    const std::string& name = ChapterTable::Of(static_cast<int>(scene.chapter)).bossScene;
+    if (name.empty()) continue;
+    // The files are read at each build, so an edit shows at the next load (F5 in a --dev run).
+    engine::SceneManager::Register(name, [&scene, name] {
+      scene.addBoss(BuildBossStage(scene.chapter), TuningFile::Read("bosses.json").Section(name));
     });
   }
 }

@@ -18,12 +18,14 @@
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "game/core/chapter_table.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/pause_manager.hpp"
 #include "game/core/tutorial_hints.hpp"
 #include "game/core/tutorial_manager.hpp"
 #include "game/level/items_pool_manager.hpp"
 #include "game/level/level_buildings_generator.hpp"
+#include "game/persistence/player_stats_manager.hpp"
 #include "game/scenes/loading_endings.hpp"
 #include "game/scenes/loading_level.hpp"
 
@@ -31,10 +33,13 @@ using engine::Object;
 
 namespace {
 
-// A loading screen: the night backdrop, the game's figure bobbing and a "Loading..." line.
-Object& LoadingScreen(const char* backdrop) {
+// A loading screen: the backdrop in the current chapter's silhouette colour, the game's figure
+// bobbing and a "Loading..." line.
+Object& LoadingScreen() {
+  const PlayerStatsManager* stats = PlayerStatsManager::Instance();
+  const ChapterFacts& chapter = ChapterTable::Of(stats != nullptr ? stats->CurrentChapter() : 0);
   Object& canvas = ui_kit::Canvas("Canvas");
-  ui_kit::Image(canvas, "Backdrop", "white", {640, 360}, {1280, 720}, engine::Color::Hex(backdrop));
+  ui_kit::Image(canvas, "Backdrop", "white", {640, 360}, {1280, 720}, engine::Color::Hex(chapter.buildings.c_str()));
   auto& figure = ui_kit::Image(canvas, "Figure", "ombrel_fly_0", {640, 300}, {160, 160});
   auto bob = std::make_shared<engine::AnimatorController>("LoadingFigure");
   bob->AddState("Bob", 1.2f, /*loop=*/true)
@@ -46,12 +51,12 @@ Object& LoadingScreen(const char* backdrop) {
 }
 
 void BuildLoading() {
-  LoadingScreen("#1b1726");
+  LoadingScreen();
   Object::Create("LoadingLevel").AddComponent<LoadingLevel>();
 }
 
 void BuildLoadingStory() {
-  LoadingScreen("#120608");
+  LoadingScreen();
   Object::Create("LoadingEndings").AddComponent<LoadingEndings>();
 }
 

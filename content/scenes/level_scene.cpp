@@ -28,6 +28,7 @@
 #include "engine/ui/ui_text.hpp"
 #include "game/audio/gameplay_music_player.hpp"
 #include "game/audio/sound_manager.hpp"
+#include "game/core/chapter_table.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/level/items_pool_manager.hpp"
 #include "game/level/level_buildings_generator.hpp"
@@ -43,20 +44,6 @@ using engine::Vec3;
 
 namespace {
 
-struct ChapterLook {
-  Level chapter;
-  const char* scene;
-  const char* city;    // the art names' chapter part
-  const char* street;  // the buildings' colour
-};
-
-constexpr ChapterLook kChapters[] = {
-    {Level::Paris, "LevelParis", "paris", "#1b1726"},
-    {Level::London, "LevelLondon", "london", "#161b19"},
-    {Level::Sea, "LevelSea", "sea", "#0b141c"},
-    {Level::Maelstrom, "LevelMaelstrom", "maelstrom", "#0a0710"},
-    {Level::Castle, "LevelCastle", "castle", "#120608"},
-};
 
 // A full-screen fade that plays once its animator is enabled.
 Object& Fade(Object& canvas, const std::string& name, engine::Color color, float seconds) {
@@ -69,12 +56,12 @@ Object& Fade(Object& canvas, const std::string& name, engine::Color color, float
   return image.GetObject();
 }
 
-void BuildBackground(Object& camera, const ChapterLook& look, bool bossLevel) {
+void BuildBackground(Object& camera, const ChapterFacts& look, bool bossLevel) {
   const std::string city = look.city;
   // The street under the building row, in the buildings' own colour, so no skyline shows below it.
   Object& street = Object::Create("Street", &camera.GetTransform());
   street.GetTransform().SetLocalPosition({0, -5.2f, 5});
-  street.AddComponent<engine::SpriteRenderer>("white", Vec2{20.0f, 1.0f}, -70).SetTint(engine::Color::Hex(look.street));
+  street.AddComponent<engine::SpriteRenderer>("white", Vec2{20.0f, 1.0f}, -70).SetTint(engine::Color::Hex(look.buildings.c_str()));
   // The sky rides with the camera; the skylines slide slower than the street, the far one slowest.
   Object& sky = Object::Create("Sky", &camera.GetTransform());
   sky.GetTransform().SetLocalPosition({0, 0, 30});
@@ -93,8 +80,8 @@ void BuildBackground(Object& camera, const ChapterLook& look, bool bossLevel) {
   }
 }
 
-void BuildLevel(const ChapterLook& look) {
-  LevelStage stage = BuildLevelStage(look.chapter, /*bossLevel=*/false);
+void BuildLevel(Level chapter) {
+  LevelStage stage = BuildLevelStage(chapter, /*bossLevel=*/false);
 
   auto& itemPools = stage.pools->AddComponent<ItemsPoolManager>();
   AssignItemPrefabs(itemPools);
@@ -108,33 +95,25 @@ void BuildLevel(const ChapterLook& look) {
 
   Object& generators = Object::Create("Generators");
   auto& buildings = generators.AddComponent<LevelBuildingsGenerator>();
-  ConfigureBuildingsGenerator(buildings, look.chapter);
+  ConfigureBuildingsGenerator(buildings, chapter);
   auto& items = generators.AddComponent<LevelItemsGenerator>();
   AssignItemPrefabs(items);
   items.ombrelTransform = &stage.player->GetTransform();
   const PlayerStatsManager* stats = PlayerStatsManager::Instance();
-  ApplyDifficulty(DifficultyOf(look.chapter, stats != nullptr ? stats->CurrentLevelOfChapter() : 0), buildings, items);
-}
-
-const ChapterLook& LookOf(Level chapter) {
-  for (const ChapterLook& c : kChapters) {
-    if (c.chapter == chapter) return c;
-  }
-  return kChapters[0];
+  ApplyDifficulty(DifficultyOf(chapter, stats != nullptr ? stats->CurrentLevelOfChapter() : 0), buildings, items);
 }
 
 }  // namespace
 
 LevelStage BuildLevelStage(Level chapter, bool bossLevel) {
-  const ChapterLook& look = LookOf(chapter);
+  const ChapterFacts& look = ChapterTable::Of(static_cast<int>(chapter));
   LevelStage stage;
   // Services first: the sound manager runs before everything else in the scene.
   Object& services = Object::Create("Services");
   services.AddComponent<SoundManager>();
   services.AddComponent<GameSceneManager>();
   auto& music = services.AddComponent<GameplayMusicPlayer>();
-  const int chapterNumber = static_cast<int>(look.chapter);
-  music.bossesSounds.push_back(MakeSound(bossLevel ? BossMusicName(chapterNumber) : ChapterMusicName(chapterNumber)));
+  music.bossesSounds.push_back(MakeSound(bossLevel ? look.bossMusic : look.music));
   stage.music = &music;
   stage.services = &services;
 
@@ -175,15 +154,11 @@ LevelStage BuildLevelStage(Level chapter, bool bossLevel) {
   return stage;
 }
 
-const char* LevelSceneName(Level chapter) {
-  for (const ChapterLook& c : kChapters) {
-    if (c.chapter == chapter) return c.scene;
-  }
-  return kChapters[0].scene;
-}
+const std::string& LevelSceneName(Level chapter) { return ChapterTable::Of(static_cast<int>(chapter)).levelScene; }
 
 void RegisterLevelScenes() {
-  for (const ChapterLook& c : kChapters) {
-    engine::SceneManager::Register(c.scene, [c] { BuildLevel(c); });
+  for (int c = 0; c < ChapterTable::kChapters; ++c) {
+    const std::string& name = ChapterTable::Of(c).levelScene;
+    if (!name.empty()) engine::SceneManager::Register(name, [c] { BuildLevel(static_cast<Level>(c)); });
   }
 }

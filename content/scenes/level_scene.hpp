@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "game/level/level.hpp"
 
 namespace engine {
@@ -32,5 +34,5 @@ LevelStage BuildLevelStage(Level chapter, bool bossLevel);
 // The five level scenes ("LevelParis" .. "LevelCastle"): one builder, chapter settings apart.
 void RegisterLevelScenes();
 
-// The scene name of a chapter's ordinary levels.
-const char* LevelSceneName(Level chapter);
+// The scene name of a chapter's ordinary levels (from the chapter table).
+const std::string& LevelSceneName(Level chapter);

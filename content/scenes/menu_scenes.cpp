@@ -18,6 +18,7 @@
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "game/audio/sound_manager.hpp"
+#include "game/core/chapter_table.hpp"
 #include "game/persistence/default_data_generator.hpp"
 #include "game/persistence/player_settings_manager.hpp"
 #include "game/persistence/player_stats_manager.hpp"
@@ -39,8 +40,8 @@ using engine::Vec2;
 
 namespace {
 
-const char* const kChapterArt[5] = {"chapter_paris", "chapter_london", "chapter_sea", "chapter_maelstrom",
-                                    "chapter_castle"};
+// A chapter's picture, "chapter_<city>".
+std::string ChapterArt(int chapter) { return "chapter_" + ChapterTable::Of(chapter).city; }
 const Color kNight = Color::Hex("#1b1726");
 const Color kGold = Color::Hex("#f2c14e");
 const Color kDim = Color{0, 0, 0, 0.6f};
@@ -246,7 +247,7 @@ void BuildChapterColumn(Object& canvas, ChapterManager& chapters, MenuExtras& ex
   for (int c = 0; c < 5; ++c) {
     const Vec2 at{185, 130.0f + 100.0f * static_cast<float>(c)};
     const std::string n = std::to_string(c);
-    auto& button = LabelledButton(canvas, "ChapterButton" + n, at, {350, 86}, "Chapter_title0" + n,
+    auto& button = LabelledButton(canvas, "ChapterButton" + n, at, {350, 86}, ChapterTable::Of(c).nameKey,
                                   [m, c] { m->SetCurrentChapter(c); }, 28);
     // The title keeps the stamp's left end free for the padlock of a locked chapter, and wraps
     // onto two lines where it is long.
@@ -271,8 +272,8 @@ void BuildChapterColumn(Object& canvas, ChapterManager& chapters, MenuExtras& ex
 void BuildLevelsPanel(Object& canvas, LevelsManager& levels) {
   LevelsManager* m = &levels;
   ui_kit::Panel(canvas, "Panel", {820, 360}, {880, 690});
-  for (int c = 0; c < 5; ++c) levels.chaptersImages[static_cast<size_t>(c)] = kChapterArt[c];
-  levels.chapterImage = &ui_kit::Image(canvas, "ChapterImage", kChapterArt[0], {585, 190}, {300, 169});
+  for (int c = 0; c < 5; ++c) levels.chaptersImages[static_cast<size_t>(c)] = ChapterArt(c);
+  levels.chapterImage = &ui_kit::Image(canvas, "ChapterImage", ChapterArt(0), {585, 190}, {300, 169});
   levels.chapterTitleText = &ui_kit::Text(canvas, "ChapterTitle", {980, 125}, {440, 60}, 36);
   levels.chapterDescriptionText = &ui_kit::Text(canvas, "ChapterDescription", {980, 245}, {450, 170}, 28);
 
@@ -335,7 +336,7 @@ void BuildStoryEnd() {
   auto& story = Object::Create("StoryEndManager").AddComponent<StoryEndManager>();
   for (int c = 0; c < 5; ++c) {
     story.chapterImages[static_cast<size_t>(c)] =
-        &ui_kit::Image(canvas, "ChapterImage" + std::to_string(c), kChapterArt[c], {318, 360}, {576, 324}).GetObject();
+        &ui_kit::Image(canvas, "ChapterImage" + std::to_string(c), ChapterArt(c), {318, 360}, {576, 324}).GetObject();
   }
   ui_kit::Panel(canvas, "Panel", {935, 360}, {620, 660});
   ui_kit::Text(canvas, "StoryEndTitle", {935, 110}, {520, 50}, 30, "UI_StoryEnd");

@@ -11,6 +11,7 @@
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "game/audio/sound_manager.hpp"
+#include "game/core/chapter_table.hpp"
 #include "game/persistence/default_data_generator.hpp"
 #include "game/persistence/player_stats_manager.hpp"
 #include "game/scenes/game_scene_manager.hpp"
@@ -23,9 +24,8 @@ using engine::Object;
 
 namespace {
 
-const char* const kChapterArt[5] = {"chapter_paris", "chapter_london", "chapter_sea", "chapter_maelstrom",
-                                    "chapter_castle"};
-const char* const kBossArt[5] = {"boss_orangutan", "boss_automata", "boss_annabel", "boss_bestia", "boss_templario"};
+// A chapter's picture, "chapter_<city>".
+std::string ChapterArt(int chapter) { return "chapter_" + ChapterTable::Of(chapter).city; }
 
 // The services every screen carries.
 void ScreenServices() {
@@ -39,7 +39,7 @@ std::array<Object*, 5> ChapterPictures(Object& canvas, engine::Vec2 center, engi
   std::array<Object*, 5> pictures{};
   for (int c = 0; c < 5; ++c) {
     pictures[static_cast<size_t>(c)] =
-        &ui_kit::Image(canvas, std::string("ChapterImage") + std::to_string(c), kChapterArt[c], center, size).GetObject();
+        &ui_kit::Image(canvas, std::string("ChapterImage") + std::to_string(c), ChapterArt(c), center, size).GetObject();
   }
   return pictures;
 }
@@ -91,7 +91,7 @@ void BuildPlayChapter() {
   Object& boss = ui_kit::Group(canvas, "FinalBoss");
   const int chapter = ShownChapter();
   ui_kit::Text(boss, "BossTitle", {kPanelX, kCaptionY}, {600, 50}, 34, "UI_BossLevel");
-  ui_kit::Image(boss, "BossPicture", kBossArt[chapter], {kPanelX, 360}, {150, 150});
+  ui_kit::Image(boss, "BossPicture", ChapterTable::Of(chapter).bossArt, {kPanelX, 360}, {150, 150});
   ui_kit::Text(boss, "BossName", {kPanelX, 465}, {600, 56}, 40, "UI_BossName" + std::to_string(chapter));
   ui_kit::Text(boss, "BossGoal", {kPanelX, 530}, {600, 72}, 28, "UI_BossGoal");
   manager.normalLevelContainer = &normal;

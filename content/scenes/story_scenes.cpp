@@ -25,6 +25,7 @@
 #include "game/analytics/analytics_manager.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/audio/sound_player.hpp"
+#include "game/core/chapter_table.hpp"
 #include "game/core/collision_type.hpp"
 #include "game/core/game_tags.hpp"
 #include "game/persistence/player_stats_manager.hpp"
@@ -41,8 +42,6 @@ using engine::Vec2;
 namespace {
 
 const engine::Color kNight = engine::Color::Hex("#1b1726");
-const char* const kCity[5] = {"paris", "london", "sea", "maelstrom", "castle"};
-const char* const kSky[5] = {"#2b1e3f", "#2f3a36", "#0f2438", "#1d1230", "#2a0d12"};
 
 void ScreenServices() {
   Object& services = Object::Create("Services");
@@ -238,7 +237,7 @@ void BuildComic(const ComicBook& book) {
   Object& cameraObject = Object::Create("Main Camera");
   cameraObject.SetTag(GameTags::MainCamera);
   cameraObject.GetTransform().SetPosition({0, 0, -10});
-  cameraObject.AddComponent<engine::Camera>(5.0f).SetBackgroundColor(engine::Color::Hex(kSky[book.chapter]));
+  cameraObject.AddComponent<engine::Camera>(5.0f).SetBackgroundColor(engine::Color::Hex(ChapterTable::Of(book.chapter).skyTop.c_str()));
 
   // The window the panels pass through, centred on the view.
   Object& viewer = Object::Create("ComicsManager");
@@ -347,7 +346,7 @@ void BuildDialogues() {
   const int chapter = CurrentChapter();
 
   Object& canvas = ui_kit::Canvas("Canvas");
-  ui_kit::Image(canvas, "Backdrop", std::string("sky_") + kCity[chapter], {640, 360}, {1280, 720});
+  ui_kit::Image(canvas, "Backdrop", "sky_" + ChapterTable::Of(chapter).city, {640, 360}, {1280, 720});
   ui_kit::Image(canvas, "Ombrel", "ombrel_fly_0", {300, 470}, {240, 240});
   Object& exclamation = ui_kit::Image(canvas, "OmbrelExclamation", "dialogue_exclamation", {320, 300}, {70, 110}).GetObject();
   exclamation.SetActive(false);

@@ -15,6 +15,7 @@
 #include "engine/audio/audio_clips.hpp"
 #include "engine/files.hpp"
 #include "engine/log.hpp"
+#include "game/core/chapter_table.hpp"
 
 namespace {
 
@@ -190,8 +191,11 @@ bool IsWarningSound(const std::string& name) {
 }
 
 std::string ChapterMusicName(int chapter) {
-  static const char* names[] = {"music_paris", "music_london", "music_sea", "music_maelstrom", "music_castle"};
-  return chapter >= 0 && chapter < 5 ? names[chapter] : "music_menu";
+  // Outside the chapters, the menus' theme, answered before the table is touched: the sound
+  // loader's thread asks for it, and the table is the main thread's.
+  if (chapter < 0 || chapter >= ChapterTable::kChapters) return "music_menu";
+  const std::string& music = ChapterTable::Of(chapter).music;
+  return music.empty() ? "music_menu" : music;
 }
 
 void UseSoundProvider(engine::AudioClips::Provider provider) {
@@ -219,5 +223,7 @@ std::vector<float> SynthesiseSound(const std::string& name) {
 }
 
 std::string BossMusicName(int chapter) {
-  return chapter >= 0 && chapter < 5 ? ChapterMusicName(chapter) + "_boss" : "music_menu";
+  if (chapter < 0 || chapter >= ChapterTable::kChapters) return "music_menu";
+  const std::string& music = ChapterTable::Of(chapter).bossMusic;
+  return music.empty() ? "music_menu" : music;
 }

@@ -93,6 +93,25 @@ TuningFile TuningFile::Section(std::string_view key) const {
   return section;
 }
 
+std::vector<TuningFile> TuningFile::Entries(std::string_view key, size_t count) const {
+  const nlohmann::json* list = Find(key);
+  if (list != nullptr && (!list->is_array() || list->size() != count)) {
+    Fail(key, "must be a list of " + std::to_string(count) + " entries; the built-in values are used");
+    list = nullptr;
+  }
+  std::vector<TuningFile> entries;
+  for (size_t i = 0; i < count; ++i) {
+    const std::string name = std::string(key) + "[" + std::to_string(i) + "]";
+    const nlohmann::json* entry = list != nullptr ? &(*list)[i] : nullptr;
+    if (entry != nullptr && !entry->is_object()) {
+      Fail(name, "must be an object of keys; the built-in values are used");
+      entry = nullptr;
+    }
+    entries.push_back(TuningFile(state_, entry, KeyName(name) + "."));
+  }
+  return entries;
+}
+
 float TuningFile::Number(std::string_view key, float fallback, float min, float max) const {
   const nlohmann::json* v = Find(key);
   if (v == nullptr) return fallback;

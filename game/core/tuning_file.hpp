@@ -28,6 +28,9 @@ class TuningFile {
   bool Loaded() const { return state_->loaded; }
   // The keys under `key`, an object; its keys are named "key.inner" in errors.
   TuningFile Section(std::string_view key) const;
+  // The `count` objects of the list under `key`, named "key[i].inner" in errors. A list of
+  // another length, or an entry that is not an object, is an error and reads as the built-ins.
+  std::vector<TuningFile> Entries(std::string_view key, size_t count) const;
 
   float Number(std::string_view key, float fallback, float min, float max) const;
   // The same, for a value whose built-in lives with its component: nothing when the file has none.

@@ -5,31 +5,20 @@
 
 #include "engine/engine.hpp"
 #include "engine/scene_manager.hpp"
+#include "game/core/chapter_table.hpp"
 #include "game/persistence/player_stats_manager.hpp"
 
 namespace {
-
-struct ChapterScenes {
-  const char* level;
-  const char* boss;
-};
-
-constexpr std::array<ChapterScenes, 5> kChapterScenes{{
-    {"LevelParis", "Orangutan"},
-    {"LevelLondon", "Automata"},
-    {"LevelSea", "AnnabelLee"},
-    {"LevelMaelstrom", "Bestia"},
-    {"LevelCastle", "Templario"},
-}};
 
 constexpr int kBossLevel = 4;
 
 }  // namespace
 
 std::string LoadingLevel::GetLevelNameToLoad(int currentChapter, int currentLevelOfChapter) {
-  if (currentChapter < 0 || currentChapter >= static_cast<int>(kChapterScenes.size())) return "LevelParis";
-  const ChapterScenes& scenes = kChapterScenes[static_cast<size_t>(currentChapter)];
-  return currentLevelOfChapter == kBossLevel ? scenes.boss : scenes.level;
+  // A chapter outside the game plays the first chapter's levels.
+  if (currentChapter < 0 || currentChapter >= ChapterTable::kChapters) return ChapterTable::Of(0).levelScene;
+  const ChapterFacts& scenes = ChapterTable::Of(currentChapter);
+  return currentLevelOfChapter == kBossLevel ? scenes.bossScene : scenes.levelScene;
 }
 
 std::string LoadingLevel::GetLevelNameToLoad(int currentChapter) {
@@ -39,7 +28,7 @@ std::string LoadingLevel::GetLevelNameToLoad(int currentChapter) {
 
 std::string LoadingLevel::ChooseSceneToLoad() {
   PlayerStatsManager* stats = PlayerStatsManager::Instance();
-  if (stats == nullptr) return "LevelParis";
+  if (stats == nullptr) return ChapterTable::Of(0).levelScene;
   const int chapter = stats->CurrentChapter();
   if (chapter == 0 && !stats->IsTutorial1Completed()) {
     stats->SetTutorial1Completed();

@@ -17,6 +17,8 @@
 #include "engine/log.hpp"
 #include "engine/time.hpp"
 #include "game/bosses/orangutan_controller.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "game/core/chapter_table.hpp"
 #include "game/core/tuning_file.hpp"
 #include "game/persistence/player_stats_manager.hpp"
 #include "game/persistence/prepare_saves.hpp"
@@ -38,10 +40,12 @@ class DevSceneReloaderTest : public GameRunFixture {
       fs::copy_file(entry.path(), tuning.Path() / entry.path().filename());
     }
     TuningFile::SetFolder(tuning.Path());
+    ChapterTable::Reload();
     bosses = tuning.Path() / "bosses.json";
   }
   void TearDown() override {
     TuningFile::SetFolder({});
+    ChapterTable::Reload();
     GameRunFixture::TearDown();
   }
 
@@ -92,6 +96,37 @@ TEST_F(DevSceneReloaderTest, F5RebuildsTheSceneWithTheEditedAttackDelay) {
   ASSERT_NE(after, nullptr);
   EXPECT_TRUE(engine::Log::Contains("tuning/bosses.json: \"Orangutan.attackDelaySeconds\" is -3, must be a number from"));
   EXPECT_FLOAT_EQ(after->spawnAfterEffectsDelay.seconds, 1.25f);
+}
+
+TEST_F(DevSceneReloaderTest, F5RebuildsALevelInTheEditedChapterColour) {
+  ResetSaveSingletons();
+  engine::Engine world;
+  PrepareSavesAtStartup();
+  engine::HeadlessBackend backend(world);
+  DevSceneReloader::Install();
+  ASSERT_TRUE(world.LoadSceneNow("LevelParis"));
+  backend.Step();
+  const auto streetTint = [] {
+    engine::Object* street = engine::Find::ByName("Street");
+    EXPECT_NE(street, nullptr);
+    return street != nullptr ? street->GetComponent<engine::SpriteRenderer>()->Tint() : engine::Color{};
+  };
+  std::ifstream in(tuning.Path() / "chapters.json");
+  nlohmann::json table = nlohmann::json::parse(in);
+  in.close();
+  const engine::Color shipped =
+      engine::Color::Hex(table["chapters"][0]["palette"]["buildings"].get<std::string>().c_str());
+  EXPECT_NEAR(streetTint().r, shipped.r, 1e-3);
+  EXPECT_NEAR(streetTint().b, shipped.b, 1e-3);
+  table["chapters"][0]["palette"]["buildings"] = "#ff8000";
+  std::ofstream(tuning.Path() / "chapters.json") << table.dump(2);
+  engine::Input::PressReload();
+  backend.Step(2);
+  EXPECT_EQ(world.ActiveSceneName(), "LevelParis");
+  const engine::Color after = streetTint();
+  EXPECT_NEAR(after.r, 1.0f, 1e-3);
+  EXPECT_NEAR(after.g, 0x80 / 255.0f, 1e-3);
+  EXPECT_NEAR(after.b, 0.0f, 1e-3);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #ifdef OMBREL_TESTS_HAVE_GAME
 #include "content/sound/game_sounds.hpp"
 #include "content/sound/sound_loader.hpp"
+#include "game/core/chapter_table.hpp"
 #include "game/core/tuning_file.hpp"
 #include "game/persistence/data_manager.hpp"
 #include "game/persistence/player_stats_manager.hpp"
@@ -89,5 +90,6 @@ void ResetProcessState() {
   StopGameSounds();
   ForgetGameSounds();
   TuningFile::SetFolder({});
+  ChapterTable::Reload();
 #endif
 }

@@ -1,11 +1,13 @@
-CHAPTERS = ['paris', 'london', 'sea', 'maelstrom', 'castle']
-PAL = {
-    'paris':     dict(sky0='#2b1e3f', sky1='#5a3d6b', bld='#1b1726', light='#f2c14e'),
-    'london':    dict(sky0='#2f3a36', sky1='#56665e', bld='#161b19', light='#e8d27a'),
-    'sea':       dict(sky0='#0f2438', sky1='#1f4a66', bld='#0b141c', light='#cfe8f0'),
-    'maelstrom': dict(sky0='#1d1230', sky1='#3c2356', bld='#0a0710', light='#b9a7ff'),
-    'castle':    dict(sky0='#2a0d12', sky1='#5c1a24', bld='#120608', light='#ffb067'),
-}
+import json as _json
+import os as _os
+
+# The chapters and their palettes come from the game's chapter table, the one place they are written.
+_TABLE = _os.path.join(_os.path.dirname(_os.path.abspath(__file__)), '..', '..', 'content', 'tuning', 'chapters.json')
+with open(_TABLE, encoding='utf-8') as _f:
+    _CHAPTERS = _json.load(_f)['chapters']
+CHAPTERS = [c['city'] for c in _CHAPTERS]
+PAL = {c['city']: dict(sky0=c['palette']['skyTop'], sky1=c['palette']['skyBottom'],
+                       bld=c['palette']['buildings'], light=c['palette']['light']) for c in _CHAPTERS}
 
 def hx(c):
     c = c.lstrip('#')
