@@ -8,6 +8,7 @@
 
 #include "content/prefabs/building_prefabs.hpp"
 #include "content/prefabs/player_prefabs.hpp"
+#include "content/scenes/level_difficulty.hpp"
 #include "content/scenes/level_scene.hpp"
 #include "content/scenes/ui_kit.hpp"
 #include "content/sound/game_sounds.hpp"
@@ -23,6 +24,7 @@
 #include "game/core/pause_manager.hpp"
 #include "game/core/tutorial_hints.hpp"
 #include "game/core/tutorial_manager.hpp"
+#include "game/core/tuning_file.hpp"
 #include "game/level/items_pool_manager.hpp"
 #include "game/level/level_buildings_generator.hpp"
 #include "game/persistence/player_stats_manager.hpp"
@@ -102,6 +104,7 @@ void BuildTutorial(const TutorialPlan& plan) {
   Object& generators = Object::Create("Generators");
   auto& buildings = generators.AddComponent<LevelBuildingsGenerator>();
   ConfigureBuildingsGenerator(buildings, plan.chapter);
+  TuneBuildingsGenerator(TuningFile::Read("levels.json").Section("buildings"), buildings);
   if (!plan.hazards) {
     buildings.lowBuildingsTrapProbability = 0;
     buildings.mediumBuildingsTrapProbability = 0;

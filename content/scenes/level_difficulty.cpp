@@ -1,37 +1,78 @@
 #include "content/scenes/level_difficulty.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
+#include <string>
 
+#include "game/core/tuning_file.hpp"
 #include "game/level/level_items_generator.hpp"
 
 namespace {
+
+constexpr int kChapters = 5;
+constexpr int kSteps = kChapters * 4 - 1;  // from Paris I to the Castle's level IV
+
 int Lerp(int from, int to, float t) { return static_cast<int>(std::lround(from + (to - from) * t)); }
+
+// One end of the range of levels. What the file cannot give stays the generators' own.
+struct End {
+  std::array<std::int32_t, 3> traps;
+  std::array<std::int32_t, 3> toxics;
+  std::int32_t mines;
+  std::array<float, 3> cells;
+};
+
+End ReadEnd(const TuningFile& end) {
+  const LevelDifficulty own;
+  End e;
+  e.traps = end.Wholes<3>("trapProbability", {own.trapProbability[0], own.trapProbability[1], own.trapProbability[2]}, 0, 100);
+  e.toxics =
+      end.Wholes<3>("toxicProbability", {own.toxicProbability[0], own.toxicProbability[1], own.toxicProbability[2]}, 0, 100);
+  // 0 would mean no mine at all, which the chapters' first levels already have by rule.
+  e.mines = end.Whole("mineFrequencyByLetters", own.mineFrequencyByLetters, 1, 50);
+  // Letters closer than two units would overlap.
+  e.cells = end.Numbers<3>("cellsDistance", {own.cellsDistance[0], own.cellsDistance[1], own.cellsDistance[2]}, 2, 80);
+  return e;
+}
+
 }  // namespace
 
-LevelDifficulty DifficultyOf(Level chapter, int levelOfChapter) {
-  const int c = std::clamp(static_cast<int>(chapter), 0, 4);
+LevelDifficulty DifficultyOf(const TuningFile& difficulty, Level chapter, int levelOfChapter) {
+  const int c = std::clamp(static_cast<int>(chapter), 0, kChapters - 1);
   const int l = std::clamp(levelOfChapter, 0, 3);
-  // 0 for Paris I .. 1 for the Castle's level IV, in twenty even steps.
-  const float t = static_cast<float>(c * 4 + l) / 19.0f;
+  const float t = static_cast<float>(c * 4 + l) / static_cast<float>(kSteps);
   LevelDifficulty d;
-  // The first chapter teaches: each needed letter comes three times, with as many fillers.
-  if (c == 0) {
-    d.wordLetterCopies = 3;
-    d.levelLettersMultiplier = 4;
+  const LevelDifficulty& own = d;
+  std::array<std::int32_t, kChapters> copies{};
+  std::array<std::int32_t, kChapters> letters{};
+  copies.fill(own.wordLetterCopies);
+  letters.fill(own.levelLettersMultiplier);
+  copies = difficulty.Wholes<kChapters>("wordLetterCopiesByChapter", copies, 1, 6);
+  letters = difficulty.Wholes<kChapters>("levelLettersMultiplierByChapter", letters, 1, 8);
+  if (letters[c] >= copies[c]) {
+    d.wordLetterCopies = copies[c];
+    d.levelLettersMultiplier = letters[c];
+  } else {
+    difficulty.Reject("levelLettersMultiplierByChapter[" + std::to_string(c) + "]",
+                      "is below wordLetterCopiesByChapter[" + std::to_string(c) +
+                          "]: the word's copies must fit among the level's letters; the generators' own are used");
   }
-  const int fullTraps[3] = {40, 25, 15};
-  for (int k = 0; k < 3; ++k) {
-    d.trapProbability[k] = Lerp(fullTraps[k] / 2, fullTraps[k], t);
-    d.toxicProbability[k] = Lerp(5, 10, t);
+  const End easiest = ReadEnd(difficulty.Section("easiest"));
+  const End hardest = ReadEnd(difficulty.Section("hardest"));
+  for (size_t k = 0; k < 3; ++k) {
+    d.trapProbability[k] = Lerp(easiest.traps[k], hardest.traps[k], t);
+    d.toxicProbability[k] = Lerp(easiest.toxics[k], hardest.toxics[k], t);
+    // Closer letters leave less time to climb or dive from one to the next.
+    d.cellsDistance[k] = easiest.cells[k] + (hardest.cells[k] - easiest.cells[k]) * t;
   }
-  d.mineFrequencyByLetters = Lerp(10, 5, t);
-  // Closer letters leave less time to climb or dive from one to the next.
-  const float fullCells[3] = {12, 24, 36};
-  const float lastCells[3] = {8, 16, 28};
-  for (int k = 0; k < 3; ++k) d.cellsDistance[k] = fullCells[k] + (lastCells[k] - fullCells[k]) * t;
+  d.mineFrequencyByLetters = Lerp(easiest.mines, hardest.mines, t);
   return d;
+}
+
+LevelDifficulty DifficultyOf(Level chapter, int levelOfChapter) {
+  return DifficultyOf(TuningFile::Read("levels.json").Section("difficulty"), chapter, levelOfChapter);
 }
 
 void ApplyDifficulty(const LevelDifficulty& d, LevelBuildingsGenerator& buildings, LevelItemsGenerator& items) {
@@ -45,4 +86,37 @@ void ApplyDifficulty(const LevelDifficulty& d, LevelBuildingsGenerator& building
   buildings.lowBuildingsToxicItemsProbability = d.toxicProbability[0];
   buildings.mediumBuildingsToxicItemsProbability = d.toxicProbability[1];
   buildings.highBuildingsToxicItemsProbability = d.toxicProbability[2];
+}
+
+void TuneBuildingsGenerator(const TuningFile& buildings, LevelBuildingsGenerator& g) {
+  g.firstBuildingPositionX = buildings.Number("firstBuildingPositionX", g.firstBuildingPositionX, -10, 0);
+  // The opening's two runs may both be low buildings, and a class has twelve clones (six
+  // templates, two each): more than six a run and the second would take back one in view.
+  g.initialLowBuildings = buildings.Whole("initialLowBuildings", g.initialLowBuildings, 3, 6);
+  // A run comes every 2.5 s; runs shorter than two buildings on average fall behind the camera,
+  // and runs longer than eight take back clones of their class still in view.
+  const int fewest = buildings.Whole("minConsecutiveForATypeOfBuildings", g.minConsecutiveForATypeOfBuildings, 2, 6);
+  const int longest = buildings.Whole("maxConsecutiveForATypeOfBuildings", g.maxConsecutiveForATypeOfBuildings, 2, 8);
+  if (fewest > longest) {
+    buildings.Reject("minConsecutiveForATypeOfBuildings",
+                     "is above maxConsecutiveForATypeOfBuildings; the generator's own are used");
+    return;
+  }
+  g.minConsecutiveForATypeOfBuildings = fewest;
+  g.maxConsecutiveForATypeOfBuildings = longest;
+}
+
+void TuneItemsGenerator(const TuningFile& items, LevelItemsGenerator& g) {
+  g.percentOfLevelToSpawnRedDead = items.Whole("percentOfLevelToSpawnRedDead", g.percentOfLevelToSpawnRedDead, 0, 100);
+  // 0: none of them in the level.
+  g.laudanoFrequencyByLetters = items.Whole("laudanoFrequencyByLetters", g.laudanoFrequencyByLetters, 0, 50);
+  g.inkFrequencyByLetters = items.Whole("inkFrequencyByLetters", g.inkFrequencyByLetters, 0, 50);
+}
+
+void TuneLevelGenerators(Level chapter, int levelOfChapter, LevelBuildingsGenerator& buildings,
+                         LevelItemsGenerator& items) {
+  const TuningFile levels = TuningFile::Read("levels.json");
+  TuneBuildingsGenerator(levels.Section("buildings"), buildings);
+  TuneItemsGenerator(levels.Section("items"), items);
+  ApplyDifficulty(DifficultyOf(levels.Section("difficulty"), chapter, levelOfChapter), buildings, items);
 }

@@ -100,7 +100,8 @@ void BuildLevel(Level chapter) {
   AssignItemPrefabs(items);
   items.ombrelTransform = &stage.player->GetTransform();
   const PlayerStatsManager* stats = PlayerStatsManager::Instance();
-  ApplyDifficulty(DifficultyOf(chapter, stats != nullptr ? stats->CurrentLevelOfChapter() : 0), buildings, items);
+  // content/tuning/levels.json, read at each build, so an edit shows at the next load (F5 in a --dev run).
+  TuneLevelGenerators(chapter, stats != nullptr ? stats->CurrentLevelOfChapter() : 0, buildings, items);
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "game/persistence/player_stats_manager.hpp"
 #include "game/persistence/prepare_saves.hpp"
 #include "tests/app/game_run_fixture.hpp"
+#include "tests/game/support/editable_tuning.hpp"
 
 namespace {
 
@@ -30,30 +31,10 @@ namespace fs = std::filesystem;
 
 class DevSceneReloaderTest : public GameRunFixture {
  protected:
-  TempDir tuning;
-  fs::path bosses;
+  EditableTuning tuning;
 
-  void SetUp() override {
-    GameRunFixture::SetUp();
-    // The shipped files, copied where the test may edit them.
-    for (const auto& entry : fs::directory_iterator(fs::path(OMBREL_SOURCE_CONTENT_DIR) / "tuning")) {
-      fs::copy_file(entry.path(), tuning.Path() / entry.path().filename());
-    }
-    TuningFile::SetFolder(tuning.Path());
-    ChapterTable::Reload();
-    bosses = tuning.Path() / "bosses.json";
-  }
-  void TearDown() override {
-    TuningFile::SetFolder({});
-    ChapterTable::Reload();
-    GameRunFixture::TearDown();
-  }
-
-  nlohmann::json Bosses() const {
-    std::ifstream in(bosses);
-    return nlohmann::json::parse(in);
-  }
-  void SetBosses(const nlohmann::json& j) const { std::ofstream(bosses) << j.dump(2); }
+  nlohmann::json Bosses() const { return tuning.Read("bosses.json"); }
+  void SetBosses(const nlohmann::json& j) const { tuning.Write("bosses.json", j); }
 };
 
 TEST_F(DevSceneReloaderTest, F5RebuildsTheSceneWithTheEditedAttackDelay) {
@@ -111,15 +92,13 @@ TEST_F(DevSceneReloaderTest, F5RebuildsALevelInTheEditedChapterColour) {
     EXPECT_NE(street, nullptr);
     return street != nullptr ? street->GetComponent<engine::SpriteRenderer>()->Tint() : engine::Color{};
   };
-  std::ifstream in(tuning.Path() / "chapters.json");
-  nlohmann::json table = nlohmann::json::parse(in);
-  in.close();
+  nlohmann::json table = tuning.Read("chapters.json");
   const engine::Color shipped =
       engine::Color::Hex(table["chapters"][0]["palette"]["buildings"].get<std::string>().c_str());
   EXPECT_NEAR(streetTint().r, shipped.r, 1e-3);
   EXPECT_NEAR(streetTint().b, shipped.b, 1e-3);
   table["chapters"][0]["palette"]["buildings"] = "#ff8000";
-  std::ofstream(tuning.Path() / "chapters.json") << table.dump(2);
+  tuning.Write("chapters.json", table);
   engine::Input::PressReload();
   backend.Step(2);
   EXPECT_EQ(world.ActiveSceneName(), "LevelParis");

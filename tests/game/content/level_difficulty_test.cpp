@@ -1,9 +1,20 @@
 // The levels grow harder one step at a time, from Paris I to the Castle's last level, which
-// plays at the generators' own rates.
+// plays at the generators' own rates; the numbers come from content/tuning/levels.json.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
 #include "content/scenes/level_difficulty.hpp"
+#include "content/scenes/scenes.hpp"
+#include "engine/audio/audio_mixer.hpp"
+#include "engine/log.hpp"
+#include "game/core/tuning_file.hpp"
 #include "game/level/level_items_generator.hpp"
+#include "tests/game/support/editable_tuning.hpp"
+#include "tests/game/support/game_data_fixture.hpp"
 
 namespace {
 
@@ -47,6 +58,106 @@ TEST(LevelDifficultyTest, AppliesToBothGenerators) {
   EXPECT_EQ(buildings.highBuildingsToxicItemsProbability, first.toxicProbability[2]);
   ASSERT_EQ(items.cellsDistance.size(), 3u);
   EXPECT_FLOAT_EQ(items.cellsDistance[0], 12.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// levels.json edited as a designer would: the next build of a level shows it, and a slip is
+// named with its key and range while the generators keep their own value.
+class LevelTuningTest : public GameDataFixture {
+ protected:
+  EditableTuning tuning;
+  void SetUp() override {
+    GameDataFixture::SetUp();
+    engine::AudioMixer::Global().Reset();
+    RegisterScenes();
+  }
+  void TearDown() override {
+    GameDataFixture::TearDown();
+    engine::AudioMixer::Global().Reset();
+  }
+};
+
+TEST_F(LevelTuningTest, TheNextBuildOfALevelTakesTheEditedNumbers) {
+  nlohmann::json levels = tuning.Read("levels.json");
+  levels["difficulty"]["hardest"]["trapProbability"] = {60, 50, 45};
+  levels["difficulty"]["levelLettersMultiplierByChapter"][4] = 5;
+  levels["buildings"]["maxConsecutiveForATypeOfBuildings"] = 7;
+  levels["items"]["laudanoFrequencyByLetters"] = 4;
+  tuning.Write("levels.json", levels);
+  Stats().SetCurrentChapter(4);
+  Stats().SetCurrentLevelOfChapter(3);
+  ASSERT_TRUE(world->LoadSceneNow("LevelCastle"));
+  backend->Step();
+  const auto* buildings = world->FindObjectOfType<LevelBuildingsGenerator>();
+  const auto* items = world->FindObjectOfType<LevelItemsGenerator>();
+  ASSERT_NE(buildings, nullptr);
+  ASSERT_NE(items, nullptr);
+  EXPECT_EQ(buildings->lowBuildingsTrapProbability, 60);
+  EXPECT_EQ(buildings->highBuildingsTrapProbability, 45);
+  EXPECT_EQ(buildings->maxConsecutiveForATypeOfBuildings, 7);
+  EXPECT_EQ(items->levelLettersMultiplier, 5);
+  EXPECT_EQ(items->laudanoFrequencyByLetters, 4);
+  for (const engine::Log::Line& line : engine::Log::Lines()) {
+    EXPECT_EQ(line.text.find("Tuning: "), std::string::npos) << line.text;
+  }
+}
+
+TEST_F(LevelTuningTest, EachSlipIsNamedWithItsRangeAndTheGeneratorsKeepTheirOwn) {
+  const LevelBuildingsGenerator ownBuildings;
+  struct Case {
+    std::function<void(nlohmann::json&)> slip;
+    const char* error;  // after "Tuning: tuning/levels.json: "
+    std::function<bool()> keptTheirOwn;
+  };
+  const Case cases[] = {
+      {[](nlohmann::json& l) { l["difficulty"]["hardest"]["trapProbability"][1] = 130; },
+       "\"difficulty.hardest.trapProbability[1]\" is 130, must be a whole number from 0 to 100",
+       [&] { return DifficultyOf(Level::Castle, 3).trapProbability[1] == ownBuildings.mediumBuildingsTrapProbability; }},
+      {[](nlohmann::json& l) { l["difficulty"]["levelLettersMultiplierByChapter"][0] = 2; },
+       "\"difficulty.levelLettersMultiplierByChapter[0]\" is below wordLetterCopiesByChapter[0]",
+       [] {
+         const LevelDifficulty paris = DifficultyOf(Level::Paris, 0);
+         return paris.levelLettersMultiplier == LevelDifficulty{}.levelLettersMultiplier &&
+                paris.wordLetterCopies == LevelDifficulty{}.wordLetterCopies;
+       }},
+      {[](nlohmann::json& l) { l["difficulty"]["easiest"]["cellsDistance"] = "far"; },
+       "\"difficulty.easiest.cellsDistance\" is \"far\", must be a list of 3 entries, each a number from 2 to 80",
+       [] { return DifficultyOf(Level::Paris, 0).cellsDistance[0] == LevelDifficulty{}.cellsDistance[0]; }},
+      {[](nlohmann::json& l) { l["buildings"]["initialLowBuildings"] = 9; },
+       "\"buildings.initialLowBuildings\" is 9, must be a whole number from 3 to 6",
+       [&] {
+         LevelBuildingsGenerator g;
+         TuneBuildingsGenerator(TuningFile::Read("levels.json").Section("buildings"), g);
+         return g.initialLowBuildings == ownBuildings.initialLowBuildings;
+       }},
+      {[](nlohmann::json& l) { l["buildings"]["minConsecutiveForATypeOfBuildings"] = 6; },
+       "\"buildings.minConsecutiveForATypeOfBuildings\" is above maxConsecutiveForATypeOfBuildings",
+       [&] {
+         LevelBuildingsGenerator g;
+         TuneBuildingsGenerator(TuningFile::Read("levels.json").Section("buildings"), g);
+         return g.minConsecutiveForATypeOfBuildings == ownBuildings.minConsecutiveForATypeOfBuildings &&
+                g.maxConsecutiveForATypeOfBuildings == ownBuildings.maxConsecutiveForATypeOfBuildings;
+       }},
+      {[](nlohmann::json& l) { l["items"].erase("inkFrequencyByLetters"); },
+       "\"items.inkFrequencyByLetters\" is missing",
+       [] {
+         LevelItemsGenerator g;
+         TuneItemsGenerator(TuningFile::Read("levels.json").Section("items"), g);
+         return g.inkFrequencyByLetters == LevelItemsGenerator{}.inkFrequencyByLetters;
+       }},
+  };
+  const nlohmann::json shipped = tuning.Read("levels.json");
+  for (const Case& c : cases) {
+    nlohmann::json levels = shipped;
+    c.slip(levels);
+    tuning.Write("levels.json", levels);
+    engine::Log::Clear();
+    EXPECT_TRUE(c.keptTheirOwn()) << c.error;
+    EXPECT_TRUE(engine::Log::Contains(std::string("Tuning: tuning/levels.json: ") + c.error)) << c.error;
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "engine/scene_manager.hpp"
 #include "game/core/chapter_table.hpp"
 #include "game/core/tuning_file.hpp"
+#include "tests/game/support/editable_tuning.hpp"
 #include "tests/game/support/game_data_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -112,20 +113,13 @@ TEST_F(DamagedChapterTableTest, WithoutTheFileEveryChapterIsEmptyAndTheErrorSays
 // A level scene built from an edited table shows the edit.
 class ChapterLookTest : public GameDataFixture {
  protected:
-  TempDir tuning;
+  EditableTuning tuning;
   void SetUp() override {
     GameDataFixture::SetUp();
     engine::AudioMixer::Global().Reset();
-    for (const auto& entry : fs::directory_iterator(kContent / "tuning")) {
-      fs::copy_file(entry.path(), tuning.Path() / entry.path().filename());
-    }
-    TuningFile::SetFolder(tuning.Path());
-    ChapterTable::Reload();
     RegisterScenes();
   }
   void TearDown() override {
-    TuningFile::SetFolder({});
-    ChapterTable::Reload();
     GameDataFixture::TearDown();
     engine::AudioMixer::Global().Reset();
   }
@@ -135,7 +129,7 @@ TEST_F(ChapterLookTest, TheStreetAndTheSkyComeFromTheTable) {
   nlohmann::json table = ShippedTable();
   table["chapters"][1]["palette"]["buildings"] = "#336699";
   table["chapters"][1]["city"] = "paris";  // London drawn with Paris's art
-  std::ofstream(tuning.Path() / "chapters.json") << table.dump();
+  tuning.Write("chapters.json", table);
   ChapterTable::Reload();
   ASSERT_TRUE(world->LoadSceneNow("LevelLondon"));
   backend->Step();
