@@ -1,5 +1,5 @@
 # The two commands a player or developer needs: `make play` and `make test`.
-.PHONY: play test build bench sounds screenshots deps clean difficulty
+.PHONY: play test build bench sounds screenshots deps clean difficulty crash-test
 
 JOBS ?= $(shell nproc)
 
@@ -46,6 +46,14 @@ web-serve: web
 screenshots: build
 	./build/release/app/ombrel-screens build/screenshots
 	@echo "open build/screenshots/index.html"
+
+# The proof suite (see README, Reliability).
+# The game and ombrel-save killed with SIGKILL while they save, KILLS times each; every file is
+# checked after each kill.
+KILLS ?= 1000
+crash-test: build
+	./build/release/proof/ombrel-crash-test --game build/release/app/ombrel --tool build/release/app/ombrel-save \
+		--kills $(KILLS)
 
 clean:
 	rm -rf build
