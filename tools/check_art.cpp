@@ -1,10 +1,10 @@
 // Checks the SVG art against what the game's rasteriser can draw, and renders it for a look.
 //
-// Build:  g++ -std=c++20 -O1 -Wall -Wextra tools/check_art.cpp -o /tmp/check_art
-//           $(pkg-config --cflags --libs SDL2_image SDL2_ttf)     (one line)
-// Check:  /tmp/check_art content/art/*.svg
-// Sheet:  /tmp/check_art --sheet /tmp/sheet.png content/art/ombrel_*.svg
-// Scene:  /tmp/check_art --scene layout.txt /tmp/scene.png
+// Built with the game (build/release/tools/check_art); ctest runs it over the whole art folder.
+// Check:  check_art content/art            (a folder stands for every .svg in it)
+//         check_art content/art/mine.svg content/art/fish.svg
+// Sheet:  check_art --sheet /tmp/sheet.png content/art/ombrel_*.svg
+// Scene:  check_art --scene layout.txt /tmp/scene.png
 //         layout lines: "file.svg cx cy w h" in world units, camera at the origin, y up,
 //         72 pixels per unit on a 1280x720 frame (the reference screen); lines starting with # are skipped.
 //
@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -67,6 +68,11 @@ std::vector<std::string> CheckText(const std::string& text) {
         }
         if (close == std::string::npos) break;
         std::string body = text.substr(pos, close - pos);
+        // The rasteriser reads a bounding-box fraction such as y2="1" as one pixel, so such a
+        // gradient comes out as the flat colour of its last stop.
+        if (body.substr(0, body.find('>')).find("gradientUnits=\"userSpaceOnUse\"") == std::string::npos) {
+            problems.push_back("gradient not in userSpaceOnUse units (its fractions would be read as pixels)");
+        }
         int stops = 0;
         for (size_t s = 0; (s = body.find("<stop", s)) != std::string::npos; s += 5) ++stops;
         if (stops > 2) problems.push_back("gradient with " + std::to_string(stops) + " stops");
@@ -193,10 +199,30 @@ int main(int argc, char** argv) {
         args.erase(args.begin(), args.begin() + 2);
     }
     if (args.empty()) {
-        std::fprintf(stderr, "usage: check_art [--sheet out.png] file.svg...\n"
+        std::fprintf(stderr, "usage: check_art [--sheet out.png] (file.svg | folder)...\n"
                              "       check_art --scene layout.txt out.png\n");
         return 2;
     }
+    // A folder stands for its SVG files, in name order so the report reads the same each time.
+    std::vector<std::string> files;
+    for (const auto& arg : args) {
+        std::error_code error;
+        if (!std::filesystem::is_directory(arg, error)) {
+            files.push_back(arg);
+            continue;
+        }
+        std::vector<std::string> inFolder;
+        for (const auto& entry : std::filesystem::directory_iterator(arg, error)) {
+            if (entry.path().extension() == ".svg") inFolder.push_back(entry.path().string());
+        }
+        if (inFolder.empty()) {
+            std::fprintf(stderr, "check_art: no .svg file in %s\n", arg.c_str());
+            return 2;
+        }
+        std::sort(inFolder.begin(), inFolder.end());
+        files.insert(files.end(), inFolder.begin(), inFolder.end());
+    }
+    args = files;
     int failures = 0;
     for (const auto& file : args) {
         auto problems = CheckText(ReadFile(file));

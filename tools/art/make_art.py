@@ -1,9 +1,12 @@
-"""Draws every SVG in content/art and writes content/art/INDEX.md.
+"""Draws every generated SVG in content/art and writes content/art/INDEX.md whole: the rows of the
+files drawn by hand come from tools/art/hand_drawn.json, and those files are never written.
 
 Run from anywhere: python3 tools/art/make_art.py
-Then check the result: tools/check_art.cpp (its header says how to build and run it).
+  --check   draws into a temporary folder instead and fails unless content/art holds exactly what it
+            draws, the files listed as drawn by hand, and the index it writes (ctest runs this).
+The drawings are checked against the rasteriser by tools/check_art.cpp, a ctest test too.
 """
-import os, sys
+import json, os, shutil, sys, tempfile
 sys.dont_write_bytecode = True      # keep the tools folder free of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import common, ombrel, sky, skyline, buildings, items, characters, ui, chapter, story
@@ -28,9 +31,10 @@ HEAD = '''# Art
 
 Every picture the game shows, as SVG drawn for SDL2_image's rasteriser: paths, basic shapes, fills and
 strokes with opacity, two-stop linear and radial gradients, transforms and groups; no text, filters,
-masks, clip paths, `<use>`, stylesheets or embedded images. `tools/art/make_art.py` draws them all and
-writes this page; `tools/check_art.cpp` checks that each file keeps to that subset, rasterises it and
-renders contact sheets and mock frames for a look.
+masks, clip paths, `<use>`, stylesheets or embedded images. `tools/art/make_art.py` draws most of them
+and writes this page; the files drawn by hand are listed, with their rows here, in `tools/art/hand_drawn.json`,
+and the generator leaves them alone. `tools/check_art.cpp` checks that each file keeps to that subset and
+rasterises it (a ctest test), and renders contact sheets and mock frames for a look.
 
 Conventions:
 
@@ -167,10 +171,88 @@ The file name is `building_<chapter>_<class>_<width × 100>_<look>.svg`.
                     ('black', 'plain black square for the black fade')):
         t += row(n, what + ('' if not n.startswith('icon_') else ': parchment glyph with an ink outline, about 64 × 64 px'))
     t += story.index(row)
+    t = with_hand_drawn(t, HAND_DRAWN)
     with open(os.path.join(common.OUT, 'INDEX.md'), 'w') as f:
         f.write(t)
     return names
 
+# --- the files drawn by hand
+
+ART = common.OUT  # the game's art folder, where the hand-drawn files live
+HAND_DRAWN = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'hand_drawn.json')
+
+def hand_drawn_row(e):
+    return '| `%s.svg` | %s | %s | %s |\n' % (e['name'], e['what'], e['size'], e.get('pivot', 'centre'))
+
+def hand_drawn_entries(listing):
+    return listing['placed'] + [e for sec in listing['sections'] for e in sec['files']]
+
+def hand_drawn_names(path=HAND_DRAWN):
+    with open(path) as f:
+        listing = json.load(f)
+    return [n for e in hand_drawn_entries(listing) for n in [e['name']] + e.get('also', [])]
+
+def with_hand_drawn(t, path):
+    """The index with the hand-drawn rows put in: each placed row after the row it names, each
+    section after the generated ones."""
+    with open(path) as f:
+        listing = json.load(f)
+    for e in listing['placed']:
+        anchor = '| `%s.svg` |' % e['after']
+        at = t.find(anchor)
+        if at < 0:
+            sys.exit('%s: "%s" is to follow %s.svg, which has no row' % (path, e['name'], e['after']))
+        end = t.index('\n', at) + 1
+        t = t[:end] + hand_drawn_row(e) + t[end:]
+    for sec in listing['sections']:
+        t += '\n## %s\n\n%s\n\n' % (sec['title'], '\n'.join(sec['about']))
+        t += '| file | what | size | pivot |\n| --- | --- | --- | --- |\n'
+        for e in sec['files']:
+            t += hand_drawn_row(e)
+    return t
+
+def check():
+    """Draws into a temporary folder and lists every way content/art differs from it."""
+    problems = []
+    drawn_dir = tempfile.mkdtemp(prefix='ombrel-art-')
+    try:
+        common.OUT = drawn_dir
+        names = set(build())
+        hand = hand_drawn_names()
+        for n in sorted(set(hand) & names):
+            problems.append('%s.svg is listed as drawn by hand in %s, but make_art.py draws it' % (n, HAND_DRAWN))
+        for n in sorted(set(hand)):
+            if not os.path.exists(os.path.join(ART, n + '.svg')):
+                problems.append('%s.svg is listed in %s but is not in %s' % (n, HAND_DRAWN, ART))
+        for name in sorted(os.listdir(drawn_dir)):
+            mine, theirs = os.path.join(drawn_dir, name), os.path.join(ART, name)
+            if not os.path.exists(theirs):
+                problems.append('%s is drawn by make_art.py but missing from %s' % (name, ART))
+            elif open(mine, 'rb').read() != open(theirs, 'rb').read():
+                problems.append('%s differs from what make_art.py draws' % name)
+        for name in sorted(os.listdir(ART)):
+            if name.endswith('.svg') and name[:-4] not in names and name[:-4] not in hand:
+                problems.append('%s is neither drawn by make_art.py nor listed in %s' % (name, HAND_DRAWN))
+    finally:
+        common.OUT = ART
+        shutil.rmtree(drawn_dir, ignore_errors=True)
+    for p in problems:
+        print('make_art --check: ' + p)
+    if problems:
+        print('Run python3 tools/art/make_art.py to redraw the art and its index; list a file drawn by hand, '
+              'with its row, in tools/art/hand_drawn.json.')
+        return 1
+    print('make_art --check: content/art is what make_art.py draws, %d files drawn by hand beside it' % len(set(hand_drawn_names())))
+    return 0
+
 if __name__ == '__main__':
+    if sys.argv[1:] == ['--check']:
+        sys.exit(check())
+    if sys.argv[1:]:
+        sys.exit('usage: make_art.py [--check]')
     names = build()
-    print('%d files' % len(set(names)))
+    hand = set(hand_drawn_names())
+    strays = sorted(n[:-4] for n in os.listdir(ART) if n.endswith('.svg') and n[:-4] not in set(names) | hand)
+    for n in strays:
+        print('warning: %s.svg is neither drawn here nor listed in tools/art/hand_drawn.json, so the index leaves it out' % n)
+    print('%d files drawn, %d drawn by hand' % (len(set(names)), len(hand)))
