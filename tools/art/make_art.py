@@ -162,13 +162,10 @@ The file name is `building_<chapter>_<class>_<width × 100>_<look>.svg`.
     t += '| file | what | size (units) | pivot |\n| --- | --- | --- | --- |\n'
     for n, what in (('panel_parchment', 'parchment panel with an ink border and corner flourishes; shown about 600 × 375 px on a dimmed screen'),
                     ('button_stamp', 'button: an ink stamp, about 240 × 80 px; the label goes on top in parchment colour'),
-                    ('button_stamp_pressed', 'the same stamp pressed: darker ink, pressed in (for a renderer that swaps pictures rather than darkening)'),
-                    ('icon_pause', 'pause'), ('icon_play', 'play'), ('icon_continue', 'continue'),
-                    ('icon_back', 'back'), ('icon_sound_on', 'sound on'), ('icon_sound_off', 'sound off'),
+                    ('icon_pause', 'pause'), ('icon_sound_on', 'sound on'), ('icon_sound_off', 'sound off'),
                     ('icon_fish_empty', 'a fish not yet found: faded outline'), ('icon_fish_full', 'a fish found'),
                     ('ombrel_icon', 'the game icon, square with rounded corners (512 × 512 px; scale down for the desktop entry)'),
-                    ('white', 'plain white square for the white fade; stretch it over the screen'),
-                    ('black', 'plain black square for the black fade')):
+                    ('white', 'plain white square for the fades and backdrops, tinted to their colour; stretch it over the screen')):
         t += row(n, what + ('' if not n.startswith('icon_') else ': parchment glyph with an ink outline, about 64 × 64 px'))
     t += story.index(row)
     t = with_hand_drawn(t, HAND_DRAWN)

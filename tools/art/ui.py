@@ -114,15 +114,15 @@ def build():
     out = []
     b, W, H = panel()
     out.append(svg('panel_parchment', W, H, b))
-    for pr in (False, True):
-        b, W, H = button(pr)
-        out.append(svg('button_stamp_pressed' if pr else 'button_stamp', W, H, b))
-    for k in ('pause', 'play', 'continue', 'back', 'sound_on', 'sound_off', 'fish_empty', 'fish_full'):
+    # The renderer darkens a pressed stamp itself, so only the one look is drawn.
+    b, W, H = button(False)
+    out.append(svg('button_stamp', W, H, b))
+    for k in ('pause', 'sound_on', 'sound_off', 'fish_empty', 'fish_full'):
         out.append(svg('icon_' + k, 100, 100, icon(k)))
     d, b, S = game_icon()
     out.append(svg('ombrel_icon', S, S, b, d))
+    # Tinted, the white square is every fade and backdrop, black ones too.
     out.append(svg('white', 100, 100, rect(0, 0, 100, 100, fill='#ffffff')))
-    out.append(svg('black', 100, 100, rect(0, 0, 100, 100, fill='#000000')))
     return out
 
 if __name__ == '__main__':

@@ -10,12 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "content/scenes/scenes.hpp"
-#include "engine/audio/audio_mixer.hpp"
-#include "engine/random.hpp"
 #include "engine/render/camera.hpp"
 #include "game/core/game_tags.hpp"
-#include "tests/game/support/game_data_fixture.hpp"
+#include "tests/game/support/scene_tour_fixture.hpp"
 
 namespace {
 
@@ -81,34 +78,17 @@ TEST(GameTagsTest, DeclaredTagsAreDistinctAndMatchTheEngines) {
   EXPECT_FALSE(GameTags::IsDeclared(""));
 }
 
-class SceneTagsTest : public GameDataFixture {
- protected:
-  void SetUp() override {
-    GameDataFixture::SetUp();
-    engine::AudioMixer::Global().Reset();
-    engine::Random::Seed(3);
-    RegisterScenes();
-  }
-  void TearDown() override {
-    GameDataFixture::TearDown();
-    engine::AudioMixer::Global().Reset();
-  }
-};
+class SceneTagsTest : public SceneTourFixture {};
 
 TEST_F(SceneTagsTest, EveryObjectOfEverySceneCarriesADeclaredTag) {
-  const std::vector<std::string> scenes = engine::SceneManager::RegisteredNames();
-  ASSERT_FALSE(scenes.empty());
   std::set<std::string> seen;
-  for (const std::string& scene : scenes) {
-    ASSERT_TRUE(world->LoadSceneNow(scene)) << scene;
-    // A few frames, so the pools have cloned their templates.
-    for (int frame = 0; frame < 5; ++frame) backend->Step();
+  TourEveryScene([&](const std::string& scene) {
     for (const auto& o : world->Objects()) {
       if (o->IsDestroyed()) continue;
       seen.insert(o->Tag());
       EXPECT_TRUE(GameTags::IsDeclared(o->Tag())) << "'" << o->Tag() << "' on " << o->Name() << " in " << scene;
     }
-  }
+  });
   // The scenes really were populated: the level's and the comics' own tags turned up.
   for (const char* tag : {GameTags::Player, GameTags::Building, GameTags::Letter, GameTags::Mine, GameTags::Cleaner,
                           GameTags::BossTrap, GameTags::AnimOn}) {
