@@ -4,7 +4,7 @@ file(GLOB_RECURSE sources LIST_DIRECTORIES false
   "${ROOT}/app/*.cpp" "${ROOT}/app/*.hpp" "${ROOT}/content/*.cpp" "${ROOT}/content/*.hpp"
   "${ROOT}/game/*.cpp" "${ROOT}/game/*.hpp" "${ROOT}/engine/*.cpp" "${ROOT}/engine/*.hpp"
   "${ROOT}/tests/*.cpp" "${ROOT}/tests/*.hpp" "${ROOT}/bench/*.cpp" "${ROOT}/bench/*.hpp"
-  "${ROOT}/tools/*.cpp" "${ROOT}/tools/*.hpp")
+  "${ROOT}/tools/*.cpp" "${ROOT}/tools/*.hpp" "${ROOT}/proof/*.cpp" "${ROOT}/proof/*.hpp")
 set(climbing "")
 foreach(source IN LISTS sources)
   file(STRINGS "${source}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]*\\.\\./")
