@@ -10,7 +10,5 @@ class Transform;
 // kinematic body, with the figure (its deadly trigger tagged "RedDead"), the idle and the scream
 // looks under it, and its sounds. The trigger is narrow enough that a player flying 2 units
 // ahead at normal speed is out of reach, and tall enough that a slowed player cannot slip past.
+// Its sizes and how long a slowed player may linger come from content/tuning/red_death.json.
 RedDeadController& BuildRedDead(engine::Transform* parent = nullptr);
-
-// Half the width of the figure's deadly trigger, in world units.
-inline constexpr float kRedDeadTriggerHalfWidth = 0.7f;

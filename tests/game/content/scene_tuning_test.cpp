@@ -1,0 +1,90 @@
+// The tuning files of content/tuning edited as a designer would: the next build of a scene shows
+// the edit, and a slip is named with its file, key and range while the built-in value stays.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "content/scenes/scenes.hpp"
+#include "engine/audio/audio_mixer.hpp"
+#include "engine/find.hpp"
+#include "engine/log.hpp"
+#include "engine/physics/box_collider_2d.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "game/core/game_tags.hpp"
+#include "game/level/red_dead_controller.hpp"
+#include "tests/game/support/editable_tuning.hpp"
+#include "tests/game/support/game_data_fixture.hpp"
+
+namespace {
+
+class SceneTuningTest : public GameDataFixture {
+ protected:
+  EditableTuning tuning;
+  void SetUp() override {
+    GameDataFixture::SetUp();
+    engine::AudioMixer::Global().Reset();
+    RegisterScenes();
+  }
+  void TearDown() override {
+    GameDataFixture::TearDown();
+    engine::AudioMixer::Global().Reset();
+  }
+
+  void Edit(const std::string& file, const std::function<void(nlohmann::json&)>& edit) {
+    nlohmann::json j = tuning.Read(file);
+    edit(j);
+    tuning.Write(file, j);
+  }
+  void Build(const std::string& scene) {
+    engine::Log::Clear();
+    ASSERT_TRUE(world->LoadSceneNow(scene)) << scene;
+    backend->Step();
+  }
+  std::vector<std::string> TuningErrors() const {
+    std::vector<std::string> out;
+    for (const engine::Log::Line& line : engine::Log::Lines()) {
+      if (line.text.find("Tuning: ") != std::string::npos) out.push_back(line.text);
+    }
+    return out;
+  }
+};
+
+engine::Object& RedDeathFigure() {
+  engine::Object* figure = engine::Find::WithTag(GameTags::RedDead);
+  EXPECT_NE(figure, nullptr);
+  return *figure;
+}
+
+TEST_F(SceneTuningTest, TheRedDeathIsBuiltFromItsFile) {
+  Edit("red_death.json", [](nlohmann::json& j) {
+    j["appearsTimeThreshold"] = 3;
+    j["triggerHalfWidth"] = 0.5;
+    j["figureSize"] = {2, 2.5};
+  });
+  Build("LevelParis");
+  EXPECT_TRUE(TuningErrors().empty());
+  const auto* chaser = world->FindObjectOfType<RedDeadController>();
+  ASSERT_NE(chaser, nullptr);
+  EXPECT_FLOAT_EQ(chaser->appearsTimeThreshold, 3);
+  // The figure starts hidden; its parts are looked at as built.
+  chaser->redDead->SetActive(true);
+  EXPECT_FLOAT_EQ(RedDeathFigure().GetComponent<engine::BoxCollider2D>()->Size().x, 1.0f);
+  EXPECT_FLOAT_EQ(chaser->redDeadIddle->GetComponent<engine::SpriteRenderer>()->Size().y, 2.5f);
+
+  // Wider than leaves a player 2 units ahead out of reach: named, and the built-in width stays.
+  Edit("red_death.json", [](nlohmann::json& j) { j["triggerHalfWidth"] = 1.9; });
+  Build("LevelParis");
+  const std::vector<std::string> errors = TuningErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("tuning/red_death.json: \"triggerHalfWidth\" is 1.9, must be a number from 0.2 to 1.4"),
+            std::string::npos)
+      << errors[0];
+  world->FindObjectOfType<RedDeadController>()->redDead->SetActive(true);
+  EXPECT_FLOAT_EQ(RedDeathFigure().GetComponent<engine::BoxCollider2D>()->Size().x, 1.4f);
+}
+
+}  // namespace
