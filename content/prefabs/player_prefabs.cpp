@@ -14,15 +14,9 @@
 #include "game/core/game_tags.hpp"
 #include "game/core/ombrel_controller.hpp"
 #include "game/core/ombrel_death.hpp"
+#include "game/core/tuning_file.hpp"
 
 namespace {
-
-// The figure's frame: about 50 px tall on a 720-line screen. The collider is a circle inside the
-// figure in every one of its looks (it leans back a little from the frame's centre), so nothing
-// seems to touch that did not.
-constexpr engine::Vec2 kPlayerSize{1.1f, 1.1f};
-constexpr float kBodyRadius = 0.28f;
-constexpr engine::Vec2 kBodyOffset{-0.05f, 0.02f};
 
 // The figure's looks: gliding, rising, slowed, the lean of the boost and the glance back at the
 // Red Death. The sprite lives on the "Content" child.
@@ -87,6 +81,32 @@ engine::Object& Decoration(const char* name, engine::Transform& parent, const ch
 
 }  // namespace
 
+namespace {
+
+engine::Vec2 FigureSize(const TuningFile& tuning) {
+  const engine::Vec2 own = PlayerSettings{}.figureSize;
+  const auto size = tuning.Numbers<2>("figureSize", {own.x, own.y}, 0.4f, 3);
+  return {size[0], size[1]};
+}
+
+}  // namespace
+
+PlayerSettings TunedPlayerSettings() {
+  const TuningFile tuning = TuningFile::Read("player.json");
+  PlayerSettings s;
+  s.mass = tuning.Number("mass", s.mass, 0.25f, 10);
+  // Up to full gravity; below a tenth the figure hardly falls.
+  s.gravityScale = tuning.Number("gravityScale", s.gravityScale, 0.1f, 1);
+  // Inside the view (half-height 5.5), clear of the street.
+  s.position.y = tuning.Number("startHeight", s.position.y, -3, 4.5f);
+  s.figureSize = FigureSize(tuning);
+  // The Red Death's reach leaves a player two units ahead untouched only for a body this small.
+  s.colliderRadius = tuning.Number("colliderRadius", s.colliderRadius, 0.1f, 0.55f);
+  const auto offset = tuning.Numbers<2>("colliderOffset", {s.colliderOffset.x, s.colliderOffset.y}, -0.5f, 0.5f);
+  s.colliderOffset = {offset[0], offset[1]};
+  return s;
+}
+
 engine::Object& BuildPlayer(const PlayerSettings& settings) {
   engine::Object& root = engine::Object::Create("Ombrel");
   root.SetTag(GameTags::Player);
@@ -96,7 +116,7 @@ engine::Object& BuildPlayer(const PlayerSettings& settings) {
   body.SetGravityScale(settings.gravityScale);
   body.SetMass(settings.mass);
   body.SetFreezeRotation(true);
-  root.AddComponent<engine::CircleCollider2D>(kBodyRadius).SetOffset(kBodyOffset);
+  root.AddComponent<engine::CircleCollider2D>(settings.colliderRadius).SetOffset(settings.colliderOffset);
   auto& voice = root.AddComponent<engine::AudioSource>();
   voice.SetPlayOnAwake(false);
 
@@ -104,7 +124,7 @@ engine::Object& BuildPlayer(const PlayerSettings& settings) {
   engine::Object& glow = Decoration("GreenLaudano", rootTransform, "laudano_glow", {0, 0}, {1.9f, 1.9f}, 19);
   engine::Object& smoke = Decoration("FeatherSmoke", rootTransform, "feather_smoke", {-0.73f, -0.18f}, {0.88f, 0.44f}, 19);
   engine::Object& content = engine::Object::Create("Content", &rootTransform);
-  content.AddComponent<engine::SpriteRenderer>("ombrel_fly_0", kPlayerSize, 20);
+  content.AddComponent<engine::SpriteRenderer>("ombrel_fly_0", settings.figureSize, 20);
   auto& cloak = content.AddComponent<engine::Animator>(CloakController());
   engine::Object& dizzy = Decoration("DizzyHead", rootTransform, "dizzy_stars", {0, 0.62f}, {0.73f, 0.37f}, 21);
 
@@ -128,7 +148,8 @@ const engine::Template& DeathOmbrelPrefab() {
   static const engine::Template prefab("OmbrelDeath", []() -> engine::Object& {
     engine::Object& root = engine::Object::Create("OmbrelDeath");
     root.SetActive(false);
-    root.AddComponent<engine::SpriteRenderer>("ombrel_death_0", kPlayerSize, 20);
+    // The figure's size as the level's player has it, read as the pool fills at the scene's build.
+    root.AddComponent<engine::SpriteRenderer>("ombrel_death_0", FigureSize(TuningFile::Read("player.json")), 20);
     root.AddComponent<engine::Animator>(DeathController());
     root.AddComponent<OmbrelDeath>();
     return root;

@@ -8,7 +8,9 @@ class Object;
 }
 class OmbrelController;
 
-// Where and how the player character is built in a level scene.
+// Where and how the player character is built in a level scene. A level's come from
+// content/tuning/player.json (TunedPlayerSettings); these defaults are the built-in feel, kept
+// where the file cannot give a value, and what tests and benchmarks build.
 struct PlayerSettings {
   // A unit above the middle: a new player has a moment to find the control before the roofs.
   engine::Vec3 position{0, 1, 0};
@@ -20,7 +22,17 @@ struct PlayerSettings {
   // roofs seen coming. (A mass of 1 under full gravity turned in a tenth of that.)
   float gravityScale = 0.4f;
   float mass = 2.5f;
+  // The figure's frame: about 50 px tall on a 720-line screen. The collider is a circle inside
+  // the figure in every one of its looks (it leans back a little from the frame's centre), so
+  // nothing seems to touch that did not.
+  engine::Vec2 figureSize{1.1f, 1.1f};
+  float colliderRadius = 0.28f;
+  engine::Vec2 colliderOffset{-0.05f, 0.02f};
 };
+
+// The settings of content/tuning/player.json, read now; a value it cannot give is named in the
+// log with its range, and the built-in one above is kept.
+PlayerSettings TunedPlayerSettings();
 
 // Builds the player character in the current scene: the "Player"-tagged root with its dynamic
 // body, collider, audio source and OmbrelController, the body animator ("Up", "LowSpeed",

@@ -143,7 +143,7 @@ LevelStage BuildLevelStage(Level chapter, bool bossLevel) {
   Fade(overlays, "BlackFadeOut", engine::Color::Black(), 0.75f);
   Fade(overlays, "WhiteFadeOut", engine::Color::White(), 0.5f);
 
-  stage.player = &BuildPlayer({});
+  stage.player = &BuildPlayer(TunedPlayerSettings());
 
   Object& managers = Object::Create("GameManager");
   auto& game = managers.AddComponent<GameManager>();

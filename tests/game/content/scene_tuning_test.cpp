@@ -13,8 +13,11 @@
 #include "engine/find.hpp"
 #include "engine/log.hpp"
 #include "engine/physics/box_collider_2d.hpp"
+#include "engine/physics/circle_collider_2d.hpp"
+#include "engine/physics/rigid_body_2d.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/core/game_tags.hpp"
+#include "game/core/ombrel_controller.hpp"
 #include "game/level/red_dead_controller.hpp"
 #include "tests/game/support/editable_tuning.hpp"
 #include "tests/game/support/game_data_fixture.hpp"
@@ -85,6 +88,38 @@ TEST_F(SceneTuningTest, TheRedDeathIsBuiltFromItsFile) {
       << errors[0];
   world->FindObjectOfType<RedDeadController>()->redDead->SetActive(true);
   EXPECT_FLOAT_EQ(RedDeathFigure().GetComponent<engine::BoxCollider2D>()->Size().x, 1.4f);
+}
+
+TEST_F(SceneTuningTest, ThePlayersFeelIsBuiltFromItsFileInLevelsAndBossFights) {
+  Edit("player.json", [](nlohmann::json& j) {
+    j["mass"] = 1.5;
+    j["gravityScale"] = 0.6;
+    j["startHeight"] = 2;
+    j["colliderRadius"] = 0.35;
+  });
+  for (const char* scene : {"LevelSea", "AnnabelLee"}) {
+    SCOPED_TRACE(scene);
+    Build(scene);
+    EXPECT_TRUE(TuningErrors().empty());
+    engine::Object* player = engine::Find::WithTag(GameTags::Player);
+    ASSERT_NE(player, nullptr);
+    EXPECT_FLOAT_EQ(player->GetComponent<engine::RigidBody2D>()->Mass(), 1.5f);
+    // Held at 0 through the countdown; the controller keeps the body's own to give back.
+    EXPECT_FLOAT_EQ(player->GetComponent<OmbrelController>()->defaultGravityScale, 0.6f);
+    EXPECT_FLOAT_EQ(player->GetComponent<engine::CircleCollider2D>()->Radius(), 0.35f);
+    // One frame of the countdown has passed: the figure has not left its start.
+    EXPECT_NEAR(player->GetTransform().Position().y, 2, 0.05);
+  }
+
+  // A start height outside the view is named, and the built-in one is used.
+  Edit("player.json", [](nlohmann::json& j) { j["startHeight"] = 9; });
+  Build("LevelSea");
+  const std::vector<std::string> errors = TuningErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("tuning/player.json: \"startHeight\" is 9, must be a number from -3 to 4.5; the built-in 1 is used"),
+            std::string::npos)
+      << errors[0];
+  EXPECT_NEAR(engine::Find::WithTag(GameTags::Player)->GetTransform().Position().y, 1, 0.05);
 }
 
 }  // namespace
