@@ -8,6 +8,7 @@
 #include "game/core/camera_controller.hpp"
 #include "game/core/game_tags.hpp"
 #include "game/core/parallax_movement.hpp"
+#include "game/core/tuning_file.hpp"
 
 namespace {
 
@@ -22,6 +23,20 @@ engine::BoxCollider2D& Trailer(const char* name, const char* tag, engine::Transf
 }
 
 }  // namespace
+
+CameraRigSettings TunedCameraRigSettings() {
+  const TuningFile tuning = TuningFile::Read("camera.json");
+  CameraRigSettings s;
+  // The player keeps to the left half of the view, with room behind it for the Red Death.
+  s.position.x = tuning.Number("lookAhead", s.position.x, 1, 7);
+  s.ceilingBelowTop = tuning.Number("ceilingBelowTop", s.ceilingBelowTop, 0, 1.5f);
+  // Nearer, and what it retires could still be in view.
+  s.cleanerBeyondEdge = tuning.Number("cleanerBeyondEdge", s.cleanerBeyondEdge, 1, 4);
+  // Two copies of each skyline cover about 53 units of slide: a long level (some 100 s) at 0.5.
+  s.parallaxFar = tuning.Number("parallaxFar", s.parallaxFar, -0.5f, 0);
+  s.parallaxNear = tuning.Number("parallaxNear", s.parallaxNear, -0.5f, 0);
+  return s;
+}
 
 engine::Object& BuildMainCamera(const CameraRigSettings& settings) {
   engine::Object& camera = engine::Object::Create("Main Camera");
@@ -38,7 +53,7 @@ engine::Object& BuildMainCamera(const CameraRigSettings& settings) {
     const float tall = 4 * halfHeight;  // reaches the street and well above the view
     engine::Transform& t = camera.GetTransform();
     // Past the left edge, so whatever it retires has already left the view.
-    Trailer("Cleaner", GameTags::Cleaner, t, {-halfWidth - 1.0f, 0}, {1.0f, tall}, true);
+    Trailer("Cleaner", GameTags::Cleaner, t, {-halfWidth - settings.cleanerBeyondEdge, 0}, {1.0f, tall}, true);
     Trailer("GameplayEffectOn", GameTags::GameplayEffectOn, t, {halfWidth, 0}, {0.2f, tall}, true);
     Trailer("GameplayEffectOff", GameTags::GameplayEffectOff, t, {-halfWidth, 0}, {0.2f, tall}, true);
     // Keeps the whole figure in sight (its picture reaches higher than its collider); a plain

@@ -8,8 +8,11 @@ namespace engine {
 class Object;
 }
 
-// The main camera of a level and what trails it.
+// The main camera of a level and what trails it. A level's come from content/tuning/camera.json
+// (TunedCameraRigSettings); these defaults are kept where the file cannot give a value. The view's
+// size stays as it is: the boss stages, the canvas and the buildings are laid out for it.
 struct CameraRigSettings {
+  // The player starts at x = 0, so x is how far ahead of it the view's centre looks.
   engine::Vec3 position{4, 0, -10};
   // Half the view's height in world units.
   float orthographicSize = 5.5f;
@@ -20,7 +23,18 @@ struct CameraRigSettings {
   bool withTrailers = true;
   // How far below the view's top edge the ceiling's underside is.
   float ceilingBelowTop = 0.25f;
+  // How far past the view's left edge the cleaner's centre is (it is a unit wide), so what it
+  // retires has left the view.
+  float cleanerBeyondEdge = 1;
+  // How fast the far and near skylines slide left against the camera, in units per second (0:
+  // they ride with it).
+  float parallaxFar = -0.12f;
+  float parallaxNear = -0.35f;
 };
+
+// The settings of content/tuning/camera.json, read now; a value it cannot give is named in the
+// log with its range, and the default above is kept.
+CameraRigSettings TunedCameraRigSettings();
 
 // Builds the main camera in the current scene: tagged "MainCamera", named "Main Camera", with a
 // kinematic body, a Camera and a CameraController. Returns its object.

@@ -56,7 +56,7 @@ Object& Fade(Object& canvas, const std::string& name, engine::Color color, float
   return image.GetObject();
 }
 
-void BuildBackground(Object& camera, const ChapterFacts& look, bool bossLevel) {
+void BuildBackground(Object& camera, const ChapterFacts& look, bool bossLevel, const CameraRigSettings& rig) {
   const std::string city = look.city;
   // The street under the building row, in the buildings' own colour, so no skyline shows below it.
   Object& street = Object::Create("Street", &camera.GetTransform());
@@ -68,13 +68,13 @@ void BuildBackground(Object& camera, const ChapterFacts& look, bool bossLevel) {
   sky.AddComponent<engine::SpriteRenderer>("sky_" + city, Vec2{20.0f, 11.3f}, -100);
   for (int copy = 0; copy < 2; ++copy) {
     const float x = -8 + 35.6f * static_cast<float>(copy) + 17.8f;
-    Object& far = BuildParallaxLayer("SkylineFar", "skyline_" + city + "_far", {0, 0, 20}, {35.6f, 6.0f}, -0.12f, -90);
+    Object& far = BuildParallaxLayer("SkylineFar", "skyline_" + city + "_far", {0, 0, 20}, {35.6f, 6.0f}, rig.parallaxFar, -90);
     far.GetTransform().SetParent(&camera.GetTransform(), false);
     // Over a row of buildings both skylines rise above the tallest roofs (about 1.4 over the
     // view's centre), the far one higher still, so the city has depth behind the row; their feet
     // stay behind the low roofs. A boss stage has no row: there they stand on its street.
     far.GetTransform().SetLocalPosition({x, bossLevel ? -2.5f : 0.4f, 20});
-    Object& near = BuildParallaxLayer("SkylineNear", "skyline_" + city + "_near", {0, 0, 10}, {35.6f, 4.5f}, -0.35f, -80);
+    Object& near = BuildParallaxLayer("SkylineNear", "skyline_" + city + "_near", {0, 0, 10}, {35.6f, 4.5f}, rig.parallaxNear, -80);
     near.GetTransform().SetParent(&camera.GetTransform(), false);
     near.GetTransform().SetLocalPosition({x, bossLevel ? -3.3f : 0.15f, 10});
   }
@@ -121,8 +121,9 @@ LevelStage BuildLevelStage(Level chapter, bool bossLevel) {
   stage.pools = &Object::Create("Pools");
   stage.pools->AddComponent<PoolManager>();
 
-  stage.camera = &BuildMainCamera();
-  BuildBackground(*stage.camera, look, bossLevel);
+  const CameraRigSettings rig = TunedCameraRigSettings();
+  stage.camera = &BuildMainCamera(rig);
+  BuildBackground(*stage.camera, look, bossLevel, rig);
   BuildBackgroundAnimations(stage.camera->GetTransform());
 
   stage.canvas = &ui_kit::Canvas("Canvas", 10);

@@ -18,6 +18,7 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "game/core/game_tags.hpp"
 #include "game/core/ombrel_controller.hpp"
+#include "game/core/parallax_movement.hpp"
 #include "game/level/red_dead_controller.hpp"
 #include "tests/game/support/editable_tuning.hpp"
 #include "tests/game/support/game_data_fixture.hpp"
@@ -120,6 +121,37 @@ TEST_F(SceneTuningTest, ThePlayersFeelIsBuiltFromItsFileInLevelsAndBossFights) {
             std::string::npos)
       << errors[0];
   EXPECT_NEAR(engine::Find::WithTag(GameTags::Player)->GetTransform().Position().y, 1, 0.05);
+}
+
+TEST_F(SceneTuningTest, TheCameraAndItsSkylinesAreBuiltFromTheirFile) {
+  Edit("camera.json", [](nlohmann::json& j) {
+    j["lookAhead"] = 5;
+    j["parallaxNear"] = -0.2;
+    j["cleanerBeyondEdge"] = 2;
+  });
+  Build("LevelMaelstrom");
+  EXPECT_TRUE(TuningErrors().empty());
+  engine::Object* camera = engine::Find::WithTag(GameTags::MainCamera);
+  ASSERT_NE(camera, nullptr);
+  EXPECT_NEAR(camera->GetTransform().Position().x, 5, 0.05);
+  const engine::Object* cleaner = engine::Find::WithTag(GameTags::Cleaner);
+  ASSERT_NE(cleaner, nullptr);
+  const float halfWidth = 5.5f * 16 / 9;
+  EXPECT_NEAR(cleaner->GetTransform().Position().x - camera->GetTransform().Position().x, -halfWidth - 2, 0.05);
+  int nearLayers = 0;
+  for (const ParallaxMovement* layer : engine::Find::ObjectsOfType<ParallaxMovement>()) {
+    if (layer->GetObject().Name() != "SkylineNear") continue;
+    ++nearLayers;
+    EXPECT_FLOAT_EQ(layer->parallaxSpeed, -0.2f);
+  }
+  EXPECT_EQ(nearLayers, 2);
+
+  Edit("camera.json", [](nlohmann::json& j) { j["parallaxFar"] = 0.3; });
+  Build("LevelMaelstrom");
+  const std::vector<std::string> errors = TuningErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("tuning/camera.json: \"parallaxFar\" is 0.3, must be a number from -0.5 to 0"), std::string::npos)
+      << errors[0];
 }
 
 }  // namespace
