@@ -216,6 +216,19 @@ TEST_F(GameSoundQualityTest, WarningsCarryAThirdOfTheirEnergyAbove300Hz) {
   }
 }
 
+// A phone's speaker plays little under 300 Hz: a track whose tune lives down there (a drone
+// under drums) is silence on a phone but for its drums.
+TEST_F(GameSoundQualityTest, EveryTrackCarriesItsTuneAbove300Hz) {
+  int tracks = 0;
+  for (const std::string& name : GameSoundNames()) {
+    if (!name.starts_with("music_")) continue;
+    ++tracks;
+    const double share = sound_analysis::ShareAbove300Hz(engine::AudioClips::Get(name)->Samples());
+    EXPECT_GE(share, 0.2) << name;
+  }
+  EXPECT_EQ(tracks, 11);
+}
+
 TEST_F(GameSoundQualityTest, EffectsSitTogetherOverAMusicBedSixUnder) {
   double quietestEffect = 0;
   double loudestEffect = -200;
