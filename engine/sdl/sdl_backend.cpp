@@ -54,6 +54,11 @@ int PixelBucket(float pixels) {
 
 Uint8 Channel(float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
 
+// The whole pixels an art of this size is drawn at: never fewer than it covers, so two sprites
+// laid edge to edge (the building row) overlap by a pixel instead of leaving a hairline of sky
+// between them where both positions round away from each other.
+int ArtPixels(float pixels) { return std::clamp(static_cast<int>(std::ceil(pixels - 0.01f)), 1, 4096); }
+
 constexpr std::size_t kMaxArtTextures = 768;
 // An art rasterised at more sizes than this within one second counts as animated in size.
 constexpr int kExactSizesPerSecond = 6;
@@ -225,8 +230,8 @@ struct SdlBackend::Impl {
   // The pixel size an art is drawn at, and its cache key (left in `key`): its exact size, or a
   // step of a few sizes for art whose size keeps changing.
   void Sizing(const std::string& art, float pixelW, float pixelH, bool mirrored, int& w, int& h) {
-    w = std::clamp(static_cast<int>(std::lround(pixelW)), 1, 4096);
-    h = std::clamp(static_cast<int>(std::lround(pixelH)), 1, 4096);
+    w = ArtPixels(pixelW);
+    h = ArtPixels(pixelH);
     auto recent = recentRasters.find(art);
     if (sizeAnimated.contains(art) || (recent != recentRasters.end() && recent->second >= kExactSizesPerSecond)) {
       w = PixelBucket(pixelW);
@@ -526,7 +531,7 @@ struct SdlBackend::Impl {
     SDL_SetTextureBlendMode(t.texture, t.opaque && color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     float sx = dst.w / static_cast<float>(t.w);
     float sy = dst.h / static_cast<float>(t.h);
-    if (std::lround(dst.w) == t.w && std::lround(dst.h) == t.h) {
+    if (ArtPixels(dst.w) == t.w && ArtPixels(dst.h) == t.h) {
       dst.x = std::round(dst.x);
       dst.y = std::round(dst.y);
       sx = 1;

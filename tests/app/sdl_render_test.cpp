@@ -247,6 +247,43 @@ TEST_F(SdlRenderTest, ArtOfAnotherShapeIsStretchedToItsSize) {
   EXPECT_NEAR((y0 + y1) / 2.0, 359.5, 3);
 }
 
+// Buildings stand edge to edge; at 72 pixels a unit a 2.1-wide one covers 151.2 pixels. Drawn at
+// 151 from a rounded left edge, every few buildings the rounding leaves a column of sky between
+// two of them: the hairline seam along the row.
+TEST_F(SdlRenderTest, ArtLaidEdgeToEdgeLeavesNoSeam) {
+  for (const bool flip : {false, true}) {
+    engine::Engine scene;
+    scene.BuildBatch([&] {
+      auto& cam = scene.CreateObject("Main Camera");
+      cam.SetTag("MainCamera");
+      cam.AddComponent<engine::Camera>(5.0f).SetBackgroundColor(engine::Color{0, 1, 0, 1});
+      for (int i = 0; i < 8; ++i) {
+        auto& b = scene.CreateObject("Building");
+        b.GetTransform().SetPosition({-8.4f + 2.1f * static_cast<float>(i) + 1.05f, 0, 0});
+        b.AddComponent<engine::SpriteRenderer>("building_paris_low_215_a", engine::Vec2{2.1f, 3.45f}).SetFlipX(flip);
+      }
+    });
+    engine::SdlBackend backend(scene);
+    ASSERT_TRUE(backend.Open(Offscreen()));
+    backend.Run(1);
+    const Image shot = Shoot(backend, "row.png");
+    ASSERT_EQ(shot.w, 1280);
+    // Rows through the walls, well under the roof line: the art is opaque there.
+    for (const int y : {330, 360, 420}) {
+      int first = -1, last = -1, sky = 0;
+      for (int x = 0; x < shot.w; ++x) {
+        if (shot.At(x, y) == 0x00ff00) continue;
+        if (first < 0) first = x;
+        last = x;
+      }
+      for (int x = first; x <= last; ++x) sky += shot.At(x, y) == 0x00ff00 ? 1 : 0;
+      EXPECT_NEAR(first, 35, 1) << "row " << y;
+      EXPECT_NEAR(last, 1244, 2) << "row " << y;
+      EXPECT_EQ(sky, 0) << "row " << y << (flip ? ", mirrored" : "");
+    }
+  }
+}
+
 // A window that is not 16:9 shows the view letterboxed, with black bars.
 TEST_F(SdlRenderTest, TallWindowsGetBarsAboveAndBelow) {
   BuildScene("A");
