@@ -70,6 +70,8 @@ class Ctx:
 
 # ---------------------------------------------------------------- Paris
 def paris(c):
+    if c.v == 'b':
+        return paris_terrace(c)
     W, p, rng = c.W, c.p, c.rng
     m = 52 if c.cls == 'low' else 62        # mansard height
     inset = 24
@@ -119,8 +121,92 @@ def paris(c):
     s += c.edges(cornice + 5)
     return s
 
+def paris_terrace(c):
+    """The other Paris look: a flat roof behind a stone balustrade, a lantern dome on the wide
+    ones, shuttered French windows in pairs, a rusticated ground floor and a café's awning."""
+    W, p, rng = c.W, c.p, c.rng
+    wall = mix(p['bld'], p['sky1'], 0.07)
+    stone = mix(p['bld'], p['sky1'], 0.2)
+    shutter = mix(p['bld'], p['sky1'], 0.3)
+    s = ''
+    if W >= 445:
+        # a lantern dome on the middle of the roof
+        cx = W / 2.0
+        s += rect(cx - 26, c.top - 12, 52, 14, fill=p['bld'])
+        s += path('M %s %s Q %s %s %s %s Q %s %s %s %s Z' % (fmt(cx - 24), fmt(float(c.top - 11)), fmt(cx - 22), fmt(float(c.top - 28)),
+                  fmt(cx), fmt(float(c.top - 29)), fmt(cx + 22), fmt(float(c.top - 28)), fmt(cx + 24), fmt(float(c.top - 11))), fill=p['bld'])
+        for k in (-14, 0, 14):
+            s += rect(cx + k - 2.5, c.top - 10, 5, 9, fill=p['light'] if k == 0 else c.dim)
+    else:
+        # one wide stack of flues at a corner
+        x = W - 46 if c.W > 215 else W - 40
+        s += rect(x, c.top - 24, 30, 26, fill=p['bld'])
+        s += rect(x - 2, c.top - 26, 34, 4, fill=p['bld'])
+        for k in range(3):
+            s += rect(x + 3 + k * 9, c.top - 30, 6, 5, fill=p['bld'])
+    # the balustrade along the roof's edge
+    s += rect(0, c.top - 14, W, 3, fill=p['bld'])
+    for x in range(3, W - 2, 7):
+        s += rect(x, c.top - 12, 3.2, 12, fill=p['bld'])
+    s += rect(0, c.top - 2, W, 4, fill=p['bld'])
+    s += rect(0, c.top, W, c.H - c.top, fill=wall)
+    s += rect(0, c.top, W, 9, fill=stone)                       # the cornice
+    s += rect(0, c.top + 9, W, 3, fill=p['bld'])
+    # floors of paired French windows with shutters; a long balcony on the top floor
+    floor_h = 62
+    base = 70
+    pair = 50
+    n = max(1, int((W - 24) // (pair + 22)))
+    span = n * pair + (n - 1) * 22
+    x0 = (W - span) / 2.0
+    y = c.top + 26
+    floor = 0
+    while y + 44 < c.g - base:
+        for i in range(n):
+            for k in (0, 1):
+                x = x0 + i * (pair + 22) + k * 28
+                lit = rng.random() < 0.3
+                s += rect(x, y, 20, 40, fill=p['light'] if lit else c.dim)
+                if lit:
+                    s += rect(x - 4, y - 3, 28, 46, fill=p['light'], op=0.14)
+                    s += line(x + 10, y, x + 10, y + 40, stroke=p['bld'], sw=1.4)
+                    s += rect(x - 5, y, 5, 40, fill=shutter) + rect(x + 20, y, 5, 40, fill=shutter)   # shutters open
+                else:
+                    s += line(x + 10, y, x + 10, y + 40, stroke=shutter, sw=1.2)
+            s += rect(x0 + i * (pair + 22) - 4, y - 7, pair + 6, 4, fill=stone)   # a hood over the pair
+        if floor == 0:
+            s += rect(6, y + 40, W - 12, 3, fill=stone)
+            for x in range(8, W - 8, 5):
+                s += line(x, y + 32, x, y + 40, stroke=stone, sw=1)
+        y += floor_h
+        floor += 1
+    # rusticated ground floor: stone courses, a café with an awning, a carriage door
+    s += rect(0, c.g - base, W, base, fill=mix(p['bld'], p['sky1'], 0.1))
+    for yy in range(c.g - base + 10, c.g, 12):
+        s += line(0, yy, W, yy, stroke=p['bld'], sw=1.6)
+    cafe = W * 0.58 if W > 215 else W - 24
+    s += rect(10, c.g - 50, cafe - 10, 50, fill=p['light'], op=0.85)
+    for x in range(10, int(cafe), 22):
+        s += rect(x, c.g - 50, 3, 50, fill=p['bld'])
+    # the awning: scalloped, in stripes of the slate and a faded gold
+    aw = mix(p['light'], p['bld'], 0.55)
+    s += path(P((6, c.g - 64), (cafe + 4, c.g - 64), (cafe + 10, c.g - 52), (0, c.g - 52)), fill=aw)
+    for x in range(8, int(cafe), 16):
+        s += path(P((x, c.g - 64), (x + 8, c.g - 64), (x + 9, c.g - 52), (x + 1, c.g - 52)), fill=p['bld'])
+    s += path('M 0 %s ' % fmt(float(c.g - 52)) + ' '.join('Q %s %s %s %s' % (fmt(x + 5.0), fmt(float(c.g - 45)), fmt(x + 10.0), fmt(float(c.g - 52)))
+              for x in [k * 10.0 for k in range(int((cafe + 10) // 10))]), fill=aw)
+    if W > 215:
+        dx = cafe + (W - cafe) / 2.0 - 22
+        s += path(arch_path(dx, c.g - 60, 44, 60), fill=darken(p['bld'], 0.4))
+        s += line(dx + 22, c.g - 40, dx + 22, c.g, stroke=stone, sw=1.6)
+    s += rect(0, c.g, W, FOUND, fill=darken(p['bld'], 0.3))
+    s += c.edges(c.top + 12)
+    return s
+
 # ---------------------------------------------------------------- London
 def london(c):
+    if c.v == 'b':
+        return london_works(c)
     W, p, rng = c.W, c.p, c.rng
     brick = mix(p['bld'], p['sky1'], 0.09)
     s = ''
@@ -185,6 +271,65 @@ def london(c):
     s += c.edges()
     return s
 
+def london_works(c):
+    """The other London look: a works under a saw-tooth roof of north lights, bands of pale
+    brick, tall round-headed windows of many panes in threes, a loading bay with its hoist
+    and a painted sign band."""
+    W, p, rng = c.W, c.p, c.rng
+    brick = mix(p['bld'], p['sky1'], 0.1)
+    band = mix(p['bld'], p['sky1'], 0.24)
+    s = ''
+    # the saw-tooth roof: each tooth's steep side glazed, faintly lit from inside
+    tw = 44
+    n = max(2, int(W // tw))
+    tw = W / float(n)
+    for i in range(n):
+        x = i * tw
+        s += poly([(x, c.top + 2), (x + tw * 0.78, c.top - 24), (x + tw * 0.78, c.top + 2)], fill=p['bld'])
+        s += poly([(x + tw * 0.78, c.top - 22), (x + tw - 1, c.top - 4), (x + tw - 1, c.top + 2), (x + tw * 0.78, c.top + 2)], fill=p['bld'])
+        s += poly([(x + tw * 0.8, c.top - 18), (x + tw - 3, c.top - 3), (x + tw * 0.8, c.top - 3)], fill=p['light'], fop=0.35)
+    s += rect(0, c.top, W, c.H - c.top, fill=brick)
+    # bands of pale brick, and a sign band under the eaves
+    for y in range(c.top + 70, c.g - 60, 90):
+        s += rect(0, y, W, 6, fill=band)
+    s += rect(0, c.top, W, 5, fill=band)
+    s += rect(14, c.top + 12, W - 28, 22, fill=mix(p['bld'], p['light'], 0.18))
+    s += rect(18, c.top + 16, W - 36, 14, fill=p['bld'])
+    for k in range(int((W - 60) // 16)):
+        s += rect(26 + k * 16, c.top + 20, 10, 6, fill=mix(p['bld'], p['light'], 0.28))   # the worn letters of a sign
+    # tall windows of many panes, in threes
+    group_w = 70
+    ng = max(1, int((W - 20) // (group_w + 16)))
+    x0 = (W - (ng * group_w + (ng - 1) * 16)) / 2.0
+    y = c.top + 48
+    while y + 60 < c.g - 70:
+        for gi in range(ng):
+            for k in range(3):
+                x = x0 + gi * (group_w + 16) + k * 25
+                lit = rng.random() < 0.3
+                s += path(arch_path(x, y, 20, 54), fill=p['light'] if lit else c.dim)
+                if lit:
+                    s += path(arch_path(x - 3, y - 3, 26, 60), fill=p['light'], op=0.14)
+                grid = p['bld'] if lit else brick
+                for yy in (y + 20, y + 32, y + 44):
+                    s += line(x, yy, x + 20, yy, stroke=grid, sw=1.2)
+                s += line(x + 10, y + 10, x + 10, y + 54, stroke=grid, sw=1.2)
+            s += rect(x0 + gi * (group_w + 16) - 3, y + 54, group_w + 6, 4, fill=band)   # the sill
+        y += 90
+    # a loading bay with doors on the ground floor, a hoist beam and a chain over it
+    bx = W - 62 if W > 215 else W / 2.0 - 24
+    s += rect(bx, c.g - 58, 48, 58, fill=darken(p['bld'], 0.4))
+    s += line(bx, c.g - 58, bx + 48, c.g, stroke=brick, sw=2) + line(bx + 48, c.g - 58, bx, c.g, stroke=brick, sw=2)
+    s += rect(bx + 20, c.g - 80, 8, 16, fill=band) + rect(bx + 6, c.g - 84, 36, 5, fill=band)
+    s += line(bx + 40, c.g - 80, bx + 40, c.g - 62, stroke=band, sw=1.2)
+    if W > 215:
+        # a gas lamp on a bracket
+        s += rect(28, c.g - 78, 18, 3, fill=p['bld']) + rect(38, c.g - 76, 8, 12, fill=p['light'])
+        s += circle(42, c.g - 70, 14, fill=p['light'], op=0.16)
+    s += rect(0, c.g, W, FOUND, fill=darken(p['bld'], 0.3))
+    s += c.edges(c.top + 5)
+    return s
+
 # ---------------------------------------------------------------- Sea
 def sea(c):
     W, p, rng = c.W, c.p, c.rng
@@ -192,9 +337,11 @@ def sea(c):
     wet = mix(p['bld'], p['sky1'], 0.12)
     foam = p['light']
     kind = {'low': 'hull', 'mid': 'warehouse', 'high': 'tower'}[c.cls]
-    if c.v == 'b' and c.cls == 'mid':
-        kind = 'hull'
-    if kind == 'hull':
+    if c.v == 'b':
+        kind = {'low': 'boathouse', 'mid': 'hull', 'high': 'station'}[c.cls]
+    if kind in ('boathouse', 'station'):
+        s += (sea_boathouse if kind == 'boathouse' else sea_station)(c, wet, foam)
+    elif kind == 'hull':
         # a ship laid up in dock: deck on the roof line, masts above it
         mx = [W * 0.3] + ([W * 0.72] if W >= 300 else [])
         for x in mx:
@@ -272,6 +419,99 @@ def sea(c):
     s += c.edges()
     return s
 
+def sea_boathouse(c, wet, foam):
+    """A boathouse of tarred boards under a pitched roof, its boat door open on a lit shed
+    with nets hung to dry, barrels and lobster pots stacked by it."""
+    W, p, rng = c.W, c.p, c.rng
+    tar = mix(p['bld'], p['sky1'], 0.08)
+    s = ''
+    # the pitched roof: its ridge in the band over the roof line, a vent at the ridge
+    s += path(P((0, c.top + 2), (W / 2.0, c.top - 26), (W, c.top + 2)), fill=p['bld'])
+    s += rect(W / 2.0 - 8, c.top - 30, 16, 8, fill=p['bld'])
+    s += line(6, c.top - 1, W / 2.0, c.top - 24, stroke=wet, sw=2) + line(W / 2.0, c.top - 24, W - 6, c.top - 1, stroke=wet, sw=2)
+    s += rect(0, c.top, W, c.H - c.top, fill=tar)
+    # upright boards
+    for x in range(7, W - 3, 9):
+        s += line(x, c.top + 4, x, c.g, stroke=p['bld'], sw=1.4)
+    # a loft door under the eaves, and its hoist
+    s += rect(W / 2.0 - 16, c.top + 14, 32, 34, fill=c.dim)
+    s += line(W / 2.0 - 16, c.top + 14, W / 2.0 + 16, c.top + 48, stroke=p['bld'], sw=2)
+    s += rect(W / 2.0 - 3, c.top + 4, 6, 10, fill=mix(p['bld'], p['sky1'], 0.3))
+    # the boat door, wide open and lit, nets hanging inside
+    dw = min(W - 70.0, 120.0)
+    dx = (W - dw) / 2.0
+    dh = min(120.0, c.g - c.top - 80.0)
+    s += rect(dx - 6, c.g - dh - 6, dw + 12, dh + 6, fill=wet)
+    s += rect(dx, c.g - dh, dw, dh, fill=foam, op=0.62)
+    s += rect(dx - 8, c.g - dh - 10, dw + 16, dh + 10, fill=foam, op=0.12)
+    for k in range(1, 4):
+        x = dx + dw * k / 4.0
+        s += path('M %s %s Q %s %s %s %s' % (fmt(x - 14), fmt(float(c.g - dh)), fmt(x), fmt(float(c.g - dh + 40)), fmt(x + 14), fmt(float(c.g - dh))),
+                  stroke=p['bld'], sw=1.2, op=0.7)
+        s += line(x, c.g - dh, x, c.g - dh + 30, stroke=p['bld'], sw=1, op=0.6)
+    s += path(P((dx + 10, c.g), (dx + dw * 0.25, c.g - 22), (dx + dw * 0.8, c.g - 24), (dx + dw - 6, c.g - 10), (dx + dw - 10, c.g)), fill=p['bld'])  # a boat's hull
+    # windows of four panes on the upper floors
+    for row in range(max(0, (c.g - dh - c.top - 90) // 80)):
+        yy = c.top + 70 + row * 80
+        for x in c.columns(22, 60, 22):
+            s += c.window(x, yy, 22, 26)
+    # barrels and a stack of pots beside the door
+    for x in (dx - 24, dx + dw + 4):
+        if 0 <= x <= W - 20:
+            s += rect(x, c.g - 22, 20, 22, rx=4, fill=mix(p['bld'], p['sky1'], 0.22))
+            s += line(x, c.g - 15, x + 20, c.g - 15, stroke=p['bld'], sw=1.4) + line(x, c.g - 7, x + 20, c.g - 7, stroke=p['bld'], sw=1.4)
+    return s
+
+def sea_station(c, wet, foam):
+    """The harbour master's station: a signal mast with flags over a railed roof, a tide gauge
+    painted down its side, paired portholes and railed galleries."""
+    W, p, rng = c.W, c.p, c.rng
+    plaster = mix(p['bld'], p['sky1'], 0.1)
+    rail = mix(p['bld'], p['sky1'], 0.3)
+    s = ''
+    # the signal mast and its yard, flags run up
+    mx = W - 40 if W > 215 else W - 34
+    s += rect(mx - 2.5, 0, 5, c.top, fill=p['bld'])
+    s += line(mx - 26, 6, mx + 26, 6, stroke=p['bld'], sw=3)
+    for k, x in enumerate((mx - 24, mx - 14, mx + 12, mx + 22)):
+        col = foam if k % 2 == 0 else mix(foam, p['bld'], 0.55)
+        s += poly([(x, 7), (x + 8, 7), (x + 4, 17)], fill=col, fop=0.85)
+    s += line(mx, 2, 4, c.top - 2, stroke=p['bld'], sw=1.1)
+    # a railing round the roof
+    s += rect(0, c.top - 12, W, 2.5, fill=p['bld'])
+    for x in range(2, W, 10):
+        s += rect(x, c.top - 12, 2, 12, fill=p['bld'])
+    s += rect(0, c.top, W, c.H - c.top, fill=plaster)
+    s += rect(0, c.top, W, 7, fill=rail)
+    # the tide gauge: a white-and-black ruler down the left side
+    for k, y in enumerate(range(c.top + 20, c.g - 10, 14)):
+        s += rect(8, y, 10, 14, fill=foam if k % 2 == 0 else p['bld'], op=0.8 if k % 2 == 0 else None)
+    # floors of paired portholes; a railed gallery every second floor
+    y = c.top + 34
+    floor = 0
+    cols = [x for x in c.columns(34, 44, 30)]
+    while y + 40 < c.g - 60:
+        for x in cols:
+            lit = rng.random() < 0.3
+            for k in (0, 1):
+                s += circle(x + 15, y + 4 + k * 22, 10, fill=rail)
+                s += circle(x + 15, y + 4 + k * 22, 7, fill=foam if lit else c.dim)
+                if lit:
+                    s += circle(x + 15, y + 4 + k * 22, 13, fill=foam, op=0.13)
+        if floor % 2 == 1:
+            gy = y + 40
+            s += rect(24, gy, W - 30, 4, fill=rail)
+            s += rect(24, gy - 14, W - 30, 2, fill=rail)
+            for x in range(26, W - 6, 8):
+                s += rect(x, gy - 14, 1.6, 14, fill=rail)
+        y += 74
+        floor += 1
+    # the door, and the lamp of the watch over it
+    s += rect(W / 2.0 - 18, c.g - 56, 36, 56, fill=darken(p['bld'], 0.4))
+    s += rect(W / 2.0 - 22, c.g - 60, 44, 5, fill=rail)
+    s += circle(W / 2.0, c.g - 70, 5, fill=foam) + circle(W / 2.0, c.g - 70, 12, fill=foam, op=0.2)
+    return s
+
 # ---------------------------------------------------------------- Maelstrom
 def jag(rng, x0, y0, x1, y1, n, amp):
     """Points along a rock edge from (x0, y0) to (x1, y1), jittered to one side only."""
@@ -288,6 +528,8 @@ def jag(rng, x0, y0, x1, y1, n, amp):
     return pts
 
 def maelstrom(c):
+    if c.v == 'b':
+        return maelstrom_columns(c)
     W, p, rng = c.W, c.p, c.rng
     lit = p['light']
     face = mix(p['bld'], p['sky1'], 0.2)
@@ -363,8 +605,60 @@ def maelstrom(c):
               for x in [k * 20.0 for k in range(int(W // 20) + 1)]), stroke=lit, sw=2, op=0.4)
     return s
 
+def maelstrom_columns(c):
+    """The other Maelstrom rock: a stack of basalt columns, their tops stepped in the band over
+    the roof line, kelp hanging from the ledges, a drowned lantern on a chain and a cave mouth."""
+    W, p, rng = c.W, c.p, c.rng
+    lit = p['light']
+    s = ''
+    n = max(4, int(round(W / 36.0)))
+    cw = W / float(n)
+    heights = [rng.randint(2, 28) for _ in range(n)]
+    heights[0] = min(heights[0], 10)
+    heights[-1] = min(heights[-1], 10)
+    for i in range(n):
+        x0, x1 = i * cw, (i + 1) * cw
+        top = c.top - heights[i]
+        shade = mix(p['bld'], p['sky1'], 0.04 + 0.13 * ((i * 3) % 4) / 3.0)
+        # a column: a bevelled top, one lit face, a darker one
+        s += poly([(x0, c.H), (x0, top + 4), (x0 + 4, top), (x1 - 4, top), (x1, top + 4), (x1, c.H)], fill=shade)
+        s += poly([(x0 + 4, top), (x1 - 4, top), (x1 - 8, top + 5), (x0 + 8, top + 5)], fill=mix(p['bld'], p['sky1'], 0.3))
+        s += line(x0 + 4, top + 1, x1 - 4, top + 1, stroke=lit, sw=1.6, op=0.45)
+        s += rect(x1 - 3, top + 6, 3, c.g - top - 6, fill=p['bld'])
+        # cracks across the column
+        for yy in range(int(top + rng.randint(40, 90)), c.g - 20, rng.randint(70, 120)):
+            s += line(x0 + 2, yy, x1 - 3, yy + rng.uniform(-6, 6), stroke=p['bld'], sw=1.6)
+    # kelp hung from a ledge, swaying
+    for _ in range(max(2, n // 2)):
+        x = rng.uniform(10, W - 10)
+        y0 = c.top + rng.uniform(20, 70)
+        L = rng.uniform(40, 90)
+        s += path('M %s %s Q %s %s %s %s Q %s %s %s %s' % (fmt(x), fmt(y0), fmt(x + 8), fmt(y0 + L * 0.3), fmt(x), fmt(y0 + L * 0.55),
+                  fmt(x - 8), fmt(y0 + L * 0.8), fmt(x + 2), fmt(y0 + L)), stroke=mix(p['bld'], lit, 0.25), sw=3)
+    # a ship's lantern on a chain, still burning
+    lx = W * (0.3 if W > 215 else 0.5)
+    ly = c.top + min(120.0, (c.g - c.top) * 0.35)
+    for k in range(int((ly - c.top - 8) // 8)):
+        s += ellipse(lx, c.top + 6 + k * 8, 2, 3.5, stroke=mix(p['bld'], p['sky1'], 0.5), sw=1.2)
+    s += rect(lx - 7, ly, 14, 16, rx=2, fill=lit)
+    s += rect(lx - 9, ly - 3, 18, 4, fill=p['bld']) + rect(lx - 9, ly + 15, 18, 4, fill=p['bld'])
+    s += line(lx, ly, lx, ly + 16, stroke=p['bld'], sw=1.4)
+    s += circle(lx, ly + 8, 22, fill=lit, op=0.13)
+    # a sea cave at the foot, the surf glowing inside
+    cwid = min(100.0, W * 0.4)
+    cx = W * 0.62 - cwid / 2.0
+    s += path(arch_path(cx, c.g - 70, cwid, 70), fill=darken(p['bld'], 0.5))
+    s += path('M %s %s Q %s %s %s %s' % (fmt(cx + 8), fmt(float(c.g - 6)), fmt(cx + cwid / 2.0), fmt(float(c.g - 18)), fmt(cx + cwid - 8), fmt(float(c.g - 6))),
+              stroke=lit, sw=2.4, op=0.55)
+    s += rect(0, c.g, W, FOUND, fill=darken(p['bld'], 0.2))
+    s += path('M 0 %s ' % fmt(float(c.g + 3)) + ' '.join('Q %s %s %s %s' % (fmt(x + 10.0), fmt(float(c.g - 4)), fmt(x + 20.0), fmt(float(c.g + 3)))
+              for x in [k * 20.0 for k in range(int(W // 20) + 1)]), stroke=lit, sw=2, op=0.4)
+    return s
+
 # ---------------------------------------------------------------- Castle
 def castle(c):
+    if c.v == 'b':
+        return castle_chapel(c)
     W, p, rng = c.W, c.p, c.rng
     stone = mix(p['bld'], p['sky1'], 0.1)
     s = ''
@@ -422,6 +716,77 @@ def castle(c):
         s += circle(bx + 17, c.top + 56, 8, fill=p['light'], op=0.6)
     s += rect(0, c.g, W, FOUND, fill=darken(p['bld'], 0.3))
     s += c.edges()
+    return s
+
+def castle_chapel(c):
+    """The other Castle look: a chapel block under a slate roof with cresting, pinnacles at its
+    corners, buttresses between tall paired lancets, a rose window and a studded door."""
+    W, p, rng = c.W, c.p, c.rng
+    ashlar = mix(p['bld'], p['sky1'], 0.06)
+    stone = mix(p['bld'], p['sky1'], 0.17)
+    s = ''
+    # a low slate roof with iron cresting, rising from the walls' top
+    s += path(P((8, c.top + 2), (30, c.top - 16), (W - 30, c.top - 16), (W - 8, c.top + 2)), fill=p['bld'])
+    for x in range(34, W - 32, 12):
+        s += line(x, c.top - 16, x, c.top - 22, stroke=p['bld'], sw=2)
+        s += path(P((x - 3, c.top - 22), (x, c.top - 27), (x + 3, c.top - 22)), fill=p['bld'])
+    s += line(30, c.top - 20, W - 30, c.top - 20, stroke=p['bld'], sw=1.5)
+    # pinnacles at the corners
+    for x in (0, W - 14):
+        s += rect(x, c.top - 12, 14, 14, fill=p['bld'])
+        s += path(P((x, c.top - 12), (x + 7, c.top - 30), (x + 14, c.top - 12)), fill=p['bld'])
+    s += rect(0, c.top, W, c.H - c.top, fill=ashlar)
+    # a parapet of little trefoil arches under the roof
+    s += rect(0, c.top, W, 14, fill=stone)
+    for x in range(4, W - 10, 14):
+        s += path(arch_path(x, c.top + 4, 9, 10), fill=p['bld'])
+    # buttresses: lighter piers with set-offs, between bays of paired lancets
+    bays = max(2, int(W // 72))
+    bw = W / float(bays)
+    for i in range(bays + 1):
+        x = min(max(i * bw - 7, 0), W - 14)
+        s += rect(x, c.top + 14, 14, c.g - c.top - 14, fill=stone)
+        for yy in range(c.top + 90, c.g - 20, 110):
+            s += path(P((x - 2, yy), (x + 16, yy), (x + 16, yy + 6), (x - 2, yy + 12)), fill=mix(p['bld'], p['sky1'], 0.25))
+    rose = c.cls != 'low'
+    y = c.top + 30
+    if rose:
+        # a rose window in the middle bay, candle-lit through its tracery
+        cx, cy, r = W / 2.0 if bays % 2 else bw * (bays // 2) + bw / 2.0 - bw / 2.0, c.top + 62, min(34.0, bw * 0.38)
+        cx = bw * (bays // 2) + (bw / 2.0 if bays % 2 else 0)
+        if bays % 2 == 0:
+            cx = bw * (bays // 2 - 0.5)
+        s += circle(cx, cy, r + 5, fill=stone)
+        s += circle(cx, cy, r, fill=p['light'])
+        s += circle(cx, cy, r + 10, fill=p['light'], op=0.12)
+        for k in range(8):
+            a = math.radians(k * 45)
+            s += line(cx, cy, cx + r * math.cos(a), cy + r * math.sin(a), stroke=p['bld'], sw=2.6)
+        s += circle(cx, cy, r * 0.35, fill=p['bld']) + circle(cx, cy, r * 0.2, fill=p['light'])
+        y = c.top + 116
+    while y + 70 < c.g - 80:
+        for i in range(bays):
+            bx = i * bw + bw / 2.0
+            if rose and abs(bx - cx) < 4 and y < c.top + 130:
+                continue
+            lit = rng.random() < 0.35
+            for k in (-1, 1):
+                s += c.window(bx + k * 10 - 7, y, 14, 58, shape='pointed', lit=lit, bars=False)
+            s += path(pointed_path(bx - 20, y - 8, 40, 12), fill=stone)     # a hood mould over the pair
+        y += 96
+    # the door: pointed, studded, under a gable
+    dx = bw * (bays // 2) + (bw / 2.0 if bays % 2 else 0) - 22
+    if bays % 2 == 0:
+        dx = bw * (bays // 2 - 0.5) - 22
+    s += path(P((dx - 10, c.g - 72), (dx + 22, c.g - 100), (dx + 54, c.g - 72)), fill=stone)
+    s += path(pointed_path(dx - 4, c.g - 72, 52, 72), fill=stone)
+    s += path(pointed_path(dx, c.g - 68, 44, 68), fill=mix(p['bld'], p['light'], 0.12))
+    for yy in range(c.g - 50, c.g - 4, 12):
+        for xx in (dx + 8, dx + 22, dx + 36):
+            s += circle(xx, yy, 1.8, fill=p['bld'])
+    s += circle(dx - 16, c.g - 58, 5, fill=p['light']) + circle(dx - 16, c.g - 58, 12, fill=p['light'], op=0.2)
+    s += rect(0, c.g, W, FOUND, fill=darken(p['bld'], 0.3))
+    s += c.edges(c.top + 14)
     return s
 
 DRAW = dict(paris=paris, london=london, sea=sea, maelstrom=maelstrom, castle=castle)

@@ -22,8 +22,12 @@ def picture(ch):
         x += w * k
     s += group(ombrel.feather_smoke(), tr='translate(268 186) scale(1.3)')
     s += group(ombrel.figure('fly_1'), tr='translate(370 130) scale(1.5)')
-    # ink frame
-    s += rect(5, 5, W - 10, H - 10, rx=6, stroke='#1a1410', sw=10)
+    # the rasteriser has no clip paths: the frame's ink is laid over whatever the picture drew
+    # past the inner line, so nothing shows between the line and the edge
+    ink = '#1a1410'
+    s += rect(0, 0, W, 14, fill=ink) + rect(0, H - 14, W, 14, fill=ink)
+    s += rect(0, 0, 14, H, fill=ink) + rect(W - 14, 0, 14, H, fill=ink)
+    s += rect(5, 5, W - 10, H - 10, rx=6, stroke=ink, sw=10)
     s += rect(14, 14, W - 28, H - 28, rx=3, stroke='#efe3c2', sw=2, op=0.7)
     return d, s, W, H
 

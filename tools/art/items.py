@@ -38,12 +38,38 @@ def spikes(W):
     s += line(4, H - 3, L - 4, H - 3, stroke='#7a1a16', sw=2)
     return s, L, H
 
+def clip_to_box(pts, x0, y0, x1, y1):
+    """The part of a convex polygon inside a box (Sutherland-Hodgman, one edge at a time)."""
+    def cut(pts, inside, cross):
+        out = []
+        for i, a in enumerate(pts):
+            b = pts[(i + 1) % len(pts)]
+            if inside(a):
+                out.append(a)
+                if not inside(b):
+                    out.append(cross(a, b))
+            elif inside(b):
+                out.append(cross(a, b))
+        return out
+    def at_x(X):
+        return lambda a, b: (X, a[1] + (b[1] - a[1]) * (X - a[0]) / float(b[0] - a[0]))
+    def at_y(Y):
+        return lambda a, b: (a[0] + (b[0] - a[0]) * (Y - a[1]) / float(b[1] - a[1]), Y)
+    for inside, cross in ((lambda q: q[0] >= x0, at_x(x0)), (lambda q: q[0] <= x1, at_x(x1)),
+                          (lambda q: q[1] >= y0, at_y(y0)), (lambda q: q[1] <= y1, at_y(y1))):
+        if pts:
+            pts = cut(pts, inside, cross)
+    return pts
+
 def boss_trap():
     s = rim(rect(4, 4, 92, 92, rx=6, fill=HARM_RIM, stroke=HARM_RIM, sw=8))
     s += rect(4, 4, 92, 92, rx=6, fill='#1c1216', stroke=RED, sw=6)
+    # hazard stripes, cut to the inside of the frame (the rasteriser has no clip paths)
     for k in range(-2, 4):
         x = k * 30
-        s += poly([(x + 10, 90), (x + 30, 90), (x + 80, 10), (x + 60, 10)], fill='#3a1418')
+        pts = clip_to_box([(x + 10, 90), (x + 30, 90), (x + 80, 10), (x + 60, 10)], 7, 7, 93, 93)
+        if len(pts) >= 3:
+            s += poly(pts, fill='#3a1418')
     s += rect(4, 4, 92, 92, rx=6, stroke=RED, sw=6)
     for i in range(4):
         x = 14 + i * 22
@@ -74,31 +100,33 @@ def toxic_smoke():
     return s
 
 def fog():
-    """A bank of cold mist lying low: layered streaks, denser at the bottom, soft at every edge, so
-    it reads as weather that slows, not as smoke or a pale box."""
+    """A bank of cold mist lying on the roof, read at its size in play (about a hundred pixels): a
+    billowing top over a flat foot, rolled bands across it, and wisps dragged back behind it, the
+    way it drags at whoever flies in."""
     defs = ''
     s = ''
-    rng = random.Random('fog')
-    # soft body: wide, flat ellipses that thin out upwards
-    layers = [(150, 205, 150, 70, 0.55), (150, 170, 135, 60, 0.45), (150, 135, 115, 50, 0.35), (150, 105, 90, 40, 0.25)]
-    for i, (x, y, rx, ry, o) in enumerate(layers):
-        defs += radgrad('f%d' % i, x, y, rx, '#b9c7cc', '#b9c7cc', o, 0)
-        s += ellipse(x, y, rx, ry, fill='url(#f%d)' % i)
-    # a darker, colder foot where it lies on the roof
-    defs += radgrad('ffoot', 150, 240, 140, '#7d8f97', '#7d8f97', 0.5, 0)
-    s += ellipse(150, 240, 140, 34, fill='url(#ffoot)')
-    # streaks drifting across it, the fog's own mark
-    for k in range(7):
-        y = 110 + k * 19 + rng.uniform(-4, 4)
-        x0 = rng.uniform(25, 70)
-        x1 = 300 - rng.uniform(25, 70)
-        mid = (x0 + x1) / 2
-        s += path('M %s %s C %s %s, %s %s, %s %s' % (fmt(x0), fmt(y), fmt(mid - 40), fmt(y - 9), fmt(mid + 40), fmt(y + 9), fmt(x1), fmt(y)),
-                  stroke='#e6eef1', sw=5 - k * 0.4, op=0.4 - k * 0.03)
-    # a few curls at the top where it frays
-    for (x, y, k) in ((95, 112, 1.0), (200, 100, 0.8)):
-        s += path('M %s %s c 12 -14, 34 -10, 30 8 c -3 12, -20 12, -20 2 c 0 -6, 8 -8, 10 -3' % (fmt(float(x)), fmt(float(y))),
-                  stroke='#e6eef1', sw=3 * k, op=0.45)
+    cold, pale, deep = '#b9c7cc', '#e6eef1', '#8fa3ab'
+    # the soft halo that blurs its edge into the sky
+    defs += radgrad('fhalo', 150, 160, 150, cold, cold, 0.35, 0)
+    s += ellipse(150, 160, 150, 115, fill='url(#fhalo)')
+    # the body in one piece, so no billow shows through another: billows along the top, a flat foot
+    body = ('M 34 246 Q 16 246 16 214 L 16 172 A 42 42 0 0 1 62 122 A 50 50 0 0 1 122 80 '
+            'A 54 54 0 0 1 200 76 A 48 48 0 0 1 252 114 A 40 40 0 0 1 284 172 L 284 214 Q 284 246 266 246 Z')
+    s += path(body, fill=cold, op=0.62)
+    # the billows' lit crowns
+    for d in ('M 30 150 A 42 42 0 0 1 70 124', 'M 84 100 A 50 50 0 0 1 130 82', 'M 146 76 A 54 54 0 0 1 196 80',
+              'M 214 96 A 48 48 0 0 1 250 118', 'M 262 140 A 40 40 0 0 1 280 168'):
+        s += path(d, stroke=pale, sw=8, op=0.6)
+    # rolled bands lying across it
+    for k, (y, x0, x1) in enumerate(((150, 40, 250), (180, 28, 268), (210, 36, 262))):
+        s += path('M %s %s C %s %s, %s %s, %s %s' % (fmt(float(x0)), fmt(float(y)), fmt(x0 + 60.0), fmt(y - 12.0), fmt(x1 - 80.0), fmt(y + 12.0), fmt(float(x1)), fmt(float(y))),
+                  stroke=pale, sw=9 - k * 1.5, op=0.5)
+    # a colder, denser foot where it lies on the roof
+    s += rect(30, 224, 240, 24, rx=12, fill=deep, op=0.55)
+    # wisps dragged back off its tail, curling as they go
+    for y, L, w in ((150, 14, 7), (186, 16, 8), (222, 12, 7)):
+        s += path('M 40 %s C %s %s, %s %s, %s %s c -8 -1, -10 -13, 0 -14' % (fmt(float(y)), fmt(40.0 - L * 0.5), fmt(y - 4.0), fmt(40.0 - L * 0.9), fmt(y + 5.0), fmt(40.0 - L * 1.6), fmt(float(y))),
+                  stroke=pale, sw=w, op=0.75)
     return defs, s
 
 def letter_disc():
