@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -253,9 +254,33 @@ struct SdlBackend::Impl {
 
   // The art's pixels at w x h, ready to become a texture. Touches nothing shared, so the art of a
   // new scene can be rasterised on several threads at once.
-  static Raster Rasterise(const std::string& svg, int w, int h, bool mirrored) {
+  // The SVG's text with its root asking for exactly w x h pixels, its view box stretched to fill
+  // them. SDL_image keeps the art's own aspect when it scales, which leaves the last column (or row)
+  // of a building half covered at most sizes: a faint seam against its neighbour. Art without a
+  // view box is left as it is, since its content would be cut instead of scaled.
+  static std::string FitToSize(const std::string& svg, int w, int h) {
+    const std::size_t open = svg.find("<svg");
+    const std::size_t close = open == std::string::npos ? open : svg.find('>', open);
+    if (close == std::string::npos) return svg;
+    std::string root = svg.substr(open, close - open);
+    if (root.find("viewBox=") == std::string::npos || root.find("preserveAspectRatio") != std::string::npos) return svg;
+    for (const char* attr : {" width=\"", " height=\""}) {
+      const std::size_t at = root.find(attr);
+      if (at == std::string::npos) continue;
+      const std::size_t end = root.find('"', at + std::strlen(attr));
+      if (end == std::string::npos) return svg;
+      root.erase(at, end + 1 - at);
+    }
+    if (!root.empty() && root.back() == '/') root.pop_back();  // a root with no content, kept empty
+    root += " width=\"" + std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" preserveAspectRatio=\"none\"";
+    if (svg[close - 1] == '/') root += '/';
+    return svg.substr(0, open) + root + svg.substr(close);
+  }
+
+  static Raster Rasterise(const std::string& source, int w, int h, bool mirrored) {
     Raster r;
-    if (svg.empty()) return r;
+    if (source.empty()) return r;
+    const std::string svg = FitToSize(source, w, h);
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     SDL_Surface* loaded = IMG_LoadSizedSVG_RW(rw, w, h);
     SDL_RWclose(rw);

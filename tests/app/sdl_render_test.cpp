@@ -249,7 +249,9 @@ TEST_F(SdlRenderTest, ArtOfAnotherShapeIsStretchedToItsSize) {
 
 // Buildings stand edge to edge; at 72 pixels a unit a 2.1-wide one covers 151.2 pixels. Drawn at
 // 151 from a rounded left edge, every few buildings the rounding leaves a column of sky between
-// two of them: the hairline seam along the row.
+// two of them: the hairline seam along the row. At 2.1 x 3.375 the art is also a little wider for
+// its height than the file: scaled keeping the file's aspect, its last column comes out half
+// covered and the sky shows through it.
 TEST_F(SdlRenderTest, ArtLaidEdgeToEdgeLeavesNoSeam) {
   for (const bool flip : {false, true}) {
     engine::Engine scene;
@@ -260,7 +262,7 @@ TEST_F(SdlRenderTest, ArtLaidEdgeToEdgeLeavesNoSeam) {
       for (int i = 0; i < 8; ++i) {
         auto& b = scene.CreateObject("Building");
         b.GetTransform().SetPosition({-8.4f + 2.1f * static_cast<float>(i) + 1.05f, 0, 0});
-        b.AddComponent<engine::SpriteRenderer>("building_paris_low_215_a", engine::Vec2{2.1f, 3.45f}).SetFlipX(flip);
+        b.AddComponent<engine::SpriteRenderer>("building_paris_low_215_a", engine::Vec2{2.1f, 3.375f}).SetFlipX(flip);
       }
     });
     engine::SdlBackend backend(scene);
@@ -276,7 +278,13 @@ TEST_F(SdlRenderTest, ArtLaidEdgeToEdgeLeavesNoSeam) {
         if (first < 0) first = x;
         last = x;
       }
-      for (int x = first; x <= last; ++x) sky += shot.At(x, y) == 0x00ff00 ? 1 : 0;
+      // Paris's art has no green in it: green showing is the background, whole or through a
+      // half-covered pixel.
+      for (int x = first; x <= last; ++x) {
+        const Uint32 c = shot.At(x, y);
+        const int r = static_cast<int>(c >> 16), g = static_cast<int>((c >> 8) & 0xff), b = static_cast<int>(c & 0xff);
+        sky += g > std::max(r, b) + 24 ? 1 : 0;
+      }
       EXPECT_NEAR(first, 35, 1) << "row " << y;
       EXPECT_NEAR(last, 1244, 2) << "row " << y;
       EXPECT_EQ(sky, 0) << "row " << y << (flip ? ", mirrored" : "");
