@@ -437,21 +437,26 @@ def sea_boathouse(c, wet, foam):
     s += rect(W / 2.0 - 16, c.top + 14, 32, 34, fill=c.dim)
     s += line(W / 2.0 - 16, c.top + 14, W / 2.0 + 16, c.top + 48, stroke=p['bld'], sw=2)
     s += rect(W / 2.0 - 3, c.top + 4, 6, 10, fill=mix(p['bld'], p['sky1'], 0.3))
-    # the boat door, wide open and lit, nets hanging inside
-    dw = min(W - 70.0, 120.0)
+    # the boat door, open on a dark shed: a lantern inside lights the nets hung to dry and the
+    # boat laid up under them
+    dw = min(W - 80.0, 104.0)
     dx = (W - dw) / 2.0
-    dh = min(120.0, c.g - c.top - 80.0)
+    dh = min(104.0, c.g - c.top - 90.0)
+    inside = mix(p['bld'], foam, 0.05)
     s += rect(dx - 6, c.g - dh - 6, dw + 12, dh + 6, fill=wet)
-    s += rect(dx, c.g - dh, dw, dh, fill=foam, op=0.62)
-    s += rect(dx - 8, c.g - dh - 10, dw + 16, dh + 10, fill=foam, op=0.12)
+    s += rect(dx, c.g - dh, dw, dh, fill=inside)
+    lx, ly = dx + dw * 0.7, c.g - dh + 22
+    s += circle(lx, ly + 6, 16, fill=foam, op=0.2)
+    s += rect(lx - 4, ly, 8, 10, rx=2, fill=foam) + line(lx, c.g - dh, lx, ly, stroke=p['bld'], sw=1.2)
     for k in range(1, 4):
         x = dx + dw * k / 4.0
-        s += path('M %s %s Q %s %s %s %s' % (fmt(x - 14), fmt(float(c.g - dh)), fmt(x), fmt(float(c.g - dh + 40)), fmt(x + 14), fmt(float(c.g - dh))),
-                  stroke=p['bld'], sw=1.2, op=0.7)
-        s += line(x, c.g - dh, x, c.g - dh + 30, stroke=p['bld'], sw=1, op=0.6)
-    s += path(P((dx + 10, c.g), (dx + dw * 0.25, c.g - 22), (dx + dw * 0.8, c.g - 24), (dx + dw - 6, c.g - 10), (dx + dw - 10, c.g)), fill=p['bld'])  # a boat's hull
+        s += path('M %s %s Q %s %s %s %s' % (fmt(x - 13), fmt(float(c.g - dh)), fmt(x), fmt(float(c.g - dh + 36)), fmt(x + 13), fmt(float(c.g - dh))),
+                  stroke=foam, sw=1.2, op=0.35)
+        s += line(x, c.g - dh, x, c.g - dh + 26, stroke=foam, sw=1, op=0.3)
+    s += path(P((dx + 8, c.g), (dx + dw * 0.22, c.g - 24), (dx + dw * 0.82, c.g - 26), (dx + dw - 6, c.g - 12), (dx + dw - 10, c.g)), fill=p['bld'])  # a boat's hull
+    s += line(dx + dw * 0.22, c.g - 24, dx + dw * 0.82, c.g - 26, stroke=foam, sw=1.6, op=0.5)               # its gunwale in the lantern light
     # windows of four panes on the upper floors
-    for row in range(max(0, (c.g - dh - c.top - 90) // 80)):
+    for row in range(max(0, int((c.g - dh - c.top - 90) // 80))):
         yy = c.top + 70 + row * 80
         for x in c.columns(22, 60, 22):
             s += c.window(x, yy, 22, 26)
