@@ -185,9 +185,13 @@ def paris_terrace(c):
     for yy in range(c.g - base + 10, c.g, 12):
         s += line(0, yy, W, yy, stroke=p['bld'], sw=1.6)
     cafe = W * 0.58 if W > 215 else W - 24
-    s += rect(10, c.g - 50, cafe - 10, 50, fill=p['light'], op=0.85)
+    # the café's glass: warm but dimmer than a window, with its tables and a diner against it
+    s += rect(10, c.g - 50, cafe - 10, 50, fill=mix(p['bld'], p['light'], 0.55))
     for x in range(10, int(cafe), 22):
         s += rect(x, c.g - 50, 3, 50, fill=p['bld'])
+    for x in range(22, int(cafe) - 14, 44):
+        s += rect(x, c.g - 16, 14, 3, fill=p['bld']) + rect(x + 6, c.g - 16, 2, 16, fill=p['bld'])
+        s += circle(x + 22, c.g - 24, 4, fill=p['bld']) + rect(x + 18, c.g - 20, 8, 20, rx=3, fill=p['bld'])
     # the awning: scalloped, in stripes of the slate and a faded gold
     aw = mix(p['light'], p['bld'], 0.55)
     s += path(P((6, c.g - 64), (cafe + 4, c.g - 64), (cafe + 10, c.g - 52), (0, c.g - 52)), fill=aw)
