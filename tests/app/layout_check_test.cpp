@@ -1,14 +1,12 @@
 // The layout check itself, on small screens built for it and measured in the game's real font.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/engine.hpp"
 #include "engine/localization.hpp"
-#include "engine/sdl/sdl_backend.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/layout_check.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -16,6 +14,7 @@
 #include "engine/ui/ui_frame.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "tests/support/real_font_measurer.hpp"
 
 namespace {
 
@@ -48,22 +47,17 @@ struct LayoutCase {
 
 class LayoutCheckTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ::setenv("SDL_VIDEODRIVER", "offscreen", 1); }
   void SetUp() override {
     engine::Localization::Clear();
     for (const char* language : {"English", "Spanish"}) {
       engine::Localization::SetText(language, "Title", "Title");
     }
     engine::Localization::SetText("English", "OnlyEnglish", "Alone");
-    engine::SdlOptions video;
-    video.offscreen = true;
-    video.audio = false;
-    std::string error;
-    ASSERT_TRUE(backend.Open(video, &error)) << error;
+    ASSERT_TRUE(measurer.Open());
   }
   void TearDown() override { engine::Localization::Clear(); }
 
-  // A fresh screen for each case, measured by the one backend.
+  // A fresh screen for each case, measured by the one measurer.
   std::vector<std::string> Check(const std::function<void(Object&)>& build) {
     engine::Engine world;
     world.BuildBatch([&] {
@@ -72,11 +66,10 @@ class LayoutCheckTest : public ::testing::Test {
       build(canvas);
     });
     world.Frame(1.0 / 60);
-    return engine::CheckLayout(world, backend.Texts(), {"English", "Spanish"});
+    return engine::CheckLayout(world, measurer.Texts(), {"English", "Spanish"});
   }
 
-  engine::Engine measuring;
-  engine::SdlBackend backend{measuring};
+  RealFontMeasurer measurer;
 };
 
 TEST_F(LayoutCheckTest, FindsEachKindOfFaultAndNamesTheTextsAndRectangles) {

@@ -3,34 +3,27 @@
 // in both languages.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/lib/screen_tour.hpp"
 #include "engine/engine.hpp"
 #include "engine/find.hpp"
-#include "engine/sdl/sdl_backend.hpp"
 #include "engine/ui/layout_check.hpp"
 #include "tests/app/game_run_fixture.hpp"
+#include "tests/support/real_font_measurer.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
 
 class PausePanelLayoutTest : public GameRunFixture, public ::testing::WithParamInterface<const char*> {
  protected:
-  static void SetUpTestSuite() { ::setenv("SDL_VIDEODRIVER", "offscreen", 1); }
   void SetUp() override {
     GameRunFixture::SetUp();
-    engine::SdlOptions video;
-    video.offscreen = true;
-    video.audio = false;
-    std::string error;
-    ASSERT_TRUE(measurer.Open(video, &error)) << error;
+    ASSERT_TRUE(measurer.Open());
   }
 
-  engine::Engine measuring;
-  engine::SdlBackend measurer{measuring};
+  RealFontMeasurer measurer;
 };
 
 TEST_P(PausePanelLayoutTest, TheOpenPanelHasNoLayoutFault) {

@@ -2,7 +2,6 @@
 // overlaps, every key has its text.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "app/lib/screen_tour.hpp"
@@ -10,26 +9,21 @@
 #include "content/sound/game_sounds.hpp"
 #include "engine/engine.hpp"
 #include "engine/localization.hpp"
-#include "engine/sdl/sdl_backend.hpp"
 #include "engine/ui/layout_check.hpp"
 #include "tests/game/support/fresh_data_folder.hpp"
+#include "tests/support/real_font_measurer.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
 
 class ScreenLayoutTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ::setenv("SDL_VIDEODRIVER", "offscreen", 1); }
   void SetUp() override {
     engine::Localization::Clear();
     engine::Localization::Load(OMBREL_SOURCE_CONTENT_DIR "/lang");
     RegisterScenes();
     RegisterGameSounds();
-    engine::SdlOptions video;
-    video.offscreen = true;
-    video.audio = false;
-    std::string error;
-    ASSERT_TRUE(backend.Open(video, &error)) << error;
+    ASSERT_TRUE(measurer.Open());
   }
   void TearDown() override {
     LeaveDataFolder();
@@ -37,8 +31,7 @@ class ScreenLayoutTest : public ::testing::Test {
   }
 
   TempDir dir;
-  engine::Engine measuring;
-  engine::SdlBackend backend{measuring};
+  RealFontMeasurer measurer;
 };
 
 TEST_F(ScreenLayoutTest, EveryScreenIsFinishedInBothLanguages) {
@@ -52,7 +45,7 @@ TEST_F(ScreenLayoutTest, EveryScreenIsFinishedInBothLanguages) {
       std::filesystem::create_directories(folder);
       ASSERT_TRUE(StageScreen(visit, world, folder, language, /*flying=*/false, &error)) << visit.name << ": " << error;
       ASSERT_EQ(engine::Localization::CurrentLanguage(), language) << visit.name;
-      for (const std::string& fault : engine::CheckLayout(world, backend.Texts(), languages)) {
+      for (const std::string& fault : engine::CheckLayout(world, measurer.Texts(), languages)) {
         ADD_FAILURE() << visit.name << " (scene " << visit.scene << ") in " << language << ": " << fault;
       }
       ++looked;

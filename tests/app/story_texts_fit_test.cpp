@@ -4,7 +4,6 @@
 // nine reports, the 75 phrases), so each of them is put in its box in turn.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -14,7 +13,6 @@
 #include "engine/engine.hpp"
 #include "engine/headless/headless_backend.hpp"
 #include "engine/localization.hpp"
-#include "engine/sdl/sdl_backend.hpp"
 #include "engine/ui/layout_check.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "game/persistence/player_stats_manager.hpp"
@@ -22,6 +20,7 @@
 #include "game/story/comics_manager.hpp"
 #include "game/story/dupin_manager.hpp"
 #include "game/words/phrase_text.hpp"
+#include "tests/support/real_font_measurer.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -144,18 +143,12 @@ std::vector<TextsInABox> Boxes() {
 
 class StoryTextsFitTest : public GameRunFixture, public ::testing::WithParamInterface<const char*> {
  protected:
-  static void SetUpTestSuite() { ::setenv("SDL_VIDEODRIVER", "offscreen", 1); }
   void SetUp() override {
     GameRunFixture::SetUp();
-    engine::SdlOptions video;
-    video.offscreen = true;
-    video.audio = false;
-    std::string error;
-    ASSERT_TRUE(measurer.Open(video, &error)) << error;
+    ASSERT_TRUE(measurer.Open());
   }
 
-  engine::Engine measuring;
-  engine::SdlBackend measurer{measuring};
+  RealFontMeasurer measurer;
 };
 
 TEST_P(StoryTextsFitTest, EachTextFitsItsBox) {
