@@ -21,7 +21,7 @@
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "game/story/levels_manager.hpp"
-#include "tests/game/support/scene_tour_fixture.hpp"
+#include "tests/game/support/game_scenes_fixture.hpp"
 
 namespace {
 
@@ -63,7 +63,7 @@ void CollectArt(const engine::Engine& world, const std::string& where, ArtAskedF
   }
 }
 
-class ArtUseTest : public SceneTourFixture {
+class ArtUseTest : public GameScenesFixture {
  protected:
   // Every template a scene may clone later than its first frames.
   void CloneTheTemplates(ArtAskedFor& art) {

@@ -8,13 +8,11 @@
 #include <nlohmann/json.hpp>
 
 #include "content/scenes/level_difficulty.hpp"
-#include "content/scenes/scenes.hpp"
-#include "engine/audio/audio_mixer.hpp"
 #include "engine/log.hpp"
 #include "game/core/tuning_file.hpp"
 #include "game/level/level_items_generator.hpp"
 #include "tests/game/support/editable_tuning.hpp"
-#include "tests/game/support/game_data_fixture.hpp"
+#include "tests/game/support/game_scenes_fixture.hpp"
 
 namespace {
 
@@ -66,18 +64,9 @@ namespace {
 
 // levels.json edited as a designer would: the next build of a level shows it, and a slip is
 // named with its key and range while the generators keep their own value.
-class LevelTuningTest : public GameDataFixture {
+class LevelTuningTest : public GameScenesFixture {
  protected:
   EditableTuning tuning;
-  void SetUp() override {
-    GameDataFixture::SetUp();
-    engine::AudioMixer::Global().Reset();
-    RegisterScenes();
-  }
-  void TearDown() override {
-    GameDataFixture::TearDown();
-    engine::AudioMixer::Global().Reset();
-  }
 };
 
 TEST_F(LevelTuningTest, TheNextBuildOfALevelTakesTheEditedNumbers) {

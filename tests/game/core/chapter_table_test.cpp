@@ -11,7 +11,6 @@
 
 #include "content/scenes/scenes.hpp"
 #include "content/sound/game_sounds.hpp"
-#include "engine/audio/audio_mixer.hpp"
 #include "engine/find.hpp"
 #include "engine/localization.hpp"
 #include "engine/log.hpp"
@@ -20,7 +19,7 @@
 #include "game/core/chapter_table.hpp"
 #include "game/core/tuning_file.hpp"
 #include "tests/game/support/editable_tuning.hpp"
-#include "tests/game/support/game_data_fixture.hpp"
+#include "tests/game/support/game_scenes_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -111,18 +110,9 @@ TEST_F(DamagedChapterTableTest, WithoutTheFileEveryChapterIsEmptyAndTheErrorSays
 }
 
 // A level scene built from an edited table shows the edit.
-class ChapterLookTest : public GameDataFixture {
+class ChapterLookTest : public GameScenesFixture {
  protected:
   EditableTuning tuning;
-  void SetUp() override {
-    GameDataFixture::SetUp();
-    engine::AudioMixer::Global().Reset();
-    RegisterScenes();
-  }
-  void TearDown() override {
-    GameDataFixture::TearDown();
-    engine::AudioMixer::Global().Reset();
-  }
 };
 
 TEST_F(ChapterLookTest, TheStreetAndTheSkyComeFromTheTable) {

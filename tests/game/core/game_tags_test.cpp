@@ -12,7 +12,7 @@
 
 #include "engine/render/camera.hpp"
 #include "game/core/game_tags.hpp"
-#include "tests/game/support/scene_tour_fixture.hpp"
+#include "tests/game/support/game_scenes_fixture.hpp"
 
 namespace {
 
@@ -78,7 +78,7 @@ TEST(GameTagsTest, DeclaredTagsAreDistinctAndMatchTheEngines) {
   EXPECT_FALSE(GameTags::IsDeclared(""));
 }
 
-class SceneTagsTest : public SceneTourFixture {};
+class SceneTagsTest : public GameScenesFixture {};
 
 TEST_F(SceneTagsTest, EveryObjectOfEverySceneCarriesADeclaredTag) {
   std::set<std::string> seen;

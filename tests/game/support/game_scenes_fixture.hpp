@@ -8,13 +8,13 @@
 #include "engine/scene_manager.hpp"
 #include "tests/game/support/game_data_fixture.hpp"
 
-// Every scene of the game registered over a fresh data folder, for tests that look at each of them.
-class SceneTourFixture : public GameDataFixture {
+// The game's scenes registered over a fresh data folder with the default saves, the mixer as a
+// fresh process has it: for tests that build the game's own scenes.
+class GameScenesFixture : public GameDataFixture {
  protected:
   void SetUp() override {
     GameDataFixture::SetUp();
     engine::AudioMixer::Global().Reset();
-    engine::Random::Seed(3);
     RegisterScenes();
   }
   void TearDown() override {
@@ -22,12 +22,13 @@ class SceneTourFixture : public GameDataFixture {
     engine::AudioMixer::Global().Reset();
   }
 
-  // Loads each registered scene in turn and, a few frames in (the pools have cloned their
-  // templates by then), calls `look(scene)` on it.
+  // Loads each registered scene in turn, from one seed, and a few frames in (the pools have
+  // cloned their templates by then) calls `look(scene)` on it.
   template <class Look>
   void TourEveryScene(Look&& look) {
     const auto scenes = engine::SceneManager::RegisteredNames();
     ASSERT_FALSE(scenes.empty());
+    engine::Random::Seed(3);
     for (const std::string& scene : scenes) {
       ASSERT_TRUE(world->LoadSceneNow(scene)) << scene;
       for (int frame = 0; frame < 5; ++frame) backend->Step();
