@@ -8,8 +8,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "content/scenes/scenes.hpp"
-#include "engine/audio/audio_mixer.hpp"
 #include "engine/find.hpp"
 #include "engine/log.hpp"
 #include "engine/physics/box_collider_2d.hpp"
@@ -21,22 +19,13 @@
 #include "game/core/parallax_movement.hpp"
 #include "game/level/red_dead_controller.hpp"
 #include "tests/game/support/editable_tuning.hpp"
-#include "tests/game/support/game_data_fixture.hpp"
+#include "tests/game/support/game_scenes_fixture.hpp"
 
 namespace {
 
-class SceneTuningTest : public GameDataFixture {
+class SceneTuningTest : public GameScenesFixture {
  protected:
   EditableTuning tuning;
-  void SetUp() override {
-    GameDataFixture::SetUp();
-    engine::AudioMixer::Global().Reset();
-    RegisterScenes();
-  }
-  void TearDown() override {
-    GameDataFixture::TearDown();
-    engine::AudioMixer::Global().Reset();
-  }
 
   void Edit(const std::string& file, const std::function<void(nlohmann::json&)>& edit) {
     nlohmann::json j = tuning.Read(file);
