@@ -1,5 +1,5 @@
 # The two commands a player or developer needs: `make play` and `make test`.
-.PHONY: play test build bench sounds screenshots deps clean difficulty crash-test
+.PHONY: play test build bench sounds screenshots deps clean difficulty crash-test fuzz soak
 
 JOBS ?= $(shell nproc)
 
@@ -54,6 +54,23 @@ KILLS ?= 1000
 crash-test: build
 	./build/release/proof/ombrel-crash-test --game build/release/app/ombrel --tool build/release/app/ombrel-save \
 		--kills $(KILLS)
+
+# libFuzzer targets (clang, installed here on first use) for the save load path and the texts
+# loader, FUZZ_SECONDS each, from the seed corpus in tests/fuzz/.
+FUZZ_SECONDS ?= 180
+fuzz: deps
+	@scripts/install-deps fuzz
+	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+		-DOMBREL_FUZZ=ON >/dev/null
+	cmake --build build/fuzz -j $(JOBS) --target fuzz_save_load fuzz_texts
+	@scripts/run-fuzz $(FUZZ_SECONDS)
+
+# One process playing every level and boss in turn for SOAK_MINUTES, in the sanitized build.
+SOAK_MINUTES ?= 10
+soak: deps
+	cmake --preset dev >/dev/null
+	cmake --build --preset dev -j $(JOBS) --target ombrel-soak
+	./build/dev/proof/ombrel-soak --minutes $(SOAK_MINUTES)
 
 clean:
 	rm -rf build
