@@ -66,8 +66,10 @@ void BuildBackground(Object& camera, const ChapterFacts& look, bool bossLevel, c
   Object& sky = Object::Create("Sky", &camera.GetTransform());
   sky.GetTransform().SetLocalPosition({0, 0, 30});
   sky.AddComponent<engine::SpriteRenderer>("sky_" + city, Vec2{20.0f, 11.3f}, -100);
+  // Two copies from just past the view's left edge (half-width 9.78), so no bare sky shows at the
+  // left on the first frame nor at the right after minutes of play (the near one slides 0.35 a second).
   for (int copy = 0; copy < 2; ++copy) {
-    const float x = -8 + 35.6f * static_cast<float>(copy) + 17.8f;
+    const float x = -10 + 35.6f * static_cast<float>(copy) + 17.8f;
     Object& far = BuildParallaxLayer("SkylineFar", "skyline_" + city + "_far", {0, 0, 20}, {35.6f, 6.0f}, rig.parallaxFar, -90);
     far.GetTransform().SetParent(&camera.GetTransform(), false);
     // Over a row of buildings both skylines rise above the tallest roofs (about 1.4 over the

@@ -2,6 +2,7 @@
 // the edit, and a slip is named with its file, key and range while the built-in value stays.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -141,6 +142,34 @@ TEST_F(SceneTuningTest, TheCameraAndItsSkylinesAreBuiltFromTheirFile) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("tuning/camera.json: \"parallaxFar\" is 0.3, must be a number from -0.5 to 0"), std::string::npos)
       << errors[0];
+}
+
+// The skylines stand over the whole view from the first frame, and reach far enough that two
+// minutes of game time (four times a level whose word is completed) slide none off its right end.
+TEST_F(SceneTuningTest, EachCitysSkylinesCoverTheViewForAWholeLevel) {
+  const float halfWidth = 5.5f * 16 / 9;
+  for (const char* scene : {"LevelParis", "LevelLondon", "LevelSea", "LevelMaelstrom", "LevelCastle"}) {
+    SCOPED_TRACE(scene);
+    Build(scene);
+    const engine::Object* camera = engine::Find::WithTag(GameTags::MainCamera);
+    ASSERT_NE(camera, nullptr);
+    const float viewLeft = camera->GetTransform().Position().x - halfWidth;
+    for (const char* name : {"SkylineFar", "SkylineNear"}) {
+      SCOPED_TRACE(name);
+      float left = 1e9f, right = -1e9f, speed = 0;
+      for (const ParallaxMovement* layer : engine::Find::ObjectsOfType<ParallaxMovement>()) {
+        if (layer->GetObject().Name() != name) continue;
+        const auto* sprite = layer->GetObject().GetComponent<engine::SpriteRenderer>();
+        ASSERT_NE(sprite, nullptr);
+        const float x = layer->GetTransform().Position().x;
+        left = std::min(left, x - sprite->Size().x / 2);
+        right = std::max(right, x + sprite->Size().x / 2);
+        speed = layer->parallaxSpeed;
+      }
+      EXPECT_LE(left, viewLeft);
+      EXPECT_GE(right + speed * 120, viewLeft + 2 * halfWidth);
+    }
+  }
 }
 
 }  // namespace
