@@ -118,13 +118,15 @@ def figure(kind):
         return s
     if kind == 'rise':
         s = cloak_lifted() + scarf(52, 46, -3) + hood(hx, hy - 2, (26, 10)) + face(hx + 1, hy - 1, mouth='grin') + brim(hx + 1, hy - 1)
-        return group(s, tr='rotate(-8 50 50)')
+        # tilted upwards it stands shorter than the flying frames: drawn a little larger, so it
+        # keeps the figure's height in play
+        return group(s, tr='translate(55 50) scale(1.05) translate(-52 -50) rotate(-8 50 50)')
     if kind == 'boost':
         s = cloak_up() + scarf(52, 46, 5) + hood(hx, hy, (18, 26)) + face(hx + 1, hy + 1, eyes='squint', mouth='grin') + brim(hx + 1, hy + 1)
         return group(s, tr='rotate(24 50 56)')
     if kind == 'slow':
         s = cloak_down(48, 48) + scarf(50, 50, -2) + hood(hx - 2, hy + 6, (28, 36)) + face(hx - 1, hy + 7, eyes='sleepy', mouth='flat') + brim(hx - 1, hy + 7)
-        return group(s, tr='rotate(-6 50 60)')
+        return group(s, tr='translate(50 50) scale(1.05) translate(-50 -50) rotate(-6 50 60)')
     if kind == 'look_back':
         s = cloak_down() + scarf(52, 46, 2) + hood(hx, hy) + face(hx - 3, hy + 1, look=-1, eyes='wide', mouth='o') + brim(hx - 3, hy + 1)
         return s
