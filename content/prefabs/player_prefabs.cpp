@@ -64,6 +64,8 @@ std::shared_ptr<const engine::AnimatorController> DeathController() {
     c->AddState("Death", kDeathAnimationLength)
         .Frames({{0, "ombrel_death_0"}, {third, "ombrel_death_1"}, {2 * third, "ombrel_death_2"}})
         .Offset({{0, {0, 0}}, {kDeathAnimationLength, {0, -0.6f}}})
+        // A jolt, then larger than the figure was, so the fall reads at a glance.
+        .Scale({{0, {1.7f, 1.7f}}, {0.15f, {1.35f, 1.35f}}, {kDeathAnimationLength, {1.35f, 1.35f}}})
         .Alpha({{0, 1}, {2 * third, 1}, {kDeathAnimationLength, 0}});
     return c;
   }();

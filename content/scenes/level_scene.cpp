@@ -29,6 +29,7 @@
 #include "game/audio/gameplay_music_player.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/core/chapter_table.hpp"
+#include "game/core/crash_feedback.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/level/items_pool_manager.hpp"
 #include "game/level/level_buildings_generator.hpp"
@@ -54,6 +55,30 @@ Object& Fade(Object& canvas, const std::string& name, engine::Color color, float
   auto& animator = image.GetObject().AddComponent<engine::Animator>(controller);
   animator.SetEnabled(false);
   return image.GetObject();
+}
+
+// What a crash shows (CrashFeedback): a flash over the play and a caption that names what was
+// hit, both over the fade to black so they read as the screen darkens, and the advice that
+// stands under the next attempt's countdown.
+void BuildCrashFeedback() {
+  Object& canvas = ui_kit::Canvas("CrashCanvas", 25);
+  auto& flash = ui_kit::Image(canvas, "CrashFlash", "white", {640, 360}, {1280, 720}, engine::Color::Hex("#fff1e0"));
+  engine::Color band = ui_kit::kInk;
+  band.a = 0.8f;
+  auto& caption = ui_kit::Image(canvas, "CrashCaption", "white", {640, 270}, {960, 100}, band);
+  auto& captionText = ui_kit::Text(caption.GetObject(), "CrashCaptionText", {0, 0}, {920, 90}, 48, "", ui_kit::kParchment);
+  auto& advice = ui_kit::Image(canvas, "CrashAdvice", "white", {640, 420}, {1160, 72}, band);
+  auto& adviceText = ui_kit::Text(advice.GetObject(), "CrashAdviceText", {0, 0}, {1120, 64}, 30, "", ui_kit::kParchment);
+  // Under the falling figure, over everything else in the world.
+  Object& star = Object::Create("CrashImpact");
+  auto& starArt = star.AddComponent<engine::SpriteRenderer>("pickup_sparkle", Vec2{2.6f, 2.6f}, 19);
+  auto& feedback = Object::Create("CrashFeedback").AddComponent<CrashFeedback>();
+  feedback.impactMark = &starArt;
+  feedback.flash = &flash;
+  feedback.caption = &caption.GetObject();
+  feedback.captionText = &captionText;
+  feedback.advice = &advice.GetObject();
+  feedback.adviceText = &adviceText;
 }
 
 void BuildBackground(Object& camera, const ChapterFacts& look, bool bossLevel, const CameraRigSettings& rig) {
@@ -145,6 +170,7 @@ LevelStage BuildLevelStage(Level chapter, bool bossLevel) {
   Object& overlays = ui_kit::Canvas("Fades", 20);
   Fade(overlays, "BlackFadeOut", engine::Color::Black(), 0.75f);
   Fade(overlays, "WhiteFadeOut", engine::Color::White(), 0.5f);
+  BuildCrashFeedback();
 
   stage.player = &BuildPlayer(TunedPlayerSettings());
 

@@ -15,6 +15,7 @@
 #include "engine/trace.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/core/camera_controller.hpp"
+#include "game/core/crash_feedback.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/game_tags.hpp"
 #include "game/level/items_pool_manager.hpp"
@@ -126,7 +127,7 @@ void OmbrelController::OnTriggerEnter(engine::Collider2D& other) {
   if (otherObject.CompareTag(GameTags::Fish) && stats != nullptr) stats->CollectFishInCurrentChapter();
   if (otherObject.CompareTag(GameTags::Mine) || otherObject.CompareTag(GameTags::RedDead) ||
       otherObject.CompareTag(GameTags::BossTrap)) {
-    DeathOmbrel(otherObject.Tag());
+    DeathOmbrel(other.GetObject());
   }
 }
 
@@ -136,7 +137,7 @@ void OmbrelController::OnTriggerExit(engine::Collider2D& other) {
 
 void OmbrelController::OnCollisionEnter(engine::Collision2D& collision) {
   if (!GameIsActive()) return;
-  if (collision.GetObject().CompareTag(GameTags::Building)) DeathOmbrel(GameTags::Building);
+  if (collision.GetObject().CompareTag(GameTags::Building)) DeathOmbrel(collision.GetObject());
 }
 
 void OmbrelController::ActivateLaudano() {
@@ -218,7 +219,7 @@ void OmbrelController::DeactivateReducedSpeed() {
   }
 }
 
-void OmbrelController::DeathOmbrel(std::string_view killerTag) {
+void OmbrelController::DeathOmbrel(engine::Object& killer) {
   if (SoundManager* sounds = SoundManager::Instance()) sounds->PlayFxSound(deathOmbrelSound);
   const engine::Template* deathPrefab = nullptr;
   if (const ItemsPoolManager* items = ItemsPoolManager::Instance()) {
@@ -229,7 +230,12 @@ void OmbrelController::DeathOmbrel(std::string_view killerTag) {
   if (PoolManager* pools = PoolManager::Instance(); pools != nullptr && deathPrefab != nullptr) {
     pools->GetObjectFromPool(deathPrefab, GetTransform().Position());
   }
-  if (engine::Trace::Enabled()) engine::Trace::Event("death", {{"tag", killerTag}});
+  if (engine::Trace::Enabled()) engine::Trace::Event("death", {{"tag", killer.Tag()}});
+  // The player is told what ended the flight.
+  if (CrashFeedback* crash = CrashFeedback::Instance()) {
+    const engine::Vec3 at = GetTransform().Position();
+    crash->Crashed(killer, {at.x, at.y});
+  }
   GetObject().SetActive(false);
   if (GameManager* manager = GameManager::Instance()) manager->SetIsGameActive(false);
 }

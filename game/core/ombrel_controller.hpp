@@ -83,7 +83,7 @@ class OmbrelController : public engine::Component {
   void ActivateReducedSpeed();
   void DeactivateReducedSpeed();
   // `killerTag` names what killed, for the trace.
-  void DeathOmbrel(std::string_view killerTag);
+  void DeathOmbrel(engine::Object& killer);
   // Gives every letter in play its laudano colour, or white.
   void ColourLetters(bool laudano);
 

@@ -1,0 +1,188 @@
+#include "game/core/crash_feedback.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "engine/find.hpp"
+#include "engine/object.hpp"
+#include "engine/physics/collider_2d.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/sprite_renderer.hpp"
+#include "engine/scene_manager.hpp"
+#include "engine/time.hpp"
+#include "engine/trace.hpp"
+#include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_text.hpp"
+#include "game/core/game_manager.hpp"
+#include "game/core/game_tags.hpp"
+#include "game/level/building_trap_settings.hpp"
+
+namespace {
+
+CrashFeedback* instance = nullptr;
+constexpr const char* kLastCrashName = "LastCrash";
+
+void Show(engine::Object* object, bool shown) {
+  if (object != nullptr && object->ActiveSelf() != shown) object->SetActive(shown);
+}
+
+}  // namespace
+
+CrashFeedback* CrashFeedback::Instance() { return instance; }
+
+CrashFeedback::Cause CrashFeedback::CauseOf(const engine::Object& killer) {
+  if (killer.CompareTag(GameTags::Building)) {
+    return killer.GetComponent<BuildingTrapSettings>() != nullptr ? Cause::Spikes : Cause::Roof;
+  }
+  if (killer.CompareTag(GameTags::Mine)) return Cause::Mine;
+  if (killer.CompareTag(GameTags::RedDead)) return Cause::RedDeath;
+  if (killer.CompareTag(GameTags::BossTrap)) return Cause::BossTrap;
+  return Cause::None;
+}
+
+const char* CrashFeedback::CaptionKey(Cause c) {
+  switch (c) {
+    case Cause::Roof: return "Crash_Roof";
+    case Cause::Spikes: return "Crash_Spikes";
+    case Cause::Mine: return "Crash_Mine";
+    case Cause::RedDeath: return "Crash_RedDeath";
+    case Cause::BossTrap: return "Crash_BossTrap";
+    case Cause::None: break;
+  }
+  return "";
+}
+
+std::string CrashFeedback::AdviceKey(Cause c) {
+  const std::string caption = CaptionKey(c);
+  return caption.empty() ? caption : caption + "_Advice";
+}
+
+void CrashFeedback::Awake() {
+  instance = this;
+  // A crash happens once a scene; its marks are gathered without growing the list in play.
+  marked.reserve(16);
+}
+
+void CrashFeedback::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void CrashFeedback::Start() {
+  Show(caption, false);
+  if (impactMark != nullptr) impactMark->GetObject().SetActive(false);
+  if (flash != nullptr) {
+    engine::Color clear = flash->GetColor();
+    clear.a = 0;
+    flash->SetColor(clear);
+  }
+  const LastCrash* last = LastCrash::ForActiveScene();
+  previous = last != nullptr ? last->cause : Cause::None;
+  if (adviceText != nullptr && previous != Cause::None) adviceText->SetKey(AdviceKey(previous));
+  Show(advice, false);
+}
+
+void CrashFeedback::Crashed(engine::Object& killer, engine::Vec2 at) {
+  if (crashed) return;
+  crashed = true;
+  cause = CauseOf(killer);
+  elapsed = 0;
+  LastCrash::Remember(cause);
+  if (engine::Trace::Enabled()) engine::Trace::Event("crash_shown", {{"cause", CaptionKey(cause)}});
+
+  if (captionText != nullptr) captionText->SetKey(CaptionKey(cause));
+  Show(advice, false);
+  Mark(killer, at);
+  if (engine::Camera* camera = engine::Camera::Main()) {
+    shaken = &camera->GetObject();
+    shakeFrom = shaken->GetTransform().Position();
+  }
+}
+
+void CrashFeedback::Mark(engine::Object& killer, engine::Vec2 at) {
+  marked.clear();
+  if (impactMark != nullptr) {
+    // Where the figure met it: the nearest point of what was hit.
+    engine::Vec2 point = at;
+    if (const auto* collider = killer.GetComponent<engine::Collider2D>()) {
+      const engine::Rect bounds = collider->Bounds();
+      point = {std::clamp(at.x, bounds.min.x, bounds.max.x), std::clamp(at.y, bounds.min.y, bounds.max.y)};
+    }
+    engine::Object& star = impactMark->GetObject();
+    star.GetTransform().SetPosition({point.x, point.y, star.GetTransform().Position().z});
+    impactMark->SetTint(markColor);
+    star.SetActive(true);
+  }
+  // The drawn part of what was hit: its own pictures, or else its parent's (a roof's solid body
+  // is a child beside the building's picture).
+  std::vector<engine::SpriteRenderer*> sprites;
+  killer.GetComponentsInChildren(sprites, /*includeInactive=*/false);
+  if (sprites.empty()) {
+    if (engine::Transform* parent = killer.GetTransform().Parent()) {
+      parent->GetObject().GetComponentsInChildren(sprites, /*includeInactive=*/false);
+    }
+  }
+  for (engine::SpriteRenderer* sprite : sprites) marked.push_back({sprite, sprite->Tint()});
+}
+
+void CrashFeedback::ShowMarks(bool on) {
+  for (const Marked& m : marked) m.sprite->SetTint(on ? markColor : m.tint);
+  if (impactMark != nullptr) impactMark->SetVisible(on);
+}
+
+void CrashFeedback::Update() {
+  const bool paused = engine::Time::TimeScale() == 0;
+  if (!crashed) {
+    // The advice stands under the countdown, and goes when the flight starts.
+    const GameManager* game = GameManager::Instance();
+    const bool counting = game != nullptr && !game->IsGameActive();
+    Show(advice, previous != Cause::None && counting && !paused);
+    return;
+  }
+  // Over the fade to black, but not over the pause panel.
+  Show(caption, !paused);
+  const float before = elapsed;
+  elapsed += engine::Time::DeltaTime();
+
+  if (flash != nullptr) {
+    engine::Color c = flash->GetColor();
+    c.a = elapsed < flashSeconds ? flashAlpha * (1 - elapsed / flashSeconds) : 0;
+    flash->SetColor(c);
+  }
+  ShowMarks(std::fmod(elapsed * blinksPerSecond, 1.0f) < 0.6f);
+
+  if (shaken != nullptr && before < shakeSeconds) {
+    engine::Vec3 at = shakeFrom;
+    if (elapsed < shakeSeconds) {
+      // A decaying rattle, the same every time, so a seeded run stays the same.
+      const float fade = shakeAmplitude * (1 - elapsed / shakeSeconds);
+      const float turn = 2 * std::numbers::pi_v<float> * elapsed;
+      at.x += fade * std::sin(turn * 23);
+      at.y += fade * 0.6f * std::cos(turn * 17);
+    }
+    shaken->GetTransform().SetPosition(at);
+  }
+}
+
+LastCrash* LastCrash::ForActiveScene() {
+  engine::Object* kept = engine::Find::ByName(kLastCrashName);
+  if (kept == nullptr) return nullptr;
+  auto* last = kept->GetComponent<LastCrash>();
+  return last != nullptr && last->scene == engine::SceneManager::ActiveSceneName() ? last : nullptr;
+}
+
+void LastCrash::Remember(CrashFeedback::Cause cause) {
+  LastCrash* last = nullptr;
+  if (engine::Object* kept = engine::Find::ByName(kLastCrashName)) last = kept->GetComponent<LastCrash>();
+  if (last == nullptr) {
+    engine::Object& holder = engine::Object::Create(kLastCrashName);
+    holder.MarkPersistent();
+    last = &holder.AddComponent<LastCrash>();
+  }
+  last->scene = engine::SceneManager::ActiveSceneName();
+  last->cause = cause;
+}
+
+void LastCrash::Update() {
+  if (engine::SceneManager::ActiveSceneName() != scene) engine::Object::Destroy(GetObject());
+}
