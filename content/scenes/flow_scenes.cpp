@@ -62,6 +62,8 @@ void BuildLoadingStory() {
   Object::Create("LoadingEndings").AddComponent<LoadingEndings>();
 }
 
+constexpr float kTutorialStartHeight = 3.0f;
+
 struct TutorialPlan {
   Level chapter;
   const char* titleKey;
@@ -93,6 +95,9 @@ void TutorialHintsCard(Object& canvas, const TutorialPlan& plan, Object& continu
 
 void BuildTutorial(const TutorialPlan& plan) {
   LevelStage stage = BuildLevelStage(plan.chapter, /*bossLevel=*/false);
+  // Higher than in a level: a first flight that only reads the hint through the countdown still
+  // has about a second of fall to find the control before the roofs.
+  stage.player->GetTransform().SetPosition({0, kTutorialStartHeight, 0});
   // No word to gather here: the word display stays hidden.
   stage.gameManager->textWordToComplete = nullptr;
   stage.pauseManager->textWordToComplete = nullptr;
