@@ -12,8 +12,9 @@ class OmbrelController;
 // content/tuning/player.json (TunedPlayerSettings); these defaults are the built-in feel, kept
 // where the file cannot give a value, and what tests and benchmarks build.
 struct PlayerSettings {
-  // A unit above the middle: a new player has a moment to find the control before the roofs.
-  engine::Vec3 position{0, 1, 0};
+  // Two units above the middle: a new player has about a second of fall to find the control
+  // before the roofs.
+  engine::Vec3 position{0, 2, 0};
   // The dizzy overlay on the canvas, shown while gravity is inverted; may be null.
   engine::Object* dizzyCanvas = nullptr;
   // The feel of rising and falling. With the controller's push of 10 and its speed limit of 5,

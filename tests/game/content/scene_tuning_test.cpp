@@ -85,7 +85,7 @@ TEST_F(SceneTuningTest, ThePlayersFeelIsBuiltFromItsFileInLevelsAndBossFights) {
   Edit("player.json", [](nlohmann::json& j) {
     j["mass"] = 1.5;
     j["gravityScale"] = 0.6;
-    j["startHeight"] = 2;
+    j["startHeight"] = 3;
     j["colliderRadius"] = 0.35;
   });
   for (const char* scene : {"LevelSea", "AnnabelLee"}) {
@@ -99,7 +99,7 @@ TEST_F(SceneTuningTest, ThePlayersFeelIsBuiltFromItsFileInLevelsAndBossFights) {
     EXPECT_FLOAT_EQ(player->GetComponent<OmbrelController>()->defaultGravityScale, 0.6f);
     EXPECT_FLOAT_EQ(player->GetComponent<engine::CircleCollider2D>()->Radius(), 0.35f);
     // One frame of the countdown has passed: the figure has not left its start.
-    EXPECT_NEAR(player->GetTransform().Position().y, 2, 0.05);
+    EXPECT_NEAR(player->GetTransform().Position().y, 3, 0.05);
   }
 
   // A start height outside the view is named, and the built-in one is used.
@@ -107,10 +107,10 @@ TEST_F(SceneTuningTest, ThePlayersFeelIsBuiltFromItsFileInLevelsAndBossFights) {
   Build("LevelSea");
   const std::vector<std::string> errors = TuningErrors();
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("tuning/player.json: \"startHeight\" is 9, must be a number from -3 to 4.5; the built-in 1 is used"),
+  EXPECT_NE(errors[0].find("tuning/player.json: \"startHeight\" is 9, must be a number from -3 to 4.5; the built-in 2 is used"),
             std::string::npos)
       << errors[0];
-  EXPECT_NEAR(engine::Find::WithTag(GameTags::Player)->GetTransform().Position().y, 1, 0.05);
+  EXPECT_NEAR(engine::Find::WithTag(GameTags::Player)->GetTransform().Position().y, 2, 0.05);
 }
 
 TEST_F(SceneTuningTest, TheCameraAndItsSkylinesAreBuiltFromTheirFile) {
