@@ -6,6 +6,7 @@
 #include <cmath>
 #include <exception>
 
+#include "engine/audio/audio_clips.hpp"
 #include "engine/log.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/trace.hpp"
@@ -596,6 +597,8 @@ void Engine::PerformSceneLoad(const std::string& name) {
   Log::Info("Scene loaded: " + name);
   const SceneManager::Builder build = *builder;  // a builder may register scenes
   BuildBatch(build);
+  // The new scene holds the clips it plays; those only the old one used can go.
+  AudioClips::DropUnused();
   if (Trace::Enabled()) Trace::Event("scene_loaded", {{"name", name}});
 }
 

@@ -10,6 +10,9 @@
 #include <system_error>
 #include <thread>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "content/sound/synth_version.hpp"
@@ -31,9 +34,7 @@ struct Header {
 static_assert(sizeof(Header) == 96);
 
 // A fast 64-bit mix over the samples' bytes: enough to find a torn or damaged file.
-std::uint64_t Checksum(const std::vector<float>& samples) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(samples.data());
-  const std::size_t size = samples.size() * sizeof(float);
+std::uint64_t Checksum(const unsigned char* bytes, std::size_t size) {
   std::uint64_t h = 0x9E3779B97F4A7C15ull ^ size;
   std::size_t i = 0;
   for (; i + 8 <= size; i += 8) {
@@ -46,6 +47,10 @@ std::uint64_t Checksum(const std::vector<float>& samples) {
   return h;
 }
 
+std::uint64_t Checksum(const std::vector<float>& samples) {
+  return Checksum(reinterpret_cast<const unsigned char*>(samples.data()), samples.size() * sizeof(float));
+}
+
 // Clip names come from the recipes; anything that could leave the folder is not kept.
 bool SafeName(const std::string& name) {
   if (name.empty() || name.size() > 100) return false;
@@ -56,11 +61,15 @@ bool SafeName(const std::string& name) {
   return true;
 }
 
+bool HeaderFits(const Header& h, const std::string& key) {
+  return key.size() == kKeyLength && std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && h.format == kFormat &&
+         h.keyLength == kKeyLength && std::memcmp(h.key, key.data(), kKeyLength) == 0;
+}
+
 bool ReadHeader(std::ifstream& in, const std::string& key, Header& h) {
   if (key.size() != kKeyLength) return false;
   if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return false;
-  return std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && h.format == kFormat && h.keyLength == kKeyLength &&
-         std::memcmp(h.key, key.data(), kKeyLength) == 0;
+  return HeaderFits(h, key);
 }
 
 }  // namespace
@@ -93,6 +102,29 @@ std::optional<std::vector<float>> ClipCache::Load(const std::string& name, const
   }
   if (Checksum(samples) != h.checksum) return std::nullopt;
   return samples;
+}
+
+bool ClipCache::Check(const std::string& name, const std::string& key) const {
+  if (!SafeName(name) || key.size() != kKeyLength) return false;
+  const int fd = ::open(FileOf(name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool whole = false;
+  Header h{};
+  struct stat st {};
+  if (::pread(fd, &h, sizeof h, 0) == static_cast<ssize_t>(sizeof h) && ::fstat(fd, &st) == 0 && HeaderFits(h, key) &&
+      h.samples <= static_cast<std::uint64_t>(st.st_size) / sizeof(float) &&
+      static_cast<std::uint64_t>(st.st_size) == sizeof(Header) + h.samples * sizeof(float)) {
+    const auto size = static_cast<std::size_t>(st.st_size);
+    // Mapped rather than read: the pages come straight from the file cache, nothing is copied.
+    void* mapped = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (mapped != MAP_FAILED) {
+      const auto* bytes = static_cast<const unsigned char*>(mapped);
+      whole = Checksum(bytes + sizeof(Header), size - sizeof(Header)) == h.checksum;
+      ::munmap(mapped, size);
+    }
+  }
+  ::close(fd);
+  return whole;
 }
 
 bool ClipCache::Store(const std::string& name, const std::string& key, const std::vector<float>& samples) const {

@@ -21,6 +21,9 @@ class ClipCache {
 
   // The samples kept for `name` under `key`, or nothing.
   std::optional<std::vector<float>> Load(const std::string& name, const std::string& key) const;
+  // Whether Load would give samples for `name` under `key`, found without holding them: the file
+  // is mapped and its checksum worked out in place.
+  bool Check(const std::string& name, const std::string& key) const;
   // Keeps the samples; false when the folder cannot be written (the clip is then simply made
   // again next time).
   bool Store(const std::string& name, const std::string& key, const std::vector<float>& samples) const;

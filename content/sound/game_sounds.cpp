@@ -198,9 +198,9 @@ std::string ChapterMusicName(int chapter) {
   return music.empty() ? "music_menu" : music;
 }
 
-void UseSoundProvider(engine::AudioClips::Provider provider) {
+void UseSoundProvider(engine::AudioClips::Provider provider, bool remakes) {
   TheLibrary().providerChosen = true;
-  engine::AudioClips::SetProvider(std::move(provider));
+  engine::AudioClips::SetProvider(std::move(provider), remakes);
 }
 
 const nlohmann::json* FindSoundRecipe(const std::string& name) {

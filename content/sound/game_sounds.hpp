@@ -36,8 +36,9 @@ std::string ChapterMusicName(int chapter);
 // For the clip loaders (sound_loader.hpp). UseSoundProvider puts `provider` in place of the
 // synthesiser as the maker of the clips asked for from now on (main thread). The others may be
 // called from any thread: a clip's recipe (null when unknown) and the instruments the recipes
-// play, as read from content/sound/ (read once, by whichever thread asks first).
-void UseSoundProvider(engine::AudioClips::Provider provider);
+// play, as read from content/sound/ (read once, by whichever thread asks first). `remakes`: the
+// provider can make a clip again quickly, so clips no scene holds any more may be let go.
+void UseSoundProvider(engine::AudioClips::Provider provider, bool remakes = false);
 const nlohmann::json* FindSoundRecipe(const std::string& name);
 const nlohmann::json& SoundInstruments();
 // The named clip's samples, synthesised now. Throws std::runtime_error for an unknown name or a

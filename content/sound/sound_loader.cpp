@@ -1,6 +1,7 @@
 #include "content/sound/sound_loader.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <map>
@@ -12,6 +13,7 @@
 
 #include "content/sound/clip_cache.hpp"
 #include "content/sound/game_sounds.hpp"
+#include "content/sound/sound_synth.hpp"
 #include "engine/audio/audio_clips.hpp"
 #include "engine/log.hpp"
 
@@ -20,7 +22,7 @@ namespace {
 enum class State {
   Queued,  // no one has started on it
   Making,  // a thread (or the main thread) is making it
-  Held,    // made and held here until it is asked for (the folder would not take it)
+  Held,    // made and held here for good (the folder would not take it)
   OnDisk,  // in the cache folder, not in memory
   Given,   // handed to the clip registry
   Failed,
@@ -41,6 +43,8 @@ struct Loader {
   std::size_t next = 0;
   std::size_t unfinished = 0;
   bool stop = false;
+  // Set while the threads are stopped: the clip each is synthesising is given up, not finished.
+  std::atomic<bool> abandon{false};
   bool prepared = false;  // the entries are in place
   std::optional<ClipCache> cache;
   GameSoundCounts counts;
@@ -53,9 +57,11 @@ struct Loader {
       std::lock_guard<std::mutex> lock(mutex);
       stop = true;
     }
+    abandon = true;
     changed.notify_all();
     for (std::thread& t : threads) t.join();
     threads.clear();
+    abandon = false;
   }
 };
 
@@ -68,20 +74,30 @@ struct Made {
   std::vector<float> samples;
   bool fromCache = false;
   bool stored = false;
+  bool abandoned = false;  // the threads were stopped halfway through
   std::string error;
 };
 
-// Off the lock: the slow part.
-Made Make(const ClipCache& cache, const std::string& name, const std::string& key) {
+// Off the lock: the slow part. A thread only checks a kept clip (`readKept` false): its samples
+// are read when a scene asks for them, so a start on a full folder holds none of them.
+Made Make(const ClipCache& cache, const std::string& name, const std::string& key, bool readKept = true) {
   Made made;
-  if (auto kept = cache.Load(name, key)) {
-    made.samples = std::move(*kept);
+  if (!readKept && cache.Check(name, key)) {
     made.fromCache = true;
     return made;
+  }
+  if (readKept) {
+    if (auto kept = cache.Load(name, key)) {
+      made.samples = std::move(*kept);
+      made.fromCache = true;
+      return made;
+    }
   }
   try {
     made.samples = SynthesiseSound(name);
     made.stored = cache.Store(name, key, made.samples);
+  } catch (const SoundSynth::Abandoned&) {
+    made.abandoned = true;
   } catch (const std::exception& e) {
     made.error = e.what();
   }
@@ -95,6 +111,7 @@ void Finish(Loader& l) {
 }
 
 void Work(Loader& l) {
+  SoundSynth::AbandonRendersWhen(&l.abandon);
   for (;;) {
     std::unique_lock<std::mutex> lock(l.mutex);
     l.changed.wait(lock, [&l] { return l.prepared || l.stop; });
@@ -107,9 +124,14 @@ void Work(Loader& l) {
     const ClipCache cache = *l.cache;
     lock.unlock();
 
-    // A kept clip is read whole (and checked) here, so that a damaged file is made again now
-    // rather than when a scene asks for it; it is then dropped until then.
-    Made made = Make(cache, name, key);
+    // A kept clip is checked whole here, so that a damaged file is made again now rather than
+    // when a scene asks for it.
+    Made made = Make(cache, name, key, false);
+    if (made.abandoned) {
+      lock.lock();
+      e.state = State::Queued;  // made on first use, if the program goes on
+      continue;
+    }
     engine::AudioClipPtr clip;
     // A clip the folder would not take stays in memory rather than being made twice.
     if (made.error.empty() && !(made.stored || made.fromCache)) clip = std::make_shared<engine::AudioClip>(name, std::move(made.samples));
@@ -145,12 +167,10 @@ engine::AudioClipPtr Provide(const std::string& name) {
         waited = true;
         l.changed.wait(lock, [&e] { return e.state != State::Making; });
         continue;
-      case State::Held: {
-        engine::AudioClipPtr clip = std::move(e.clip);
-        e.clip.reset();
-        e.state = State::Given;
-        return clip;
-      }
+      case State::Held:
+        // Kept here too: the registry lets go of clips no scene uses, and this one could only
+        // be made again by the synthesiser.
+        return e.clip;
       case State::Failed:
         engine::Log::Error("Sound recipe '" + name + "' could not be rendered: " + e.error);
         return nullptr;
@@ -177,8 +197,15 @@ engine::AudioClipPtr Provide(const std::string& name) {
           ++(made.fromCache ? l.counts.fromCache : l.counts.synthesised);
           Finish(l);
         }
+        auto clip = std::make_shared<engine::AudioClip>(name, std::move(made.samples));
+        if (!made.fromCache && !made.stored) {
+          // Only the synthesiser could make it again: held here for good.
+          e.state = State::Held;
+          e.clip = clip;
+          return clip;
+        }
         e.state = State::Given;
-        return std::make_shared<engine::AudioClip>(name, std::move(made.samples));
+        return clip;
       }
     }
   }
@@ -230,7 +257,9 @@ void StartGameSounds(const std::filesystem::path& cacheFolder, std::vector<std::
     l.counts = {};
     l.cache.emplace(cacheFolder);
   }
-  UseSoundProvider(Provide);
+  // Kept clips are read back in a few milliseconds, and those the folder would not take are held
+  // here: the registry may let go of what no scene uses.
+  UseSoundProvider(Provide, true);
   // Few threads: the main thread keeps a core of its own for the first frames.
   const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1;
   try {

@@ -370,6 +370,12 @@ void SoundSynth::RenderNote(const Instrument& in, const Note& note, const Placem
   }
 }
 
+namespace {
+thread_local const std::atomic<bool>* abandonFlag = nullptr;
+}  // namespace
+
+void SoundSynth::AbandonRendersWhen(const std::atomic<bool>* flag) { abandonFlag = flag; }
+
 std::vector<float> SoundSynth::Render(const json& recipe) const {
   try {
     return RenderChecked(recipe);
@@ -416,7 +422,10 @@ std::vector<float> SoundSynth::RenderChecked(const json& recipe) const {
   const std::size_t rendered = loop ? static_cast<std::size_t>(std::ceil(reach * kRate)) + 1 : frames;
   std::vector<float> out(rendered * 2, 0.0f);
   for (const Work& w : work) {
-    for (const Note& n : w.notes) RenderNote(*w.in, n, w.place, out, noiseState);
+    for (const Note& n : w.notes) {
+      if (abandonFlag != nullptr && abandonFlag->load(std::memory_order_relaxed)) throw Abandoned{};
+      RenderNote(*w.in, n, w.place, out, noiseState);
+    }
   }
   if (loop) {
     for (std::size_t i = frames; i < rendered; ++i) {

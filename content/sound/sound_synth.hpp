@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <exception>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +28,12 @@ class SoundSynth {
 
   // Interleaved stereo samples of the recipe. Throws std::runtime_error for a malformed recipe.
   std::vector<float> Render(const nlohmann::json& recipe) const;
+  // Renders on the calling thread give up, throwing `Abandoned`, once `flag` is set (null: never):
+  // a program that is closing does not wait for a clip nobody will hear.
+  static void AbandonRendersWhen(const std::atomic<bool>* flag);
+  struct Abandoned : std::exception {
+    const char* what() const noexcept override { return "the render was abandoned"; }
+  };
   // Length in seconds that the recipe claims: "length", or bars × beats per bar at "bpm".
   static double RecipeLength(const nlohmann::json& recipe);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,8 +22,18 @@ class AudioClips {
   static AudioClipPtr Get(const std::string& name);
   // Registered already (the provider is not asked).
   static bool Has(const std::string& name);
-  static void SetProvider(Provider provider);
+  // `remakes`: the provider can make a clip again quickly (it reads it back from a folder), so
+  // the clips nothing else holds any more may be let go (DropUnused).
+  static void SetProvider(Provider provider, bool remakes = false);
   static std::vector<std::string> Names();
+  // Lets go of the provider's clips that nothing but this registry holds (no source, no sound
+  // of a live scene), keeping the most recently asked for while they come to at most
+  // `keepBytes`. Nothing is dropped for a provider that cannot remake its clips. The engine calls
+  // it after each scene is built, so the music of the scenes left behind does not pile up.
+  static void DropUnused(std::size_t keepBytes = kUnusedBytesKept);
+  static constexpr std::size_t kUnusedBytesKept = 8u << 20;
+  // Bytes of samples the registry holds.
+  static std::size_t HeldBytes();
   // Forgets every clip and the provider.
   static void Clear();
 };

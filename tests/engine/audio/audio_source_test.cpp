@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/audio/audio_clips.hpp"
@@ -204,6 +206,54 @@ TEST(AudioClipsTest, ProviderMakesAClipOnceAndUnknownNamesGiveNull) {
   EXPECT_FLOAT_EQ(engine::AudioClips::Get("lazy")->Length(), 0.2f);
   engine::AudioClips::Clear();
   EXPECT_TRUE(engine::AudioClips::Names().empty());
+}
+
+// A scene change lets go of the clips only the scenes left behind played, when the provider can
+// make them again: what a live source holds stays, and so do the most recently asked for while
+// they fit in the budget, registered clips and a provider's that cannot be remade.
+TEST(AudioClipsTest, ClipsNoSceneHoldsAreLetGoAtASceneChange) {
+  std::map<std::string, int> made;
+  auto provider = [&made](const std::string& name) -> AudioClipPtr {
+    ++made[name];
+    return ConstantClip(1.0f, 0.5f, name.c_str());  // 384 000 bytes each
+  };
+  const std::size_t oneClip = 48000 * 2 * sizeof(float);
+  for (bool remakes : {false, true}) {
+    SCOPED_TRACE(remakes);
+    engine::AudioClips::Clear();
+    made.clear();
+    engine::AudioClips::SetProvider(provider, remakes);
+    engine::AudioClips::Register(ConstantClip(1.0f, 0.1f, "registered"));
+    {
+      engine::Engine world;
+      engine::SceneManager::Register("Old", [] {
+        for (const char* name : {"theme", "steps", "bell"}) {
+          engine::Object::Create(name).AddComponent<AudioSource>().SetClip(engine::AudioClips::Get(name));
+        }
+      });
+      engine::SceneManager::Register("New", [] {
+        engine::Object::Create("speaker").AddComponent<AudioSource>().SetClip(engine::AudioClips::Get("steps"));
+      });
+      world.LoadSceneNow("Old");
+      engine::AudioClips::Get("bell");  // asked for last: kept first
+      engine::AudioClips::DropUnused(oneClip);
+      EXPECT_EQ(engine::AudioClips::Names().size(), 4u) << "all in use";
+      world.LoadSceneNow("New");
+      engine::AudioClips::DropUnused(oneClip);
+      EXPECT_TRUE(engine::AudioClips::Has("steps")) << "played by the new scene";
+      EXPECT_TRUE(engine::AudioClips::Has("registered"));
+      EXPECT_TRUE(engine::AudioClips::Has("bell")) << "within the budget";
+      EXPECT_EQ(engine::AudioClips::Has("theme"), !remakes);
+      engine::AudioClips::DropUnused(0);
+      EXPECT_EQ(engine::AudioClips::Has("bell"), !remakes);
+      ASSERT_NE(engine::AudioClips::Get("theme"), nullptr);
+      EXPECT_EQ(made["theme"], remakes ? 2 : 1) << "made again when asked for again";
+      EXPECT_EQ(made["steps"], 1);
+      EXPECT_GE(engine::AudioClips::HeldBytes(), 3 * oneClip);
+    }
+    engine::SceneManager::ClearRegistered();
+  }
+  engine::AudioClips::Clear();
 }
 
 TEST(AudioClipTest, LengthFollowsTheFrames) {

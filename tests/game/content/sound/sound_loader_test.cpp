@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "content/sound/clip_cache.hpp"
 #include "content/sound/game_sounds.hpp"
 #include "content/sound/sound_loader.hpp"
+#include "content/sound/sound_synth.hpp"
 #include "engine/audio/audio_clips.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -38,8 +40,11 @@ TEST(ClipCacheTest, KeepsSamplesAndRefusesAnyFileThatIsNotWhole) {
   const std::vector<float> samples = {0.0f, 0.25f, -0.5f, 1.0f, -1.0f, 0.125f, 0.75f};
   ASSERT_TRUE(cache.Store("button", kKey, samples));
   EXPECT_EQ(cache.Load("button", kKey), samples);
+  EXPECT_TRUE(cache.Check("button", kKey));
   EXPECT_FALSE(cache.Load("button", kOtherKey).has_value()) << "another recipe's clip";
+  EXPECT_FALSE(cache.Check("button", kOtherKey)) << "another recipe's clip";
   EXPECT_FALSE(cache.Load("rise", kKey).has_value()) << "never kept";
+  EXPECT_FALSE(cache.Check("rise", kKey)) << "never kept";
 
   struct Case {
     const char* what;
@@ -58,6 +63,7 @@ TEST(ClipCacheTest, KeepsSamplesAndRefusesAnyFileThatIsNotWhole) {
     ASSERT_TRUE(cache.Store("button", kKey, samples));
     Damage(cache.FileOf("button"), c.damage);
     EXPECT_FALSE(cache.Load("button", kKey).has_value()) << c.what;
+    EXPECT_FALSE(cache.Check("button", kKey)) << c.what;
   }
   // No temporary file is left behind by the writes.
   int files = 0;
@@ -159,6 +165,18 @@ TEST_F(SoundLoaderTest, ClipsStillComeWhenTheFolderCannotBeWritten) {
   WaitForGameSounds();
   EXPECT_EQ(GameSoundLoadCounts().fromCache, 0);
   ExpectEveryClipAsSynthesised();
+}
+
+// A closing program does not wait for the clip being synthesised: the render gives up at its next
+// note once the flag is up, and goes as before without it.
+TEST(SoundSynthTest, ARenderIsAbandonedOnceItsThreadIsAskedToStop) {
+  const std::vector<float> whole = SynthesiseSound("button");
+  std::atomic<bool> stop{true};
+  SoundSynth::AbandonRendersWhen(&stop);
+  EXPECT_THROW(SynthesiseSound("button"), SoundSynth::Abandoned);
+  stop = false;
+  EXPECT_EQ(SynthesiseSound("button"), whole);
+  SoundSynth::AbandonRendersWhen(nullptr);
 }
 
 TEST_F(SoundLoaderTest, AfterAStopEveryClipIsMadeWhenFirstAskedFor) {
