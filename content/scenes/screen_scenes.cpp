@@ -34,7 +34,7 @@ void ScreenServices() {
   services.AddComponent<GameSceneManager>();
 }
 
-// The five chapter pictures, one shown at a time by the screen's manager.
+// The five chapter pictures, one shown at a time by the screen's manager, at their art's 16:9.
 std::array<Object*, 5> ChapterPictures(Object& canvas, engine::Vec2 center, engine::Vec2 size) {
   std::array<Object*, 5> pictures{};
   for (int c = 0; c < 5; ++c) {
@@ -69,7 +69,7 @@ void BuildPlayChapter() {
 
   Object& canvas = ui_kit::Canvas("Canvas");
   ui_kit::Image(canvas, "Backdrop", "white", {640, 360}, {1280, 720}, engine::Color::Hex("#1b1726"));
-  auto pictures = ChapterPictures(canvas, {300, 360}, {480, 480});
+  auto pictures = ChapterPictures(canvas, {300, 360}, {448, 252});
   ui_kit::Panel(canvas, "Panel", kPanelAt, kPanelSize);
 
   auto& manager = Object::Create("PhrasesManager").AddComponent<PhrasesManager>();
@@ -112,7 +112,7 @@ void BuildScoreLevel() {
   Object& canvas = ui_kit::Canvas("Canvas");
   ui_kit::Image(canvas, "Backdrop", "white", {640, 360}, {1280, 720}, engine::Color::Hex("#1b1726"));
   Object& normal = ui_kit::Group(canvas, "NormalLevel");
-  auto pictures = ChapterPictures(normal, {300, 360}, {480, 480});
+  auto pictures = ChapterPictures(normal, {300, 360}, {448, 252});
   ui_kit::Panel(normal, "Panel", kPanelAt, kPanelSize);
 
   auto& score = Object::Create("ScoreLevelManager").AddComponent<ScoreLevelManager>();
