@@ -5,6 +5,7 @@
 #include <limits>
 #include <regex>
 #include <sstream>
+#include <type_traits>
 
 #include "engine/files.hpp"
 #include "engine/log.hpp"
@@ -27,6 +28,18 @@ std::string Show(float v) {
 std::string Range(float min, float max) { return "a number from " + Show(min) + " to " + Show(max); }
 std::string Range(std::int32_t min, std::int32_t max) {
   return "a whole number from " + std::to_string(min) + " to " + std::to_string(max);
+}
+std::string Show(std::int32_t v) { return std::to_string(v); }
+
+// A list entry within its range: a finite number, and a whole one where the list holds whole numbers.
+template <typename T>
+bool Fits(const nlohmann::json& e, T min, T max) {
+  if (!e.is_number() || !std::isfinite(e.get<double>())) return false;
+  const double d = e.get<double>();
+  if constexpr (std::is_integral_v<T>) {
+    if (std::floor(d) != d) return false;
+  }
+  return d >= min && d <= max;
 }
 
 }  // namespace
@@ -170,8 +183,8 @@ std::string TuningFile::Text(std::string_view key, const std::string& fallback) 
   return v->get<std::string>();
 }
 
-std::vector<std::int32_t> TuningFile::WholeList(std::string_view key, std::vector<std::int32_t> fallback,
-                                                std::int32_t min, std::int32_t max) const {
+template <typename T>
+std::vector<T> TuningFile::List(std::string_view key, std::vector<T> fallback, T min, T max) const {
   const nlohmann::json* v = Find(key);
   if (v == nullptr) return fallback;
   if (!v->is_array() || v->size() != fallback.size()) {
@@ -181,34 +194,22 @@ std::vector<std::int32_t> TuningFile::WholeList(std::string_view key, std::vecto
   }
   for (size_t i = 0; i < fallback.size(); ++i) {
     const nlohmann::json& e = (*v)[i];
-    const bool whole = e.is_number() && std::isfinite(e.get<double>()) && std::floor(e.get<double>()) == e.get<double>();
-    if (!whole || e.get<double>() < min || e.get<double>() > max) {
-      Fail(std::string(key) + "[" + std::to_string(i) + "]", "is " + e.dump() + ", must be " + Range(min, max) +
-                                                                 "; the built-in " + std::to_string(fallback[i]) + " is used");
-      continue;
-    }
-    fallback[i] = static_cast<std::int32_t>(e.get<double>());
-  }
-  return fallback;
-}
-
-std::vector<float> TuningFile::NumberList(std::string_view key, std::vector<float> fallback, float min,
-                                          float max) const {
-  const nlohmann::json* v = Find(key);
-  if (v == nullptr) return fallback;
-  if (!v->is_array() || v->size() != fallback.size()) {
-    Fail(key, "is " + v->dump() + ", must be a list of " + std::to_string(fallback.size()) + " entries, each " +
-                  Range(min, max) + "; the built-in values are used");
-    return fallback;
-  }
-  for (size_t i = 0; i < fallback.size(); ++i) {
-    const nlohmann::json& e = (*v)[i];
-    if (!e.is_number() || !std::isfinite(e.get<double>()) || e.get<double>() < min || e.get<double>() > max) {
+    if (!Fits(e, min, max)) {
       Fail(std::string(key) + "[" + std::to_string(i) + "]",
            "is " + e.dump() + ", must be " + Range(min, max) + "; the built-in " + Show(fallback[i]) + " is used");
       continue;
     }
-    fallback[i] = static_cast<float>(e.get<double>());
+    fallback[i] = static_cast<T>(e.get<double>());
   }
   return fallback;
+}
+
+std::vector<std::int32_t> TuningFile::WholeList(std::string_view key, std::vector<std::int32_t> fallback,
+                                                std::int32_t min, std::int32_t max) const {
+  return List(key, std::move(fallback), min, max);
+}
+
+std::vector<float> TuningFile::NumberList(std::string_view key, std::vector<float> fallback, float min,
+                                          float max) const {
+  return List(key, std::move(fallback), min, max);
 }

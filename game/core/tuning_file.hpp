@@ -78,6 +78,9 @@ class TuningFile {
   std::vector<std::int32_t> WholeList(std::string_view key, std::vector<std::int32_t> fallback, std::int32_t min,
                                       std::int32_t max) const;
   std::vector<float> NumberList(std::string_view key, std::vector<float> fallback, float min, float max) const;
+  // Both lists' reading: the length first, then each entry against its range.
+  template <typename T>
+  std::vector<T> List(std::string_view key, std::vector<T> fallback, T min, T max) const;
 
   std::shared_ptr<State> state_;
   const nlohmann::json* node_ = nullptr;
