@@ -31,6 +31,7 @@
 #include "game/persistence/data_manager.hpp"
 #include "game/persistence/player_stats_manager.hpp"
 #include "game/persistence/prepare_saves.hpp"
+#include "bench/bench_support.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -154,15 +155,8 @@ void BM_HeapAtMainMenu(benchmark::State& state) {
     double heap = 0;
     {
       engine::Engine world;
-      engine::SdlOptions video;
-      video.offscreen = true;
-      video.audio = false;
-      video.fixedFrameSeconds = 1.0 / 60.0;
       engine::SdlBackend window(world);
-      if (!window.Open(video)) {
-        state.SkipWithError("SDL's offscreen video could not be opened");
-        return;
-      }
+      if (!OpenOffscreenWindow(window, state, /*softwareRenderer=*/false, 1.0 / 60.0)) return;
       PrepareSavesAtStartup();
       engine::Time::SetTimeScale(1.3f);
       world.LoadSceneNow("Splash");

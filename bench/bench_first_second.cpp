@@ -35,16 +35,8 @@ void BM_LevelFirstSecond(benchmark::State& state) {
   double medianSum = 0;
   double overTwice = 0;
   for (auto _ : state) {
-    engine::SdlOptions video;
-    video.offscreen = true;
-    video.softwareRenderer = true;
-    video.audio = false;
-    video.fixedFrameSeconds = 1.0 / 60.0;
     engine::SdlBackend window(world);
-    if (!window.Open(video)) {
-      state.SkipWithError("SDL's offscreen video could not be opened");
-      return;
-    }
+    if (!OpenOffscreenWindow(window, state, /*softwareRenderer=*/true, 1.0 / 60.0)) return;
     window.SetBeforeFrame([&game] { game.pilot.BeforeFrame(); });
     world.LoadSceneNow("Loading");
     for (int i = 0; i < 600 && world.ActiveSceneName() != "LevelParis"; ++i) window.Frame();

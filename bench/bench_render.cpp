@@ -17,15 +17,8 @@ void BM_DrawLevelFrameSoftware(benchmark::State& state) {
   world.LoadSceneNow("LevelParis");
   headless.Step(400);  // in play: buildings, letters and the word display on screen
 
-  engine::SdlOptions video;
-  video.offscreen = true;
-  video.softwareRenderer = true;
-  video.audio = false;
   engine::SdlBackend backend(world);
-  if (!backend.Open(video)) {
-    state.SkipWithError("SDL's offscreen video could not be opened");
-    return;
-  }
+  if (!OpenOffscreenWindow(backend, state, /*softwareRenderer=*/true)) return;
   // Warm the caches over a stretch of play, so rasterising new art is not what is measured.
   for (int i = 0; i < 120; ++i) {
     headless.Step(1);

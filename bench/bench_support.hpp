@@ -18,6 +18,7 @@
 #include "engine/localization.hpp"
 #include "engine/log.hpp"
 #include "engine/random.hpp"
+#include "engine/sdl/sdl_backend.hpp"
 #include "engine/time.hpp"
 #include "game/persistence/data_manager.hpp"
 #include "game/persistence/player_stats_manager.hpp"
@@ -126,4 +127,18 @@ void MeasureSteadyFrames(benchmark::State& state, engine::HeadlessBackend& backe
   state.counters["max_allocs_in_a_frame"] = static_cast<double>(maxInAFrame);
   state.counters["play_ends"] = static_cast<double>(ends);
   state.counters["allocs_at_play_ends"] = static_cast<double>(endAllocations);
+}
+
+// A drawn window for the benchmarks that time whole frames: SDL's offscreen driver, no sound. False,
+// with the benchmark marked skipped, when the driver cannot open.
+inline bool OpenOffscreenWindow(engine::SdlBackend& window, benchmark::State& state, bool softwareRenderer,
+                                double fixedFrameSeconds = 0) {
+  engine::SdlOptions video;
+  video.offscreen = true;
+  video.softwareRenderer = softwareRenderer;
+  video.audio = false;
+  video.fixedFrameSeconds = fixedFrameSeconds;
+  if (window.Open(video)) return true;
+  state.SkipWithError("SDL's offscreen video could not be opened");
+  return false;
 }
