@@ -18,9 +18,10 @@ struct PlayerSettings {
   // The dizzy overlay on the canvas, shown while gravity is inverted; may be null.
   engine::Object* dizzyCanvas = nullptr;
   // The feel of rising and falling. With the controller's push of 10 and its speed limit of 5,
-  // a mass of 2.5 and gravity at 0.4 turn the figure in about half a second each way: slow enough
-  // for a person who sees and reacts in a fifth of a second, quick enough to climb a run of tall
-  // roofs seen coming. (A mass of 1 under full gravity turned in a tenth of that.)
+  // a mass of 2.5 rises at 4 units/s² and gravity at 0.4 pulls at 3.9: from still to full speed
+  // either way takes about 1.25 s of game time, about a second of real time at play's time scale of
+  // 1.3. Slow enough for a person who sees and reacts in a fifth of a second, quick enough to
+  // climb a run of tall roofs seen coming. (A mass of 1 under full gravity turned in 0.4 s.)
   float gravityScale = 0.4f;
   float mass = 2.5f;
   // The figure's frame: about 50 px tall on a 720-line screen. The collider is a circle inside
