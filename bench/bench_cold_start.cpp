@@ -1,6 +1,7 @@
 // The cold start: from exec to the first presented frame, for a bare SDL window and for the game
 // (on a fresh data folder, and again on one a start has filled), in the same run so the ratio is
-// fair on a busy machine. The target: the game within 1.3 times the bare window, and its second
+// fair on a busy machine. The bare window draws with the renderer the game chooses; the SDL
+// default variant shows what SDL alone would open (where there is no GPU, emulated GL). The target: the game within 1.3 times the bare window, and its second
 // start no slower than its first. Without a display both use SDL's offscreen driver and the
 // software renderer. Also the heap in use once the main menu shows (target: at most 30 MB).
 #include <benchmark/benchmark.h>
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -42,11 +44,35 @@ using Clock = std::chrono::steady_clock;
 const fs::path kGame = fs::path(OMBREL_BUILD_DIR) / "app" / "ombrel";
 const fs::path kBareWindow = fs::path(OMBREL_BUILD_DIR) / "bench" / "bare_window";
 
+// Whether SDL_RENDER_DRIVER was set before the benchmark touched it.
+const bool kRendererAsked = [] {
+  const char* asked = std::getenv("SDL_RENDER_DRIVER");
+  return asked != nullptr && *asked != '\0';
+}();
+
 void UseADisplayOrOffscreen() {
   if (std::getenv("DISPLAY") == nullptr && std::getenv("WAYLAND_DISPLAY") == nullptr) {
     ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
     ::setenv("SDL_RENDER_DRIVER", "software", 1);
   }
+}
+
+// The bare window draws with the renderer the game chooses (on a machine without a GPU, SDL's
+// software renderer), so the two open the same kind of window.
+void BareWindowAsTheGameDraws() {
+  UseADisplayOrOffscreen();
+  if (!kRendererAsked && engine::SdlBackend::DrawsInSoftware({})) ::setenv("SDL_RENDER_DRIVER", "software", 1);
+}
+
+// The bare window as SDL opens it by itself (where there is no GPU, GL emulated on the processor).
+void BareWindowAsSdlDraws() {
+  UseADisplayOrOffscreen();
+  if (!kRendererAsked && std::getenv("SDL_VIDEODRIVER") == nullptr) ::unsetenv("SDL_RENDER_DRIVER");
+}
+
+void GameAsItChooses() {
+  UseADisplayOrOffscreen();
+  if (!kRendererAsked && std::getenv("SDL_VIDEODRIVER") == nullptr) ::unsetenv("SDL_RENDER_DRIVER");
 }
 
 bool Marked(const fs::path& marker) {
@@ -104,34 +130,92 @@ void Report(benchmark::State& state, double seconds) {
   state.SetIterationTime(seconds);
 }
 
+double BareWindowSeconds(const fs::path& dir) {
+  return SecondsToFirstFrame({kBareWindow.string(), (dir / "mark").string()}, dir / "mark");
+}
+
 void BM_ColdStartBareWindow(benchmark::State& state) {
-  UseADisplayOrOffscreen();
+  BareWindowAsTheGameDraws();
   TempDir dir;
-  for (auto _ : state) Report(state, SecondsToFirstFrame({kBareWindow.string(), (dir.Path() / "mark").string()}, dir.Path() / "mark"));
+  for (auto _ : state) Report(state, BareWindowSeconds(dir.Path()));
+}
+
+void BM_ColdStartBareWindowSdlDefault(benchmark::State& state) {
+  BareWindowAsSdlDraws();
+  TempDir dir;
+  for (auto _ : state) Report(state, BareWindowSeconds(dir.Path()));
+}
+
+// A data folder that a whole earlier start filled (saves and kept clips); false if it failed.
+bool FillDataFolder(const fs::path& dir) {
+  engine::Log::SetEcho(false);
+  StartGameSounds(dir / "clips");
+  WaitForGameSounds();
+  StopGameSounds();
+  return SecondsToFirstFrame(GameArgs(dir), dir / "trace.jsonl") >= 0;
 }
 
 // Each start on an empty data folder: nothing kept, every clip to be made.
 void BM_ColdStartGameFirst(benchmark::State& state) {
-  UseADisplayOrOffscreen();
+  GameAsItChooses();
   for (auto _ : state) {
     TempDir dir;
     Report(state, SecondsToFirstFrame(GameArgs(dir.Path()), dir.Path() / "trace.jsonl"));
   }
 }
 
-// Each start on a data folder that a whole earlier start filled (saves and kept clips).
+// Each start on a data folder that a whole earlier start filled.
 void BM_ColdStartGameAgain(benchmark::State& state) {
-  UseADisplayOrOffscreen();
+  GameAsItChooses();
   TempDir dir;
-  engine::Log::SetEcho(false);
-  StartGameSounds(dir.Path() / "clips");
-  WaitForGameSounds();
-  StopGameSounds();
-  if (SecondsToFirstFrame(GameArgs(dir.Path()), dir.Path() / "trace.jsonl") < 0) {
+  if (!FillDataFolder(dir.Path())) {
     state.SkipWithError("the game did not start");
     return;
   }
   for (auto _ : state) Report(state, SecondsToFirstFrame(GameArgs(dir.Path()), dir.Path() / "trace.jsonl"));
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The three starts in turn, so a machine that gets busier or quieter halfway weighs on all three
+// alike: each iteration is a bare window, a first start and a start again, and the counters are
+// the medians of the ratios of the starts side by side.
+void BM_ColdStartSideBySide(benchmark::State& state) {
+  TempDir filled;
+  GameAsItChooses();
+  if (!FillDataFolder(filled.Path())) {
+    state.SkipWithError("the game did not start");
+    return;
+  }
+  TempDir marks;
+  std::vector<double> bare, first, again, firstRatio, againRatio;
+  for (auto _ : state) {
+    BareWindowAsTheGameDraws();
+    const double b = BareWindowSeconds(marks.Path());
+    GameAsItChooses();
+    TempDir empty;
+    const double f = SecondsToFirstFrame(GameArgs(empty.Path()), empty.Path() / "trace.jsonl");
+    const double a = SecondsToFirstFrame(GameArgs(filled.Path()), filled.Path() / "trace.jsonl");
+    if (b <= 0 || f < 0 || a < 0) {
+      state.SkipWithError("no first frame was presented");
+      return;
+    }
+    state.SetIterationTime(f);
+    bare.push_back(b);
+    first.push_back(f);
+    again.push_back(a);
+    firstRatio.push_back(f / b);
+    againRatio.push_back(a / f);
+  }
+  state.counters["bare_ms"] = Median(bare) * 1e3;
+  state.counters["first_ms"] = Median(first) * 1e3;
+  state.counters["again_ms"] = Median(again) * 1e3;
+  // Targets: first start within 1.3 times the bare window; a start again no slower than a first.
+  state.counters["first/bare"] = Median(firstRatio);
+  state.counters["again/first"] = Median(againRatio);
 }
 
 double HeapInUseMb() {
@@ -177,8 +261,10 @@ void BM_HeapAtMainMenu(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ColdStartBareWindow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_ColdStartBareWindowSdlDefault)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_ColdStartGameFirst)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 BENCHMARK(BM_ColdStartGameAgain)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_ColdStartSideBySide)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 BENCHMARK(BM_HeapAtMainMenu)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

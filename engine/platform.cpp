@@ -3,6 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include "engine/log.hpp"
 
 namespace engine {
@@ -76,6 +82,13 @@ void Platform::SendAnalytics(const std::string& event, const AnalyticsParameters
 
 void Platform::SetAnalyticsSink(std::function<void(const std::string&, const AnalyticsParameters&)> sink) {
   State().analytics = std::move(sink);
+}
+
+void Platform::MakeThisThreadBackground() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  // On Linux a thread has a niceness of its own, addressed by its thread id.
+  ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10);
+#endif
 }
 
 }  // namespace engine

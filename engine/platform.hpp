@@ -25,6 +25,11 @@ class Platform {
   // The analytics sink; without one installed, events are logged.
   static void SendAnalytics(const std::string& event, const AnalyticsParameters& parameters);
   static void SetAnalyticsSink(std::function<void(const std::string&, const AnalyticsParameters&)> sink);
+
+  // Lets the calling thread yield the processor to the others (the main thread above all) when
+  // there are not enough cores for all: for work that runs behind the frames. Does nothing where
+  // the system has no such notion.
+  static void MakeThisThreadBackground();
 };
 
 }  // namespace engine

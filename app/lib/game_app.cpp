@@ -140,21 +140,6 @@ int RunOmbrel(int argc, char** argv) {
     return 2;
   }
 
-  if (!opt.headless) {
-    std::string why;
-    if (!engine::SdlBackend::DisplayAvailable(&why)) {
-      std::fprintf(stderr, "ombrel: no display found (%s); run it with a display, or with --headless.\n", why.c_str());
-      return 1;
-    }
-  }
-
-  // The clips are made behind the first frames (the splash needs none), and kept in the data
-  // folder for the next start.
-  StartGameSounds(engine::Files::DataFolder() / "clips");
-  struct SoundsGuard {
-    ~SoundsGuard() { StopGameSounds(); }
-  } soundsGuard;
-
   engine::Engine world;
   std::unique_ptr<engine::SdlBackend> window;
   if (!opt.headless) {
@@ -165,13 +150,25 @@ int RunOmbrel(int argc, char** argv) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     const std::string driverName = driver != nullptr ? driver : "";
     if (driverName == "offscreen" || driverName == "dummy") video.fixedFrameSeconds = 1.0 / 60.0;
+    video.requireDisplay = true;
     window = std::make_unique<engine::SdlBackend>(world);
     std::string error;
     if (!window->Open(video, &error)) {
-      std::fprintf(stderr, "ombrel: %s\n", error.c_str());
+      if (window->NoDisplay()) {
+        std::fprintf(stderr, "ombrel: no display found (%s); run it with a display, or with --headless.\n", error.c_str());
+      } else {
+        std::fprintf(stderr, "ombrel: %s\n", error.c_str());
+      }
       return 1;
     }
   }
+  // The clips are made behind the first frames (the splash needs none), and kept in the data
+  // folder for the next start. Started once the window is open, so opening it has the machine to
+  // itself; a scene that asks for a clip before the threads reach it has it made at once.
+  StartGameSounds(engine::Files::DataFolder() / "clips");
+  struct SoundsGuard {
+    ~SoundsGuard() { StopGameSounds(); }
+  } soundsGuard;
   PrepareSavesAtStartup();
   // Held for the whole run, over the saved language, and never saved.
   struct RunLanguageGuard {

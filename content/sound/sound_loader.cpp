@@ -16,6 +16,7 @@
 #include "content/sound/sound_synth.hpp"
 #include "engine/audio/audio_clips.hpp"
 #include "engine/log.hpp"
+#include "engine/platform.hpp"
 
 namespace {
 
@@ -111,6 +112,8 @@ void Finish(Loader& l) {
 }
 
 void Work(Loader& l) {
+  // Behind the frames: on a phone's few cores the first frames come first.
+  engine::Platform::MakeThisThreadBackground();
   SoundSynth::AbandonRendersWhen(&l.abandon);
   for (;;) {
     std::unique_lock<std::mutex> lock(l.mutex);
@@ -264,6 +267,7 @@ void StartGameSounds(const std::filesystem::path& cacheFolder, std::vector<std::
   const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1;
   try {
     l.threads.emplace_back([&l, names]() mutable {
+      engine::Platform::MakeThisThreadBackground();
       Prepare(l, std::move(names));
       Work(l);
     });

@@ -756,21 +756,29 @@ SdlBackend::~SdlBackend() {
   }
 }
 
-bool SdlBackend::DisplayAvailable(std::string* why) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    if (why != nullptr) *why = SDL_GetError();
-    return false;
+bool SdlBackend::GpuFound() {
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+  // Each GPU the kernel drives has a render node; without one, the system's GL is the processor
+  // pretending to be a GPU.
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+    if (entry.path().filename().string().starts_with("renderD")) return true;
   }
-  // SDL falls back to its offscreen driver when no display answers; that counts as a display
-  // only when it was asked for by name.
-  const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-  if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
-    if (why != nullptr) *why = "no X11 or Wayland display answered";
-    return false;
-  }
+  return false;
+#else
   return true;
+#endif
+}
+
+bool SdlBackend::DrawsInSoftware(const SdlOptions& options) {
+  if (options.softwareRenderer || options.offscreen) return true;
+  // A renderer named through SDL_RENDER_DRIVER is the player's choice.
+  if (const char* asked = SDL_getenv("SDL_RENDER_DRIVER"); asked != nullptr && *asked != '\0') {
+    return SDL_strcasecmp(asked, "software") == 0;
+  }
+  // GL emulated on the processor costs several times the software renderer's work for the same
+  // frame, and its start alone would hold up the first frame longer than the rest of the game's.
+  return !GpuFound();
 }
 
 bool SdlBackend::IsOpen() const { return impl_->renderer != nullptr; }
@@ -785,10 +793,7 @@ bool SdlBackend::Open(const SdlOptions& options, std::string* error) {
     return false;
   };
   if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
-  // The software renderer asked for through SDL_RENDER_DRIVER draws the same way as our own option.
-  const char* askedRenderer = SDL_getenv("SDL_RENDER_DRIVER");
-  const bool software = options.softwareRenderer || options.offscreen ||
-                        (askedRenderer != nullptr && SDL_strcasecmp(askedRenderer, "software") == 0);
+  const bool software = DrawsInSoftware(options);
   if (software) {
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     // The software renderer draws into the window's own surface; without this SDL would put a
@@ -799,12 +804,27 @@ bool SdlBackend::Open(const SdlOptions& options, std::string* error) {
   // Touches are handled as touches; without this each one would also arrive as a mouse click.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   Uint32 systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
-  if (SDL_Init(systems) != 0) return fail("SDL could not start its video");
+  noDisplay_ = false;
+  if (SDL_Init(systems) != 0) {
+    if (!options.requireDisplay) return fail("SDL could not start its video");
+    // The caller says so in its own words.
+    noDisplay_ = true;
+    if (error != nullptr) *error = SDL_GetError();
+    return false;
+  }
   s.sdlStarted = true;
-  // Controllers are a bonus: without them the game still plays. Those already plugged in
-  // arrive as added events on the first poll, like the ones plugged in later.
-  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
-    Log::Warning(std::string("No game controllers: ") + SDL_GetError());
+  if (options.requireDisplay && !options.offscreen) {
+    // SDL falls back to its offscreen driver when no display answers; that counts as a display
+    // only when it was asked for by name. Checked on this one start of the video: a second
+    // start just to ask would cost the first frame as much again.
+    const std::string driver = SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") && (asked == nullptr || driver != asked)) {
+      noDisplay_ = true;
+      const std::string message = "no X11 or Wayland display answered";
+      if (error != nullptr) *error = message;
+      return false;
+    }
   }
 #ifndef __EMSCRIPTEN__
   // PNG is for screenshots; the browser build reads and writes none.
@@ -827,7 +847,11 @@ bool SdlBackend::Open(const SdlOptions& options, std::string* error) {
   if (s.renderer == nullptr) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
   if (s.renderer == nullptr) return fail("No renderer could draw into the window");
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(s.renderer, &info) == 0) s.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  // The software renderer says it waits for vsync without doing it (at least on X11): our frame
+  // cap paces it. A present that did wait leaves the cap nothing to wait for.
+  if (SDL_GetRendererInfo(s.renderer, &info) == 0) {
+    s.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
+  }
 
   s.artFolder = options.artFolder.empty() ? Files::ContentFolder() / "art" : options.artFolder;
 
@@ -863,6 +887,11 @@ bool SdlBackend::Open(const SdlOptions& options, std::string* error) {
 // while to answer, and the icon is art to rasterise.
 void SdlBackend::FinishOpening() {
   Impl& s = *impl_;
+  // Controllers are a bonus: without them the game still plays. Those already plugged in
+  // arrive as added events on the next poll, like the ones plugged in later.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    Log::Warning(std::string("No game controllers: ") + SDL_GetError());
+  }
   if (!s.options.offscreen) {
     if (auto icon = s.Svg("ombrel_icon"); !icon.empty()) {
       SDL_RWops* rw = SDL_RWFromConstMem(icon.data(), static_cast<int>(icon.size()));

@@ -24,6 +24,9 @@ struct SdlOptions {
   bool offscreen = false;
   // SDL's software renderer even when a GPU one exists (the benchmark, the offscreen driver).
   bool softwareRenderer = false;
+  // Refuse SDL's quiet fall-back to its offscreen driver when no display answers: Open fails
+  // and NoDisplay() says why. A driver named by SDL_VIDEODRIVER is taken as asked for.
+  bool requireDisplay = false;
   // Each frame advances the engine by this many seconds instead of the real time (0: real
   // time). Makes `--frames N --screenshot` runs show the same moment on any machine.
   double fixedFrameSeconds = 0;
@@ -48,15 +51,21 @@ class SdlBackend {
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
 
-  // Whether SDL finds a video device (a display, or the driver named by SDL_VIDEODRIVER).
-  // `why` receives SDL's reason when it does not.
-  static bool DisplayAvailable(std::string* why = nullptr);
+  // Whether Open draws with SDL's software renderer: when asked to (the options, or
+  // SDL_RENDER_DRIVER=software), or when SDL_RENDER_DRIVER names no renderer and the machine has
+  // no GPU (GL would be emulated on the processor, at several times the cost of a frame).
+  static bool DrawsInSoftware(const SdlOptions& options);
+  // Whether the system shows a GPU that GL could use (on Linux: a DRM render node).
+  static bool GpuFound();
 
   // Opens the window and renderer and installs the platform services (URL opening, device
   // language); the audio device (optional) and the window's icon follow once the first frame is
   // presented, so they never hold it up. False with `error` set when it cannot.
   bool Open(const SdlOptions& options, std::string* error = nullptr);
   bool IsOpen() const;
+  // After a failed Open: true when it failed because no display answered (SDL's reason in
+  // Open's `error`), as opposed to a display that would not give a window or renderer.
+  bool NoDisplay() const { return noDisplay_; }
 
   // Called after the events are read and before each engine frame (the autopilot steers here).
   void SetBeforeFrame(std::function<void()> fn) { beforeFrame_ = std::move(fn); }
@@ -96,6 +105,7 @@ class SdlBackend {
   std::unique_ptr<Impl> impl_;
   std::function<void()> beforeFrame_;
   bool quit_ = false;
+  bool noDisplay_ = false;
 #ifdef __EMSCRIPTEN__
   long long framesLeft_ = -1;  // the browser's loop: frames still to run, negative for no limit
 #endif

@@ -478,8 +478,9 @@ TEST_F(SdlRenderTest, AControllerPluggedInDuringPlayHoldsThePointerAndStartGoesB
   engine::SdlBackend backend(world);
   std::string error;
   ASSERT_TRUE(backend.Open(Offscreen(), &error)) << error;
-  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) GTEST_SKIP() << "SDL has no game controller support here";
+  // Controllers are started once the first frame is presented.
   backend.Run(1);
+  if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) GTEST_SKIP() << "SDL has no game controller support here";
   EXPECT_EQ(engine::Input::ConnectedControllers(), 0);
 
   const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
