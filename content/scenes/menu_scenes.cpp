@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "content/scenes/award_popups.hpp"
+#include "content/scenes/menu_layout.hpp"
 #include "content/scenes/ui_kit.hpp"
 #include "content/sound/game_sounds.hpp"
 #include "content/sound/menus_music_object.hpp"
@@ -58,9 +59,10 @@ void MenuServices() {
 
 // The night backdrop of the menus: the Paris sky over the roofs.
 void Backdrop(Object& canvas) {
+  const MenuLayout::Place roofs = MenuLayout("MenuBackdrop").Box("Roofs", {1280, 558}, {2560, 324});
   ui_kit::Image(canvas, "Backdrop", "white", {640, 360}, {1280, 720}, kNight);
   ui_kit::Image(canvas, "Sky", "sky_paris", {640, 360}, {1280, 720});
-  ui_kit::Image(canvas, "Roofs", "skyline_paris_near", {1280, 558}, {2560, 324});
+  ui_kit::Image(canvas, "Roofs", "skyline_paris_near", roofs.at, roofs.size);
 }
 
 engine::UiButton& LabelledButton(Object& parent, const std::string& name, Vec2 center, Vec2 size,
@@ -137,78 +139,110 @@ void Awards() {
 
 void BuildSplash() {
   Object::Create("DefaultData").AddComponent<DefaultDataGenerator>();
+  const MenuLayout layout("Splash");
+  const MenuLayout::Place icon = layout.Box("Icon", {640, 300}, {300, 300});
+  const MenuLayout::Place title = layout.Box("Title", {640, 520}, {800, 110});
   Object& canvas = ui_kit::Canvas("Canvas");
   ui_kit::Image(canvas, "Backdrop", "white", {640, 360}, {1280, 720}, kNight);
-  ui_kit::Image(canvas, "Icon", "ombrel_icon", {640, 300}, {300, 300});
-  ui_kit::Text(canvas, "Title", {640, 520}, {800, 110}, 88, "Game_title", ui_kit::kParchment);
+  ui_kit::Image(canvas, "Icon", "ombrel_icon", icon.at, icon.size);
+  ui_kit::Text(canvas, "Title", title.at, title.size, 88, "Game_title", ui_kit::kParchment);
   auto& load = Object::Create("AutoLoad").AddComponent<AutoLoadScene>();
   load.sceneToLoad = "MainMenu";
   load.timeToLoadScene = 3;
 }
 
 void BuildMainView(Object& view, MainMenuAnimationsManager& views, MenuExtras& extras) {
-  ui_kit::Text(view, "Title", {640, 130}, {900, 130}, 104, "Game_title", ui_kit::kParchment);
+  const MenuLayout layout("MainMenu");
+  const MenuLayout::Place title = layout.Box("Title", {640, 130}, {900, 130});
+  const MenuLayout::Place play = layout.Box("PlayButton", {640, 290}, {320, 90});
+  const MenuLayout::Place reports = layout.Box("ReportsButton", {640, 395}, {320, 80});
+  const MenuLayout::Place achievements = layout.Box("AchievementsButton", {640, 490}, {320, 80});
+  const MenuLayout::Place options = layout.Box("OptionsButton", {470, 600}, {280, 80});
+  const MenuLayout::Place learn = layout.Box("LearnButton", {810, 600}, {280, 80});
+  ui_kit::Text(view, "Title", title.at, title.size, 104, "Game_title", ui_kit::kParchment);
   MenuExtras* e = &extras;
   MainMenuAnimationsManager* m = &views;
-  LabelledButton(view, "PlayButton", {640, 290}, {320, 90}, "UI_Start", [e] { e->LoadExtraScene("LevelsMenu"); }, 40);
-  LabelledButton(view, "ReportsButton", {640, 395}, {320, 80}, "UI_Reports", [e] { e->LoadExtraScene("Dupin"); });
-  LabelledButton(view, "AchievementsButton", {640, 490}, {320, 80}, "UI_Achievements",
+  LabelledButton(view, "PlayButton", play.at, play.size, "UI_Start", [e] { e->LoadExtraScene("LevelsMenu"); }, 40);
+  LabelledButton(view, "ReportsButton", reports.at, reports.size, "UI_Reports", [e] { e->LoadExtraScene("Dupin"); });
+  LabelledButton(view, "AchievementsButton", achievements.at, achievements.size, "UI_Achievements",
                  [e] { e->LoadExtraScene("Achievements"); });
-  LabelledButton(view, "OptionsButton", {470, 600}, {280, 80}, "UI_Options", [m] { m->ShowMenuOptions(); });
-  LabelledButton(view, "LearnButton", {810, 600}, {280, 80}, "UI_Learn", [m] { m->ShowLearningMenu(); });
+  LabelledButton(view, "OptionsButton", options.at, options.size, "UI_Options", [m] { m->ShowMenuOptions(); });
+  LabelledButton(view, "LearnButton", learn.at, learn.size, "UI_Learn", [m] { m->ShowLearningMenu(); });
 }
 
 // The settings: language, sound, the version and the deletion of every save, behind a question.
 void BuildOptionsView(Object& view, MainMenuAnimationsManager& views) {
+  const MenuLayout layout("Options");
+  const MenuLayout::Place panel = layout.Box("Panel", {640, 360}, {820, 640});
+  const MenuLayout::Place title = layout.Box("OptionsTitle", {640, 130}, {600, 70});
+  const MenuLayout::Place languageLabel = layout.Box("LanguageLabel", {400, 200}, {260, 60});
+  const MenuLayout::Place english = layout.Box("EnglishButton", {650, 200}, {220, 76});
+  const MenuLayout::Place spanish = layout.Box("SpanishButton", {890, 200}, {220, 76});
+  const MenuLayout::Place soundLabel = layout.Box("SoundLabel", {400, 300}, {260, 60});
+  const MenuLayout::Place soundOn = layout.Box("SoundOnButton", {650, 300}, {220, 76});
+  const MenuLayout::Place soundOff = layout.Box("SoundOffButton", {890, 300}, {220, 76});
+  const MenuLayout::Place version = layout.Box("Version", {640, 600}, {300, 40});
+  const MenuLayout::Place deleteData = layout.Box("DeleteButton", {640, 410}, {380, 76});
+  const MenuLayout::Place back = layout.Box("OptionsBackButton", {640, 510}, {260, 76});
+  const MenuLayout::Place confirmPanel = layout.Box("ConfirmPanel", {640, 360}, {640, 360});
+  const MenuLayout::Place confirmText = layout.Box("ConfirmText", {640, 310}, {580, 120});
+  const MenuLayout::Place yes = layout.Box("YesButton", {520, 440}, {200, 76});
+  const MenuLayout::Place no = layout.Box("NoButton", {760, 440}, {200, 76});
   auto& settings = view.AddComponent<PlayerSettingsManager>();
   PlayerSettingsManager* s = &settings;
   MainMenuAnimationsManager* m = &views;
-  ui_kit::Panel(view, "Panel", {640, 360}, {820, 640});
-  ui_kit::Text(view, "OptionsTitle", {640, 130}, {600, 70}, 48, "UI_Options");
-  ui_kit::Text(view, "LanguageLabel", {400, 200}, {260, 60}, 32, "UI_Language");
-  settings.textEnglish = LabelledButton(view, "EnglishButton", {650, 200}, {220, 76}, "UI_English",
+  ui_kit::Panel(view, "Panel", panel.at, panel.size);
+  ui_kit::Text(view, "OptionsTitle", title.at, title.size, 48, "UI_Options");
+  ui_kit::Text(view, "LanguageLabel", languageLabel.at, languageLabel.size, 32, "UI_Language");
+  settings.textEnglish = LabelledButton(view, "EnglishButton", english.at, english.size, "UI_English",
                                         [s] { s->ChangeLanguage("English"); }).Label();
-  settings.textSpanish = LabelledButton(view, "SpanishButton", {890, 200}, {220, 76}, "UI_Spanish",
+  settings.textSpanish = LabelledButton(view, "SpanishButton", spanish.at, spanish.size, "UI_Spanish",
                                         [s] { s->ChangeLanguage("Spanish"); }).Label();
-  ui_kit::Text(view, "SoundLabel", {400, 300}, {260, 60}, 32, "UI_Sound");
+  ui_kit::Text(view, "SoundLabel", soundLabel.at, soundLabel.size, 32, "UI_Sound");
   settings.textSoundOn =
-      LabelledButton(view, "SoundOnButton", {650, 300}, {220, 76}, "UI_SoundOn", [s] { s->ChangeSound(true); }).Label();
+      LabelledButton(view, "SoundOnButton", soundOn.at, soundOn.size, "UI_SoundOn", [s] { s->ChangeSound(true); }).Label();
   settings.textSoundOff =
-      LabelledButton(view, "SoundOffButton", {890, 300}, {220, 76}, "UI_SoundOff", [s] { s->ChangeSound(false); })
+      LabelledButton(view, "SoundOffButton", soundOff.at, soundOff.size, "UI_SoundOff", [s] { s->ChangeSound(false); })
           .Label();
-  settings.gameVersionText = &ui_kit::Text(view, "Version", {640, 600}, {300, 40}, 28);
+  settings.gameVersionText = &ui_kit::Text(view, "Version", version.at, version.size, 28);
 
   // Deleting everything asks first: one stray tap must not wipe a whole game.
-  auto& deleteButton = LabelledButton(view, "DeleteButton", {640, 410}, {380, 76}, "UI_DeleteData", {}, 30);
-  LabelledButton(view, "OptionsBackButton", {640, 510}, {260, 76}, "UI_Back", [m] { m->HideMenuOptions(); })
+  auto& deleteButton = LabelledButton(view, "DeleteButton", deleteData.at, deleteData.size, "UI_DeleteData", {}, 30);
+  LabelledButton(view, "OptionsBackButton", back.at, back.size, "UI_Back", [m] { m->HideMenuOptions(); })
       .SetBackControl(true);
   Object& confirm = ui_kit::Group(view, "DeleteConfirm");  // built last, so it lies on top
   Object* c = &confirm;
   deleteButton.AddOnClick([c] { c->SetActive(true); });
   ui_kit::Image(confirm, "Dimmer", "white", {640, 360}, {1280, 720}, kDim).SetBlocksClicks(true);
-  ui_kit::Panel(confirm, "ConfirmPanel", {640, 360}, {640, 360}).SetBlocksClicks(true);
-  ui_kit::Text(confirm, "ConfirmText", {640, 310}, {580, 120}, 32, "UI_DeleteConfirm");
-  LabelledButton(confirm, "YesButton", {520, 440}, {200, 76}, "UI_Yes", [s, c] {
+  ui_kit::Panel(confirm, "ConfirmPanel", confirmPanel.at, confirmPanel.size).SetBlocksClicks(true);
+  ui_kit::Text(confirm, "ConfirmText", confirmText.at, confirmText.size, 32, "UI_DeleteConfirm");
+  LabelledButton(confirm, "YesButton", yes.at, yes.size, "UI_Yes", [s, c] {
     c->SetActive(false);
     s->DeleteAllPlayerData();
   });
-  LabelledButton(confirm, "NoButton", {760, 440}, {200, 76}, "UI_No", [c] { c->SetActive(false); })
+  LabelledButton(confirm, "NoButton", no.at, no.size, "UI_No", [c] { c->SetActive(false); })
       .SetBackControl(true);
   confirm.SetActive(false);
 }
 
 void BuildLearningView(Object& view, MainMenuAnimationsManager& views) {
+  const MenuLayout layout("Learning");
+  const MenuLayout::Place panel = layout.Box("Panel", {640, 360}, {820, 600});
+  const MenuLayout::Place title = layout.Box("LearningTitle", {640, 130}, {700, 70});
+  const MenuLayout::Place text = layout.Box("LearningText", {640, 280}, {680, 200});
+  const MenuLayout::Place visitPlace = layout.Box("VisitButton", {640, 450}, {360, 80});
+  const MenuLayout::Place back = layout.Box("LearningBackButton", {640, 560}, {260, 76});
   MainMenuAnimationsManager* m = &views;
-  ui_kit::Panel(view, "Panel", {640, 360}, {820, 600});
-  ui_kit::Text(view, "LearningTitle", {640, 130}, {700, 70}, 40, "UI_Learning_title");
-  ui_kit::Text(view, "LearningText", {640, 280}, {680, 200}, 30, "UI_Learning_text");
-  auto& visit = LabelledButton(view, "VisitButton", {640, 450}, {360, 80}, "UI_Visit", [] {
+  ui_kit::Panel(view, "Panel", panel.at, panel.size);
+  ui_kit::Text(view, "LearningTitle", title.at, title.size, 40, "UI_Learning_title");
+  ui_kit::Text(view, "LearningText", text.at, text.size, 30, "UI_Learning_text");
+  auto& visit = LabelledButton(view, "VisitButton", visitPlace.at, visitPlace.size, "UI_Visit", [] {
     if (GameSceneManager* scenes = GameSceneManager::Instance()) scenes->OpenLearningURL();
   });
   // A build without the maker's pages has nothing to visit.
   const WebAddresses& web = WebAddresses::Current();
   visit.GetObject().SetActive(!web.makerWebsite.empty() || !web.otherGame.empty());
-  LabelledButton(view, "LearningBackButton", {640, 560}, {260, 76}, "UI_Back", [m] { m->HideLearningMenu(); })
+  LabelledButton(view, "LearningBackButton", back.at, back.size, "UI_Back", [m] { m->HideLearningMenu(); })
       .SetBackControl(true);
 }
 

@@ -1,5 +1,5 @@
 // A development run's F5: the current scene is built again from the data files on disk, so an
-// edited boss delay or chapter colour shows without a rebuild or a restart.
+// edited boss delay, chapter colour or button place shows without a rebuild or a restart.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,6 +16,7 @@
 #include "engine/input.hpp"
 #include "engine/log.hpp"
 #include "engine/time.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "game/bosses/orangutan_controller.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "game/core/chapter_table.hpp"
@@ -106,6 +107,48 @@ TEST_F(DevSceneReloaderTest, F5RebuildsALevelInTheEditedChapterColour) {
   EXPECT_NEAR(after.r, 1.0f, 1e-3);
   EXPECT_NEAR(after.g, 0x80 / 255.0f, 1e-3);
   EXPECT_NEAR(after.b, 0.0f, 1e-3);
+}
+
+TEST_F(DevSceneReloaderTest, F5RebuildsAMenuWithItsButtonWhereTheLayoutNowPutsIt) {
+  ResetSaveSingletons();
+  engine::Engine world;
+  PrepareSavesAtStartup();
+  engine::HeadlessBackend backend(world);
+  DevSceneReloader::Install();
+  ASSERT_TRUE(world.LoadSceneNow("MainMenu"));
+  backend.Step();
+  const auto play = [] {
+    engine::Object* button = engine::Find::ByName("PlayButton");
+    EXPECT_NE(button, nullptr);
+    return button != nullptr ? button->GetComponent<engine::RectTransform>() : nullptr;
+  };
+  nlohmann::json menus = tuning.Read("menus.json");
+  const nlohmann::json shipped = menus["MainMenu"]["PlayButton"];
+  ASSERT_NE(play(), nullptr);
+  EXPECT_FLOAT_EQ(play()->GetTransform().LocalPosition().x, shipped["x"].get<float>());
+  EXPECT_FLOAT_EQ(play()->Size().y, shipped["h"].get<float>());
+
+  menus["MainMenu"]["PlayButton"] = {{"x", 400}, {"y", 250}, {"w", 360}, {"h", 100}};
+  tuning.Write("menus.json", menus);
+  engine::Input::PressReload();
+  backend.Step(2);
+  EXPECT_EQ(world.ActiveSceneName(), "MainMenu");
+  ASSERT_NE(play(), nullptr);
+  EXPECT_FLOAT_EQ(play()->GetTransform().LocalPosition().x, 400);
+  EXPECT_FLOAT_EQ(play()->GetTransform().LocalPosition().y, 250);
+  EXPECT_FLOAT_EQ(play()->Size().x, 360);
+  EXPECT_FLOAT_EQ(play()->Size().y, 100);
+
+  // A slipped digit is named in the log, and the button keeps its built-in place on that axis.
+  menus["MainMenu"]["PlayButton"]["x"] = 40000;
+  tuning.Write("menus.json", menus);
+  engine::Log::Clear();
+  engine::Input::PressReload();
+  backend.Step(2);
+  ASSERT_NE(play(), nullptr);
+  EXPECT_TRUE(engine::Log::Contains("tuning/menus.json: \"MainMenu.PlayButton.x\" is 40000, must be a number from"));
+  EXPECT_FLOAT_EQ(play()->GetTransform().LocalPosition().x, 640);
+  EXPECT_FLOAT_EQ(play()->GetTransform().LocalPosition().y, 250);
 }
 
 }  // namespace
