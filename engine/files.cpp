@@ -162,22 +162,24 @@ std::optional<std::string> Files::WriteAtomic(const fs::path& path, std::string_
   }
 
   if (options.keepBackup && fs::exists(path)) {
+    // The previous content becomes the backup in one rename over the old backup, so at every
+    // moment there is a whole backup: first the older one, then the previous content.
     fs::path backup = path;
     backup += ".bak";
-    std::error_code ec;
-    if (ShouldFail("backup")) {
+    const fs::path backupTemp = TemporaryPathOf(backup);
+    auto failBackup = [&](std::string reason) {
+      ::unlink(backupTemp.c_str());
       ::unlink(temp.c_str());
-      return std::string("cannot keep the previous content (simulated)");
+      return std::optional<std::string>(std::move(reason));
+    };
+    if (::unlink(backupTemp.c_str()) != 0 && errno != ENOENT) return failBackup(Errno("cannot keep the previous content"));
+    if (::link(path.c_str(), backupTemp.c_str()) != 0) {
+      std::error_code ec;
+      fs::copy_file(path, backupTemp, fs::copy_options::overwrite_existing, ec);
+      if (ec) return failBackup("cannot keep the previous content: " + ec.message());
     }
-    fs::remove(backup, ec);
-    if (::link(path.c_str(), backup.c_str()) != 0) {
-      ec.clear();
-      fs::copy_file(path, backup, fs::copy_options::overwrite_existing, ec);
-      if (ec) {
-        ::unlink(temp.c_str());
-        return "cannot keep the previous content: " + ec.message();
-      }
-    }
+    if (ShouldFail("backup")) return failBackup("cannot keep the previous content (simulated)");
+    if (::rename(backupTemp.c_str(), backup.c_str()) != 0) return failBackup(Errno("cannot keep the previous content"));
   }
 
   if (ShouldFail("rename") || ::rename(temp.c_str(), path.c_str()) != 0) {

@@ -11,7 +11,12 @@ void PrepareSavesAtStartup() {
   DataManager* store = DataManager::Instance();
   if (store == nullptr) return;
   // Temporary files of writes cut short by a kill; the files they were meant for are whole.
-  for (const char* name : SaveFiles::All) engine::Files::RemoveStaleTemporary(store->FullPath(name));
+  for (const char* name : SaveFiles::All) {
+    auto file = store->FullPath(name);
+    engine::Files::RemoveStaleTemporary(file);
+    file += ".bak";
+    engine::Files::RemoveStaleTemporary(file);
+  }
   engine::Files::RemoveStaleTemporary(engine::Files::DataFolder() / "prefs.json");
   DefaultDataGenerator::FirstRunCheck(*store);
   // The statistics manager loads its three files as it is created; the phrases are read here so

@@ -87,17 +87,31 @@ TEST_F(DataManagerTest, EachSaveKeepsThePreviousContentAsBackup) {
   EXPECT_FALSE(Exists("/PlayerStats.json.tmp"));
 }
 
-// Whichever step of a save breaks, the old file is whole, no temporary file is left and the
-// failure is logged and reported.
+// Whichever step of a save breaks, the old file is whole, the backup is whole (the one before, or
+// the old content once it became the backup), no temporary file is left and the failure is
+// logged and reported.
 TEST_F(DataManagerTest, ASaveThatFailsMidwayLeavesTheOldFileLoadable) {
-  for (const char* step : {"write", "sync", "backup", "rename"}) {
+  struct Case {
+    const char* step;
+    const char* backup;  // what the backup holds after the failure
+  };
+  const Case cases[] = {
+      {"write", "{\"v\":\"older\"}"},
+      {"sync", "{\"v\":\"older\"}"},
+      {"backup", "{\"v\":\"older\"}"},
+      {"rename", "{\"v\":\"old\"}"},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(Store().SaveJSON("/PlayerStats.json", "{\"v\":\"older\"}"));
     ASSERT_TRUE(Store().SaveJSON("/PlayerStats.json", "{\"v\":\"old\"}"));
     engine::Log::Clear();
-    engine::Files::FailNextWriteAt(step);
-    EXPECT_FALSE(Store().SaveJSON("/PlayerStats.json", "{\"v\":\"new\"}")) << step;
-    EXPECT_TRUE(engine::Log::Contains("Not found json where you are trying to save ")) << step;
-    EXPECT_EQ(Store().LoadJSON("/PlayerStats.json"), "{\"v\":\"old\"}") << step;
-    EXPECT_FALSE(Exists("/PlayerStats.json.tmp")) << step;
+    engine::Files::FailNextWriteAt(c.step);
+    EXPECT_FALSE(Store().SaveJSON("/PlayerStats.json", "{\"v\":\"new\"}")) << c.step;
+    EXPECT_TRUE(engine::Log::Contains("Not found json where you are trying to save ")) << c.step;
+    EXPECT_EQ(Store().LoadJSON("/PlayerStats.json"), "{\"v\":\"old\"}") << c.step;
+    EXPECT_EQ(Store().LoadJSON("/PlayerStats.json.bak"), c.backup) << c.step;
+    EXPECT_FALSE(Exists("/PlayerStats.json.tmp")) << c.step;
+    EXPECT_FALSE(Exists("/PlayerStats.json.bak.tmp")) << c.step;
   }
 }
 
@@ -119,23 +133,28 @@ TEST_F(DataManagerTest, AKillBetweenStepsLeavesALoadableFile) {
     const char* tmp;  // what the temporary file holds, null for none
     bool backupMade;
     const char* expected;
+    bool backupLinkedBeside = false;  // the backup's own temporary file is there
   };
   const std::string half = newDigits.substr(0, newDigits.size() / 2);
   const KillCase cases[] = {
       {"while writing the temporary file", half.c_str(), false, "{\"v\":\"old\"}"},
       {"after flushing it", newDigits.c_str(), false, "{\"v\":\"old\"}"},
       {"after the backup link", newDigits.c_str(), true, "{\"v\":\"old\"}"},
+      {"between the backup's link and its rename", newDigits.c_str(), false, "{\"v\":\"old\"}", true},
   };
   for (const KillCase& c : cases) {
     WriteRaw("/PlayerStats.json", oldDigits);
     fs::remove(File("/PlayerStats.json.bak"));
+    fs::remove(File("/PlayerStats.json.bak.tmp"));
     if (c.backupMade) fs::copy_file(File("/PlayerStats.json"), File("/PlayerStats.json.bak"));
+    if (c.backupLinkedBeside) WriteRaw("/PlayerStats.json.bak.tmp", oldDigits);
     if (c.tmp != nullptr) WriteRaw("/PlayerStats.json.tmp", c.tmp);
     EXPECT_EQ(Store().LoadJSON("/PlayerStats.json"), c.expected) << c.when;
     // The next save goes through over the leftovers.
     ASSERT_TRUE(Store().SaveJSON("/PlayerStats.json", "{\"v\":\"next\"}")) << c.when;
     EXPECT_EQ(Store().LoadJSON("/PlayerStats.json"), "{\"v\":\"next\"}") << c.when;
     EXPECT_EQ(Store().LoadJSON("/PlayerStats.json.bak"), "{\"v\":\"old\"}") << c.when;
+    EXPECT_FALSE(Exists("/PlayerStats.json.bak.tmp")) << c.when;
   }
 }
 
