@@ -2,6 +2,7 @@
 // chapter and levels menu, the story end of a chapter and the thanks screen that ends the game.
 #include "content/scenes/menu_scenes.hpp"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -272,75 +273,96 @@ void BuildMainMenu() {
 
 // The chapter choice down the left, the chosen chapter's levels on the right. Picking a chapter
 // opens this menu again with that chapter.
-void BuildChapterColumn(Object& canvas, ChapterManager& chapters, MenuExtras& extras) {
-  ui_kit::Text(canvas, "ChaptersTitle", {185, 50}, {340, 60}, 40, "UI_Chapters", ui_kit::kParchment);
+void BuildChapterColumn(Object& canvas, const MenuLayout& layout, ChapterManager& chapters, MenuExtras& extras) {
+  const MenuLayout::Place title = layout.Box("ChaptersTitle", {185, 50}, {340, 60});
+  std::vector<MenuLayout::Place> builtIn;
+  for (int c = 0; c < 5; ++c) builtIn.push_back({{185, 130.0f + 100.0f * static_cast<float>(c)}, {350, 86}});
+  const std::vector<MenuLayout::Place> chapterButtons = layout.Boxes("ChapterButtons", builtIn);
+  const MenuLayout::Place lockIcon = layout.Box("ChapterLockIcon", {-146, 0}, {36, 36});
+  const MenuLayout::Place back = layout.Box("BackButton", {185, 660}, {260, 76});
+  ui_kit::Text(canvas, "ChaptersTitle", title.at, title.size, 40, "UI_Chapters", ui_kit::kParchment);
   ChapterManager* m = &chapters;
   // The chapter whose levels the panel shows is picked out in lamp gold.
   const PlayerStatsManager* stats = PlayerStatsManager::Instance();
   const int shown = stats != nullptr ? stats->CurrentChapter() : 0;
   for (int c = 0; c < 5; ++c) {
-    const Vec2 at{185, 130.0f + 100.0f * static_cast<float>(c)};
+    const MenuLayout::Place& place = chapterButtons[static_cast<size_t>(c)];
     const std::string n = std::to_string(c);
-    auto& button = LabelledButton(canvas, "ChapterButton" + n, at, {350, 86}, ChapterTable::Of(c).nameKey,
+    auto& button = LabelledButton(canvas, "ChapterButton" + n, place.at, place.size, ChapterTable::Of(c).nameKey,
                                   [m, c] { m->SetCurrentChapter(c); }, 28);
     // The title keeps the stamp's left end free for the padlock of a locked chapter, and wraps
     // onto two lines where it is long.
     if (engine::UiText* label = button.Label()) {
       label->GetTransform().SetLocalPosition({kChapterLabelShift, 0, 0});
-      label->GetComponent<engine::RectTransform>()->SetSize({350 - 2 * kChapterLabelShift - 16, 86});
+      label->GetComponent<engine::RectTransform>()->SetSize({place.size.x - 2 * kChapterLabelShift - 16, place.size.y});
       if (c == shown) label->SetColor(kGold);
     }
     if (c == 0) continue;
     // A locked chapter's overlay, the stamp itself in shadow, takes the taps meant for its button.
-    auto& lock = ui_kit::Image(canvas, "ChapterLocked" + n, "button_stamp", at, {350, 86}, Color{0, 0, 0, 0.45f});
+    auto& lock = ui_kit::Image(canvas, "ChapterLocked" + n, "button_stamp", place.at, place.size, Color{0, 0, 0, 0.45f});
     lock.SetBlocksClicks(true);
-    ui_kit::Image(lock.GetObject(), "LockIcon" + n, "icon_lock", {-146, 0}, {36, 36});
+    ui_kit::Image(lock.GetObject(), "LockIcon" + n, "icon_lock", lockIcon.at, lockIcon.size);
     lock.GetObject().SetActive(false);
     chapters.chaptersLocked.push_back(&lock.GetObject());
   }
   MenuExtras* e = &extras;
-  LabelledButton(canvas, "BackButton", {185, 660}, {260, 76}, "UI_Back", [e] { e->LoadExtraScene("MainMenu"); })
+  LabelledButton(canvas, "BackButton", back.at, back.size, "UI_Back", [e] { e->LoadExtraScene("MainMenu"); })
       .SetBackControl(true);
 }
 
-void BuildLevelsPanel(Object& canvas, LevelsManager& levels) {
+void BuildLevelsPanel(Object& canvas, const MenuLayout& layout, LevelsManager& levels) {
+  const MenuLayout::Place panel = layout.Box("Panel", {820, 360}, {880, 690});
+  const MenuLayout::Place image = layout.Box("ChapterImage", {585, 190}, {300, 169});
+  const MenuLayout::Place title = layout.Box("ChapterTitle", {980, 125}, {440, 60});
+  const MenuLayout::Place description = layout.Box("ChapterDescription", {980, 245}, {450, 170});
+  const MenuLayout::Place levelsTitle = layout.Box("LevelsTitle", {815, 352}, {400, 40});
+  std::vector<MenuLayout::Place> builtIn;
+  for (int l = 0; l < 5; ++l) builtIn.push_back({{535.0f + 140.0f * static_cast<float>(l), 425}, {120, 90}});
+  const std::vector<MenuLayout::Place> levelButtons = layout.Boxes("LevelButtons", builtIn);
+  const MenuLayout::Place lockIcon = layout.Box("LevelLockIcon", {0, 0}, {56, 56});
+  const MenuLayout::Place fishIcon = layout.Box("FishIcon", {505, 545}, {72, 56});
+  const MenuLayout::Place bar = layout.Box("FishBar", {770, 545}, {420, 26});
+  const MenuLayout::Place fishCount = layout.Box("FishCount", {1105, 545}, {170, 50});
+  const MenuLayout::Place comicPlace = layout.Box("ComicButton", {815, 640}, {380, 80});
   LevelsManager* m = &levels;
-  ui_kit::Panel(canvas, "Panel", {820, 360}, {880, 690});
+  ui_kit::Panel(canvas, "Panel", panel.at, panel.size);
   for (int c = 0; c < 5; ++c) levels.chaptersImages[static_cast<size_t>(c)] = ChapterArt(c);
-  levels.chapterImage = &ui_kit::Image(canvas, "ChapterImage", ChapterArt(0), {585, 190}, {300, 169});
-  levels.chapterTitleText = &ui_kit::Text(canvas, "ChapterTitle", {980, 125}, {440, 60}, 36);
-  levels.chapterDescriptionText = &ui_kit::Text(canvas, "ChapterDescription", {980, 245}, {450, 170}, 28);
+  levels.chapterImage = &ui_kit::Image(canvas, "ChapterImage", ChapterArt(0), image.at, image.size);
+  levels.chapterTitleText = &ui_kit::Text(canvas, "ChapterTitle", title.at, title.size, 36);
+  levels.chapterDescriptionText = &ui_kit::Text(canvas, "ChapterDescription", description.at, description.size, 28);
 
-  ui_kit::Text(canvas, "LevelsTitle", {815, 352}, {400, 40}, 32, "UI_ChapterLevels");
+  ui_kit::Text(canvas, "LevelsTitle", levelsTitle.at, levelsTitle.size, 32, "UI_ChapterLevels");
   static const char* const kNumbers[4] = {"II", "III", "IV", ""};
-  const auto levelAt = [](int level) { return Vec2{535.0f + 140.0f * static_cast<float>(level), 425}; };
-  LabelledButton(canvas, "LevelButton0", levelAt(0), {120, 90}, "", [m] { m->SetCurrentLevelOfChapter(0); }, 36)
+  LabelledButton(canvas, "LevelButton0", levelButtons[0].at, levelButtons[0].size, "",
+                 [m] { m->SetCurrentLevelOfChapter(0); }, 36)
       .SetText("I");
   for (int j = 0; j < 4; ++j) {
     const int level = j + 1;
     const std::string n = std::to_string(level);
-    auto& on = LabelledButton(canvas, "LevelButton" + n, levelAt(level), {120, 90}, level == 4 ? "UI_Boss" : "",
+    const MenuLayout::Place& place = levelButtons[static_cast<size_t>(level)];
+    auto& on = LabelledButton(canvas, "LevelButton" + n, place.at, place.size, level == 4 ? "UI_Boss" : "",
                               [m, level] { m->SetCurrentLevelOfChapter(level); }, level == 4 ? 30 : 36);
     if (level < 4) on.SetText(kNumbers[j]);
     levels.levelsOn[static_cast<size_t>(j)] = &on.GetObject();
-    auto& off = ui_kit::Image(canvas, "LevelLocked" + n, "button_stamp", levelAt(level), {120, 90}, Color::Hex("#6b6258"));
-    ui_kit::Image(off.GetObject(), "LevelLockIcon" + n, "icon_lock", {0, 0}, {56, 56});
+    auto& off = ui_kit::Image(canvas, "LevelLocked" + n, "button_stamp", place.at, place.size, Color::Hex("#6b6258"));
+    ui_kit::Image(off.GetObject(), "LevelLockIcon" + n, "icon_lock", lockIcon.at, lockIcon.size);
     levels.levelsOff[static_cast<size_t>(j)] = &off.GetObject();
   }
 
-  // The bar grows from its left end: its fill hangs to the right of a scaled anchor.
-  constexpr float kBarWidth = 420;
-  constexpr float kBarLeft = 560;
-  ui_kit::Image(canvas, "FishIcon", "icon_fish_full", {505, 545}, {72, 56});
-  ui_kit::Image(canvas, "FishBarBack", "white", {kBarLeft + kBarWidth / 2, 545}, {kBarWidth, 26},
-                Color::Hex("#2b211b"));
-  Object& anchor = engine::CreateUiObject("FishProgressBar", &canvas.GetTransform(), {kBarLeft, 545}, {1, 22});
-  const float unit = kBarWidth / (15 * LevelsManager::fishBarScalePerFish);
-  ui_kit::Image(anchor, "FishBarFill", "white", {unit / 2, 0}, {unit, 22}, kGold);
+  // The bar grows from its left end: its fill, 2 px inside the back above and below, hangs to
+  // the right of a scaled anchor.
+  const float barLeft = bar.at.x - bar.size.x / 2;
+  const float fillHeight = std::max(bar.size.y - 4, 1.0f);
+  ui_kit::Image(canvas, "FishIcon", "icon_fish_full", fishIcon.at, fishIcon.size);
+  ui_kit::Image(canvas, "FishBarBack", "white", bar.at, bar.size, Color::Hex("#2b211b"));
+  Object& anchor =
+      engine::CreateUiObject("FishProgressBar", &canvas.GetTransform(), {barLeft, bar.at.y}, {1, fillHeight});
+  const float unit = bar.size.x / (15 * LevelsManager::fishBarScalePerFish);
+  ui_kit::Image(anchor, "FishBarFill", "white", {unit / 2, 0}, {unit, fillHeight}, kGold);
   levels.fishProgressBar = &anchor.GetTransform();
-  levels.fishCollectedText = &ui_kit::Text(canvas, "FishCount", {1105, 545}, {170, 50}, 32);
+  levels.fishCollectedText = &ui_kit::Text(canvas, "FishCount", fishCount.at, fishCount.size, 32);
 
-  auto& comic = LabelledButton(canvas, "ComicButton", {815, 640}, {380, 80}, "UI_WatchComic", [m] { m->LoadComic(); });
+  auto& comic = LabelledButton(canvas, "ComicButton", comicPlace.at, comicPlace.size, "UI_WatchComic", [m] { m->LoadComic(); });
   comic.GetObject().SetActive(false);
   levels.comicsButton = &comic.GetObject();
 }
@@ -358,11 +380,23 @@ void BuildLevelsMenu() {
   chapters.buttonSound = MakeSound("button");
   levels.buttonSound = MakeSound("button_page");
   extras.buttonSound = MakeSound("button");
-  BuildChapterColumn(canvas, chapters, extras);
-  BuildLevelsPanel(canvas, levels);
+  const MenuLayout layout("LevelsMenu");
+  BuildChapterColumn(canvas, layout, chapters, extras);
+  BuildLevelsPanel(canvas, layout, levels);
 }
 
 void BuildStoryEnd() {
+  const MenuLayout layout("StoryEnd");
+  const MenuLayout::Place image = layout.Box("ChapterImage", {318, 360}, {576, 324});
+  const MenuLayout::Place panel = layout.Box("Panel", {935, 360}, {620, 660});
+  const MenuLayout::Place endTitle = layout.Box("StoryEndTitle", {935, 110}, {520, 50});
+  const MenuLayout::Place title = layout.Box("ChapterTitle", {935, 170}, {540, 70});
+  const MenuLayout::Place next = layout.Box("StoryNext", {935, 310}, {520, 190});
+  std::vector<MenuLayout::Place> builtIn;
+  for (int i = 0; i < 3; ++i) builtIn.push_back({{815.0f + 120.0f * static_cast<float>(i), 460}, {90, 60}});
+  const std::vector<MenuLayout::Place> fishes = layout.Boxes("Fishes", builtIn);
+  const MenuLayout::Place mainMenu = layout.Box("MainMenuButton", {815, 590}, {250, 80});
+  const MenuLayout::Place reports = layout.Box("ReportsButton", {1065, 590}, {230, 80});
   MenuServices();
   Awards();
   Object& canvas = ui_kit::Canvas("Canvas");
@@ -370,47 +404,58 @@ void BuildStoryEnd() {
   auto& story = Object::Create("StoryEndManager").AddComponent<StoryEndManager>();
   for (int c = 0; c < 5; ++c) {
     story.chapterImages[static_cast<size_t>(c)] =
-        &ui_kit::Image(canvas, "ChapterImage" + std::to_string(c), ChapterArt(c), {318, 360}, {576, 324}).GetObject();
+        &ui_kit::Image(canvas, "ChapterImage" + std::to_string(c), ChapterArt(c), image.at, image.size).GetObject();
   }
-  ui_kit::Panel(canvas, "Panel", {935, 360}, {620, 660});
-  ui_kit::Text(canvas, "StoryEndTitle", {935, 110}, {520, 50}, 30, "UI_StoryEnd");
-  story.chapterTitleText = &ui_kit::Text(canvas, "ChapterTitle", {935, 170}, {540, 70}, 44);
-  story.storyNextText = &ui_kit::Text(canvas, "StoryNext", {935, 310}, {520, 190}, 30);
+  ui_kit::Panel(canvas, "Panel", panel.at, panel.size);
+  ui_kit::Text(canvas, "StoryEndTitle", endTitle.at, endTitle.size, 30, "UI_StoryEnd");
+  story.chapterTitleText = &ui_kit::Text(canvas, "ChapterTitle", title.at, title.size, 44);
+  story.storyNextText = &ui_kit::Text(canvas, "StoryNext", next.at, next.size, 30);
   for (int i = 0; i < 3; ++i) {
-    const Vec2 at{815.0f + 120.0f * static_cast<float>(i), 460};
-    story.fishesOn.push_back(&ui_kit::Image(canvas, "FishOn" + std::to_string(i), "icon_fish_full", at, {90, 60}).GetObject());
+    const MenuLayout::Place& fish = fishes[static_cast<size_t>(i)];
+    story.fishesOn.push_back(
+        &ui_kit::Image(canvas, "FishOn" + std::to_string(i), "icon_fish_full", fish.at, fish.size).GetObject());
     story.fishesOff.push_back(
-        &ui_kit::Image(canvas, "FishOff" + std::to_string(i), "icon_fish_empty", at, {90, 60}).GetObject());
+        &ui_kit::Image(canvas, "FishOff" + std::to_string(i), "icon_fish_empty", fish.at, fish.size).GetObject());
   }
   story.buttonRavenSound = MakeSound("button_raven");
   story.buttonMenuSound = MakeSound("button_page");
   StoryEndManager* s = &story;
-  LabelledButton(canvas, "MainMenuButton", {815, 590}, {250, 80}, "UI_MainMenu", [s] { s->LoadMainMenuWithSound(); },
-                 30)
+  LabelledButton(canvas, "MainMenuButton", mainMenu.at, mainMenu.size, "UI_MainMenu",
+                 [s] { s->LoadMainMenuWithSound(); }, 30)
       .SetBackControl(true);
-  LabelledButton(canvas, "ReportsButton", {1065, 590}, {230, 80}, "UI_Reports", [s] { s->LoadDupinWithSound(); });
+  LabelledButton(canvas, "ReportsButton", reports.at, reports.size, "UI_Reports", [s] { s->LoadDupinWithSound(); });
 }
 
 void BuildThanksForPlaying() {
+  const MenuLayout layout("ThanksForPlaying");
+  const MenuLayout::Place panel = layout.Box("Panel", {640, 330}, {860, 560});
+  const MenuLayout::Place icon = layout.Box("Icon", {640, 150}, {130, 130});
+  const MenuLayout::Place title = layout.Box("ThanksTitle", {640, 255}, {760, 70});
+  const MenuLayout::Place text = layout.Box("ThanksText", {640, 350}, {720, 110});
+  const MenuLayout::Place credits = layout.Box("Credits", {640, 440}, {720, 60});
+  const MenuLayout::Place ratePlace = layout.Box("RateButton", {500, 660}, {260, 80});
+  // Without Rate beside it, the way back to the menu stands alone in the middle.
+  const MenuLayout::Place mainMenu = layout.Box("MainMenuButton", {780, 660}, {260, 80});
+  const MenuLayout::Place mainMenuAlone = layout.Box("MainMenuButtonAlone", {640, 660}, {260, 80});
   MenuServices();
   Awards();
   Object& canvas = ui_kit::Canvas("Canvas");
   Backdrop(canvas);
-  ui_kit::Panel(canvas, "Panel", {640, 330}, {860, 560});
-  ui_kit::Image(canvas, "Icon", "ombrel_icon", {640, 150}, {130, 130});
-  ui_kit::Text(canvas, "ThanksTitle", {640, 255}, {760, 70}, 52, "UI_Thanks_title");
-  ui_kit::Text(canvas, "ThanksText", {640, 350}, {720, 110}, 30, "UI_Thanks_text");
-  ui_kit::Text(canvas, "Credits", {640, 440}, {720, 60}, 28, "UI_Credits");
+  ui_kit::Panel(canvas, "Panel", panel.at, panel.size);
+  ui_kit::Image(canvas, "Icon", "ombrel_icon", icon.at, icon.size);
+  ui_kit::Text(canvas, "ThanksTitle", title.at, title.size, 52, "UI_Thanks_title");
+  ui_kit::Text(canvas, "ThanksText", text.at, text.size, 30, "UI_Thanks_text");
+  ui_kit::Text(canvas, "Credits", credits.at, credits.size, 28, "UI_Credits");
   auto& thanks = Object::Create("ThanksForPlaying").AddComponent<ThanksForPlaying>();
   thanks.buttonSound = MakeSound("button_raven");
   ThanksForPlaying* t = &thanks;
   // A build without a page to rate the game on shows no Rate.
   const bool rate = !thanks.rateURL.empty();
   auto& rateButton =
-      LabelledButton(canvas, "RateButton", {500, 660}, {260, 80}, "UI_Rate", [t] { t->ShowReviewPrompt(); }, 30);
+      LabelledButton(canvas, "RateButton", ratePlace.at, ratePlace.size, "UI_Rate", [t] { t->ShowReviewPrompt(); }, 30);
   rateButton.GetObject().SetActive(rate);
-  LabelledButton(canvas, "MainMenuButton", {rate ? 780.0f : 640.0f, 660}, {260, 80}, "UI_MainMenu",
-                 [t] { t->LoadMainMenu(); }, 30)
+  const MenuLayout::Place& back = rate ? mainMenu : mainMenuAlone;
+  LabelledButton(canvas, "MainMenuButton", back.at, back.size, "UI_MainMenu", [t] { t->LoadMainMenu(); }, 30)
       .SetBackControl(true);
 }
 
