@@ -43,6 +43,12 @@
 
 namespace engine {
 
+#if defined(__SANITIZE_ADDRESS__)
+// The leak checker of the sanitized build: SDL's session-bus connection (for the screensaver and
+// input methods) keeps a buffer libdbus never frees, which is not ours to mend.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+#endif
+
 namespace {
 
 // Sizes for an art whose size keeps changing (a pulse, a pop-up): rounded up to these steps, so
