@@ -320,6 +320,21 @@ void Animator::ReserveFrames() {
   }
 }
 
+Vec3 Animator::UnanimatedScale(const Object& target) const {
+  const Vec3 current = target.GetTransform().LocalScale();
+  if (controller_ == nullptr) return current;
+  const auto& bindings = controller_->Bindings();
+  for (size_t i = 0; i < bindings.size() && i < bindings_.size(); ++i) {
+    if (bindings[i].property != AnimatedProperty::Scale) continue;
+    const BindingState& b = bindings_[i];
+    if (b.target < 0 || static_cast<size_t>(b.target) >= targets_.size()) continue;
+    const Target& t = targets_[static_cast<size_t>(b.target)];
+    if (t.object != &target || t.life.expired()) continue;
+    return b.scaleWritten && current == b.lastScale ? b.baseScale : current;
+  }
+  return current;
+}
+
 Object* Animator::TargetObject(int index) {
   Target& t = targets_[static_cast<size_t>(index)];
   if (t.object != nullptr && !t.life.expired()) return t.object;

@@ -57,6 +57,10 @@ class Animator : public Component {
   // Binds an animation event's name to an operation (a component's method, usually).
   void OnEvent(std::string name, std::function<void()> handler);
 
+  // The scale `target` has apart from this animator's scale track: what the track's keys
+  // multiply. Its present scale when the track has not written it (or code wrote one since).
+  Vec3 UnanimatedScale(const Object& target) const;
+
   // Back to the entry state at time 0, default parameters, pose applied; no events fire.
   void Rebind();
   // One update of `seconds`: transitions, then time, events and the pose. Update() calls it

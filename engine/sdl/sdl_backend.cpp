@@ -139,6 +139,7 @@ struct SdlBackend::Impl {
   std::unordered_map<std::string, ArtTexture> artTextures;
   std::unordered_map<std::string, int> recentRasters;  // art -> rasterisations this second
   std::unordered_set<std::string> sizeAnimated;  // art an animator scales: drawn at size steps
+  std::size_t rasterisedOnDraw = 0;
   std::uint64_t preparedLoads = 0;  // the engine's scene loads whose art is rasterised
   std::uint64_t frame = 0;
   std::unordered_map<int, TTF_Font*> fonts;  // pixel height (bold flag in the sign) -> font
@@ -335,6 +336,7 @@ struct SdlBackend::Impl {
       return it->second.texture != nullptr ? &it->second : nullptr;
     }
     ++recentRasters[art];
+    ++rasterisedOnDraw;
     const std::string cacheKey = key;
     ArtTexture& stored = Install(cacheKey, art, w, h, Rasterise(Svg(art), w, h, mirrored));
     return stored.texture != nullptr ? &stored : nullptr;
@@ -408,10 +410,23 @@ struct SdlBackend::Impl {
       }
     }
     // An animator's frames for the sprite of each object it drives, and the scale paths over each
-    // subtree it scales.
+    // subtree it scales. A scale track multiplies its target's own scale (the one it has apart from the track) by
+    // each key, whatever scale the track left it at (an effect waits in its pool at its entry
+    // pose): the sizes drawn are the sprite's size at its scale without the target's, times each
+    // scale the target passes through.
     struct Scaled {
       const SpriteRenderer* sprite;
-      std::vector<Vec2> factors;
+      std::vector<Vec2> keys;  // the target's scale now, then its scale at each key
+      Vec2 base;               // pixels of the sprite with the target's scale left out
+    };
+    auto unscaled = [ppu](const SpriteRenderer& sprite, const Transform& target) {
+      Vec2 scale{1, 1};
+      for (const Transform* t = &sprite.GetTransform(); t != nullptr; t = t->Parent()) {
+        if (t == &target) continue;
+        scale.x *= t->LocalScale().x;
+        scale.y *= t->LocalScale().y;
+      }
+      return Vec2{std::fabs(sprite.Size().x * scale.x) * ppu, std::fabs(sprite.Size().y * scale.y) * ppu};
     };
     std::vector<Scaled> scaled;
     std::vector<std::pair<const SpriteRenderer*, const std::string*>> frames;
@@ -426,15 +441,13 @@ struct SdlBackend::Impl {
               for (const TrackKey& k : track.keys) frames.emplace_back(sprite, &k.art);
             }
           } else if (track.property == AnimatedProperty::Scale) {
-            std::vector<Vec2> factors{{1, 1}};
-            for (std::size_t i = 0; i < track.keys.size(); ++i) {
-              const Vec2 a{track.keys[i].x, track.keys[i].y};
-              const Vec2 b = i + 1 < track.keys.size() ? Vec2{track.keys[i + 1].x, track.keys[i + 1].y} : a;
-              for (int step = 0; step < 16; ++step) factors.push_back(a + (b - a) * (static_cast<float>(step) / 16.0f));
-            }
+            const Vec3 now = target->GetTransform().LocalScale();
+            const Vec3 own = animator->UnanimatedScale(*target);
+            std::vector<Vec2> keys{{now.x, now.y}};
+            for (const TrackKey& k : track.keys) keys.push_back({own.x * k.x, own.y * k.y});
             subtree.clear();
             target->GetComponentsInChildren<SpriteRenderer>(subtree, true);
-            for (SpriteRenderer* sprite : subtree) scaled.push_back({sprite, factors});
+            for (SpriteRenderer* sprite : subtree) scaled.push_back({sprite, keys, unscaled(*sprite, target->GetTransform())});
           }
         }
       }
@@ -455,11 +468,23 @@ struct SdlBackend::Impl {
     }
     for (const Scaled& s : scaled) {
       const Drawn d = drawn(*s.sprite);
-      for (const Vec2 f : s.factors) {
-        add(s.sprite->Art(), d.w * std::fabs(f.x), d.h * std::fabs(f.y), d.mirrored);
+      auto addAt = [&](Vec2 f) {
+        const float w = s.base.x * std::fabs(f.x);
+        const float h = s.base.y * std::fabs(f.y);
+        add(s.sprite->Art(), w, h, d.mirrored);
         for (const auto& [sprite, art] : frames) {
-          if (sprite == s.sprite) add(*art, d.w * std::fabs(f.x), d.h * std::fabs(f.y), d.mirrored);
+          if (sprite == s.sprite) add(*art, w, h, d.mirrored);
         }
+      };
+      addAt(s.keys[0]);
+      // Between two keys, steps of under a pixel, so no pair of width and height size steps is
+      // passed over (the two change steps at different scales).
+      for (std::size_t i = 1; i < s.keys.size(); ++i) {
+        const Vec2 a = s.keys[i];
+        const Vec2 b = i + 1 < s.keys.size() ? s.keys[i + 1] : a;
+        const float pixels = std::max(std::fabs(b.x - a.x) * s.base.x, std::fabs(b.y - a.y) * s.base.y);
+        const int steps = std::clamp(static_cast<int>(std::ceil(pixels * 2)), 1, 2048);
+        for (int step = 0; step <= steps; ++step) addAt(a + (b - a) * (static_cast<float>(step) / static_cast<float>(steps)));
       }
     }
 
@@ -944,6 +969,7 @@ void SdlBackend::WindowSize(int& width, int& height) const {
 
 std::size_t SdlBackend::CachedArtTextures() const { return impl_->artTextures.size(); }
 std::size_t SdlBackend::CachedTextTextures() const { return impl_->textTextures.size(); }
+std::size_t SdlBackend::ArtRasterisedOnDraw() const { return impl_->rasterisedOnDraw; }
 
 void SdlBackend::ToggleFullscreen() {
   if (impl_->window == nullptr) return;

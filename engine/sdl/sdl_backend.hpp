@@ -94,6 +94,8 @@ class SdlBackend {
   // Texture caches, for tests and the benchmark.
   std::size_t CachedArtTextures() const;
   std::size_t CachedTextTextures() const;
+  // Art rasterised when first drawn instead of with its scene's art: each one a slow frame.
+  std::size_t ArtRasterisedOnDraw() const;
 
  private:
   struct Impl;

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/lib/game_app.hpp"
+#include "engine/anim/animator.hpp"
+#include "engine/anim/animator_controller.hpp"
 #include "engine/engine.hpp"
 #include "engine/files.hpp"
 #include "engine/log.hpp"
@@ -389,6 +391,52 @@ TEST_F(SdlRenderTest, ANewSceneHasItsArtReadyBeforeItsFirstFrame) {
   EXPECT_EQ(backend.CachedArtTextures(), 2u);
   backend.Run(5);
   EXPECT_EQ(backend.CachedArtTextures(), 2u) << "nothing rasterised again";
+}
+
+// A pooled effect that grows as it plays has every size it passes through rasterised with the
+// scene: shown during play, it draws from the cache alone, whatever scale it waits at.
+TEST_F(SdlRenderTest, AGrowingEffectShownDuringPlayIsRasterisedWithItsScene) {
+  struct Case {
+    const char* what;
+    engine::Vec3 ownScale;  // of the animated object, apart from the animation
+    const char* target;     // the animated object, from the effect's root
+    float rootScale;
+  };
+  const Case cases[] = {
+      {"the root grows", {1, 1, 1}, "", 1},
+      {"the root grows from a scale of its own", {2, 1.5f, 1}, "", 1},
+      {"a child grows under a shrunk root", {1, 1, 1}, "Burst", 0.5f},
+  };
+  for (const Case& c : cases) {
+    engine::Engine scene;
+    auto controller = std::make_shared<engine::AnimatorController>("Burst");
+    controller->AddState("Play", 0.5f).Scale({{0, {0.6f, 0.6f}}, {0.5f, {1.8f, 1.8f}}}, c.target);
+    engine::Object* effect = nullptr;
+    engine::SceneManager::Register("Test.GrowingEffect", [&] {
+      auto& cam = scene.CreateObject("Main Camera");
+      cam.SetTag("MainCamera");
+      cam.AddComponent<engine::Camera>(5.0f);
+      effect = &scene.CreateObject("Effect");
+      effect->GetTransform().SetLocalScale({c.rootScale, c.rootScale, 1});
+      engine::Object* grown = effect;
+      if (*c.target != 0) grown = &scene.CreateObject(c.target, &effect->GetTransform());
+      grown->GetTransform().SetLocalScale(c.ownScale);
+      grown->AddComponent<engine::SpriteRenderer>("ink_splash", engine::Vec2{1.2f, 1.0f});
+      effect->AddComponent<engine::Animator>(controller);
+    });
+    ASSERT_TRUE(scene.LoadSceneNow("Test.GrowingEffect"));
+    // Into its pool once awake, as a pool's clones are: it waits there at its entry pose.
+    effect->SetActive(false);
+    engine::SdlBackend backend(scene);
+    ASSERT_TRUE(backend.Open(Offscreen()));
+    backend.Run(1);
+    const std::size_t prepared = backend.CachedArtTextures();
+    EXPECT_GT(prepared, 2u) << c.what << ": more than one size was rasterised";
+    effect->SetActive(true);
+    backend.Run(40);
+    EXPECT_EQ(backend.ArtRasterisedOnDraw(), 0u) << c.what;
+    EXPECT_EQ(backend.CachedArtTextures(), prepared) << c.what;
+  }
 }
 
 // Plain white art is drawn as a filled rectangle in its tint: the same pixels as the rasterised
