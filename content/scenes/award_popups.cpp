@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "content/scenes/menu_layout.hpp"
 #include "content/scenes/ui_kit.hpp"
 #include "content/sound/game_sounds.hpp"
 #include "engine/anim/animator.hpp"
@@ -35,8 +36,8 @@ Object& Dimmer(Object& canvas, const std::string& name) {
 }
 
 // The parchment panel that pops; its children are laid out from its centre.
-Object& PopUpPanel(Object& canvas, const std::string& name) {
-  auto& panel = ui_kit::Panel(canvas, name, {640, 360}, {800, 500});
+Object& PopUpPanel(Object& canvas, const std::string& name, const MenuLayout::Place& place) {
+  auto& panel = ui_kit::Panel(canvas, name, place.at, place.size);
   panel.SetBlocksClicks(true);
   panel.GetObject().AddComponent<engine::Animator>(PopUpController());
   panel.GetObject().SetActive(false);
@@ -66,6 +67,18 @@ std::shared_ptr<const engine::AnimatorController> PopUpController() {
 }
 
 AwardPopUps BuildAwardPopUps() {
+  const MenuLayout layout("AwardPopUps");
+  const MenuLayout::Place panel = layout.Box("PopUpPanel", {640, 360}, {800, 500});
+  const MenuLayout::Place achievementHeader = layout.Box("AchievementHeader", {0, -190}, {640, 44});
+  const MenuLayout::Place achievementImage = layout.Box("AchievementImage", {0, -90}, {150, 150});
+  const MenuLayout::Place achievementTitle = layout.Box("AchievementTitle", {0, 15}, {660, 56});
+  const MenuLayout::Place achievementDescription = layout.Box("AchievementDescription", {0, 80}, {660, 60});
+  const MenuLayout::Place achievementClose = layout.Box("AchievementClose", {0, 158}, {220, 70});
+  const MenuLayout::Place dupinHeader = layout.Box("DupinHeader", {0, -190}, {640, 44});
+  const MenuLayout::Place dupinImage = layout.Box("DupinImage", {0, -70}, {160, 160});
+  const MenuLayout::Place dupinTitle = layout.Box("DupinTitle", {0, 52}, {660, 56});
+  const MenuLayout::Place dupinHint = layout.Box("DupinHint", {0, 100}, {660, 40});
+  const MenuLayout::Place dupinClose = layout.Box("DupinClose", {0, 158}, {220, 70});
   Object& canvas = ui_kit::Canvas("AwardsCanvas", 50);
   Object& awards = Object::Create("Awards");
   awards.AddComponent<AnalyticsManager>();
@@ -73,32 +86,36 @@ AwardPopUps BuildAwardPopUps() {
 
   auto& achievements = awards.AddComponent<AchievementsWinner>();
   achievements.achievementBackground = &Dimmer(canvas, "AchievementBackground");
-  Object& popUp = PopUpPanel(canvas, "AchievementPopOut");
+  Object& popUp = PopUpPanel(canvas, "AchievementPopOut", panel);
   achievements.achievementPopOut = &popUp;
-  ui_kit::Text(popUp, "AchievementHeader", {0, -190}, {640, 44}, 30, "UI_NewAchievement");
+  ui_kit::Text(popUp, "AchievementHeader", achievementHeader.at, achievementHeader.size, 30, "UI_NewAchievement");
   for (int i = 0; i < 10; ++i) {
-    achievements.achievementImages.push_back(
-        &ui_kit::Image(popUp, "AchievementImage" + std::to_string(i), AchievementArt(i), {0, -90}, {150, 150}).GetObject());
+    achievements.achievementImages.push_back(&ui_kit::Image(popUp, "AchievementImage" + std::to_string(i),
+                                                            AchievementArt(i), achievementImage.at, achievementImage.size)
+                                                  .GetObject());
   }
-  achievements.textAchievementTitle = &ui_kit::Text(popUp, "AchievementTitle", {0, 15}, {660, 56}, 42);
-  achievements.textAchievementDescription = &ui_kit::Text(popUp, "AchievementDescription", {0, 80}, {660, 60}, 30);
+  achievements.textAchievementTitle =
+      &ui_kit::Text(popUp, "AchievementTitle", achievementTitle.at, achievementTitle.size, 42);
+  achievements.textAchievementDescription =
+      &ui_kit::Text(popUp, "AchievementDescription", achievementDescription.at, achievementDescription.size, 30);
   AchievementsWinner* a = &achievements;
-  ui_kit::Button(popUp, "AchievementClose", {0, 158}, {220, 70}, "UI_Close", [a] { a->CheckFromCloseButton(); });
+  ui_kit::Button(popUp, "AchievementClose", achievementClose.at, achievementClose.size, "UI_Close",
+                 [a] { a->CheckFromCloseButton(); });
   out.achievements = a;
 
   auto& reports = awards.AddComponent<DupinWinner>();
   reports.dupinBackground = &Dimmer(canvas, "DupinBackground");
-  Object& report = PopUpPanel(canvas, "DupinPopOut");
+  Object& report = PopUpPanel(canvas, "DupinPopOut", panel);
   reports.dupinPopOut = &report;
-  ui_kit::Text(report, "DupinHeader", {0, -190}, {640, 44}, 30, "UI_NewReport");
+  ui_kit::Text(report, "DupinHeader", dupinHeader.at, dupinHeader.size, 30, "UI_NewReport");
   for (int i = 0; i < 9; ++i) {
     reports.dupinImages.push_back(
-        &ui_kit::Image(report, "DupinImage" + std::to_string(i), ReportArt(i), {0, -70}, {160, 160}).GetObject());
+        &ui_kit::Image(report, "DupinImage" + std::to_string(i), ReportArt(i), dupinImage.at, dupinImage.size).GetObject());
   }
-  reports.textDupinTitle = &ui_kit::Text(report, "DupinTitle", {0, 52}, {660, 56}, 40);
-  ui_kit::Text(report, "DupinHint", {0, 100}, {660, 40}, 28, "UI_ReportHint");
+  reports.textDupinTitle = &ui_kit::Text(report, "DupinTitle", dupinTitle.at, dupinTitle.size, 40);
+  ui_kit::Text(report, "DupinHint", dupinHint.at, dupinHint.size, 28, "UI_ReportHint");
   DupinWinner* r = &reports;
-  ui_kit::Button(report, "DupinClose", {0, 158}, {220, 70}, "UI_Close", [r] { r->HideDupinPanel(); });
+  ui_kit::Button(report, "DupinClose", dupinClose.at, dupinClose.size, "UI_Close", [r] { r->HideDupinPanel(); });
   out.reports = r;
   return out;
 }

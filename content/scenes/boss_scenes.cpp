@@ -10,6 +10,7 @@
 
 #include "content/prefabs/boss_prefabs.hpp"
 #include "content/scenes/level_scene.hpp"
+#include "content/scenes/menu_layout.hpp"
 #include "content/scenes/ui_kit.hpp"
 #include "content/sound/game_sounds.hpp"
 #include "engine/anim/animator.hpp"
@@ -272,9 +273,11 @@ std::shared_ptr<const engine::AnimatorController> WarningAnimation() {
   return controller;
 }
 
-// A lane's warning at the right of the screen: it blinks once and switches itself off.
-Object& LaneWarning(const BossStage& stage, const std::string& name, float laneY) {
-  auto& image = ui_kit::Image(*stage.level.canvas, name, "lane_warning", {1130, CanvasY(laneY)}, {300, 100});
+// A lane's warning at the right of the screen, level with its lane (the layout's y moves it off
+// that line): it blinks once and switches itself off.
+Object& LaneWarning(const BossStage& stage, const MenuLayout::Place& place, const std::string& name, float laneY) {
+  auto& image = ui_kit::Image(*stage.level.canvas, name, "lane_warning", {place.at.x, CanvasY(laneY) + place.at.y},
+                              place.size);
   image.GetObject().AddComponent<engine::Animator>(WarningAnimation());
   image.GetObject().AddComponent<AutoOffItem>();
   image.GetObject().SetActive(false);
@@ -291,9 +294,10 @@ void WirePuasLanes(const BossStage& stage, PuasBossController& boss, const char*
   boss.puasTopPosition = &LanePoint(stage, "TopLane", {kEntryX, kPuasLaneY[0]});
   boss.puasMiddlePosition = &LanePoint(stage, "MiddleLane", {kEntryX, kPuasLaneY[1]});
   boss.puasBottomPosition = &LanePoint(stage, "BottomLane", {kEntryX, kPuasLaneY[2]});
-  boss.puasTopScreenEfect = &LaneWarning(stage, "TopLaneWarning", kPuasLaneY[0]);
-  boss.puasMiddleScreenEfect = &LaneWarning(stage, "MiddleLaneWarning", kPuasLaneY[1]);
-  boss.puasBottomScreenEfect = &LaneWarning(stage, "BottomLaneWarning", kPuasLaneY[2]);
+  const MenuLayout::Place warning = MenuLayout("BossLevel").Box("LaneWarning", {1130, 0}, {300, 100});
+  boss.puasTopScreenEfect = &LaneWarning(stage, warning, "TopLaneWarning", kPuasLaneY[0]);
+  boss.puasMiddleScreenEfect = &LaneWarning(stage, warning, "MiddleLaneWarning", kPuasLaneY[1]);
+  boss.puasBottomScreenEfect = &LaneWarning(stage, warning, "BottomLaneWarning", kPuasLaneY[2]);
   boss.firstSkillSound = BossSound(voice, "attack");
   boss.secondSkillSound = BossSound(voice, secondSkill);
   TuneAttackDelays(boss, tuning);

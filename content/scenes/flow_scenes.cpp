@@ -10,6 +10,7 @@
 #include "content/prefabs/player_prefabs.hpp"
 #include "content/scenes/level_difficulty.hpp"
 #include "content/scenes/level_scene.hpp"
+#include "content/scenes/menu_layout.hpp"
 #include "content/scenes/ui_kit.hpp"
 #include "content/sound/game_sounds.hpp"
 #include "engine/anim/animator.hpp"
@@ -40,15 +41,18 @@ namespace {
 Object& LoadingScreen() {
   const PlayerStatsManager* stats = PlayerStatsManager::Instance();
   const ChapterFacts& chapter = ChapterTable::Of(stats != nullptr ? stats->CurrentChapter() : 0);
+  const MenuLayout layout("Loading");
+  const MenuLayout::Place figurePlace = layout.Box("Figure", {640, 300}, {160, 160});
+  const MenuLayout::Place text = layout.Box("LoadingText", {640, 470}, {600, 60});
   Object& canvas = ui_kit::Canvas("Canvas");
   ui_kit::Image(canvas, "Backdrop", "white", {640, 360}, {1280, 720}, engine::Color::Hex(chapter.buildings.c_str()));
-  auto& figure = ui_kit::Image(canvas, "Figure", "ombrel_fly_0", {640, 300}, {160, 160});
+  auto& figure = ui_kit::Image(canvas, "Figure", "ombrel_fly_0", figurePlace.at, figurePlace.size);
   auto bob = std::make_shared<engine::AnimatorController>("LoadingFigure");
   bob->AddState("Bob", 1.2f, /*loop=*/true)
       .Offset({{0, {0, 0}}, {0.6f, {0, -18}}, {1.2f, {0, 0}}})
       .Frames({{0, "ombrel_fly_0"}, {0.3f, "ombrel_fly_1"}, {0.6f, "ombrel_fly_0"}, {0.9f, "ombrel_fly_1"}});
   figure.GetObject().AddComponent<engine::Animator>(bob);
-  ui_kit::Text(canvas, "LoadingText", {640, 470}, {600, 60}, 40, "UI_Loading", ui_kit::kParchment);
+  ui_kit::Text(canvas, "LoadingText", text.at, text.size, 40, "UI_Loading", ui_kit::kParchment);
   return canvas;
 }
 
@@ -73,17 +77,20 @@ struct TutorialPlan {
 
 // The hints card at the top of the screen, walked through by TutorialHints, which also brings
 // out the continue control.
-void TutorialHintsCard(Object& canvas, const TutorialPlan& plan, Object& continueButton) {
-  Object& card = engine::CreateUiObject("TutorialHints", &canvas.GetTransform(), {640, 120}, {900, 150});
+void TutorialHintsCard(Object& canvas, const MenuLayout& layout, const TutorialPlan& plan, Object& continueButton) {
+  const MenuLayout::Place cardPlace = layout.Box("TutorialHints", {640, 120}, {900, 150});
+  const MenuLayout::Place title = layout.Box("TutorialTitle", {0, -42}, {820, 50});
+  const MenuLayout::Place hintPlace = layout.Box("Hint", {0, 22}, {820, 80});
+  Object& card = engine::CreateUiObject("TutorialHints", &canvas.GetTransform(), cardPlace.at, cardPlace.size);
   // An ink band with parchment letters, readable over any chapter's sky, and thin enough that the
   // figure flying under the ceiling still shows through it.
   engine::Color band = ui_kit::kInk;
   band.a = 0.5f;
   card.AddComponent<engine::UiImage>("white", band);
-  ui_kit::Text(card, "TutorialTitle", {0, -42}, {820, 50}, 36, plan.titleKey, ui_kit::kParchment);
+  ui_kit::Text(card, "TutorialTitle", title.at, title.size, 36, plan.titleKey, ui_kit::kParchment);
   auto& hints = card.AddComponent<TutorialHints>();
   for (size_t i = 0; i < plan.hintKeys.size(); ++i) {
-    auto& hint = ui_kit::Text(card, "Hint" + std::to_string(i), {0, 22}, {820, 80}, 30, plan.hintKeys[i],
+    auto& hint = ui_kit::Text(card, "Hint" + std::to_string(i), hintPlace.at, hintPlace.size, 30, plan.hintKeys[i],
                               ui_kit::kParchment);
     hint.GetObject().SetActive(i == 0);
     hints.hints.push_back(&hint);
@@ -123,10 +130,12 @@ void BuildTutorial(const TutorialPlan& plan) {
   tutorial.buttonSound = MakeSound("button");
   TutorialManager* t = &tutorial;
   // Under the level's own canvas, so the pause panel covers the hints and the continue control.
+  const MenuLayout layout("Tutorial");
+  const MenuLayout::Place nextPlace = layout.Box("ContinueButton", {640, 640}, {280, 90});
   Object& canvas = ui_kit::Canvas("TutorialCanvas", 5);
-  auto& next = ui_kit::Button(canvas, "ContinueButton", {640, 640}, {280, 90}, "UI_Continue",
+  auto& next = ui_kit::Button(canvas, "ContinueButton", nextPlace.at, nextPlace.size, "UI_Continue",
                               [t] { t->LoadLevelForCurrentChapter(); });
-  TutorialHintsCard(canvas, plan, next.GetObject());
+  TutorialHintsCard(canvas, layout, plan, next.GetObject());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "content/prefabs/player_prefabs.hpp"
 #include "content/prefabs/red_dead_prefab.hpp"
 #include "content/scenes/level_difficulty.hpp"
+#include "content/scenes/menu_layout.hpp"
 #include "content/scenes/pause_menu.hpp"
 #include "content/scenes/ui_kit.hpp"
 #include "content/sound/game_sounds.hpp"
@@ -60,15 +61,21 @@ Object& Fade(Object& canvas, const std::string& name, engine::Color color, float
 // What a crash shows (CrashFeedback): a flash over the play and a caption that names what was
 // hit, both over the fade to black so they read as the screen darkens, and the advice that
 // stands under the next attempt's countdown.
-void BuildCrashFeedback() {
+void BuildCrashFeedback(const MenuLayout& layout) {
+  const MenuLayout::Place captionPlace = layout.Box("CrashCaption", {640, 270}, {960, 100});
+  const MenuLayout::Place captionTextPlace = layout.Box("CrashCaptionText", {0, 0}, {920, 90});
+  const MenuLayout::Place advicePlace = layout.Box("CrashAdvice", {640, 420}, {1160, 72});
+  const MenuLayout::Place adviceTextPlace = layout.Box("CrashAdviceText", {0, 0}, {1120, 64});
   Object& canvas = ui_kit::Canvas("CrashCanvas", 25);
   auto& flash = ui_kit::Image(canvas, "CrashFlash", "white", {640, 360}, {1280, 720}, engine::Color::Hex("#fff1e0"));
   engine::Color band = ui_kit::kInk;
   band.a = 0.8f;
-  auto& caption = ui_kit::Image(canvas, "CrashCaption", "white", {640, 270}, {960, 100}, band);
-  auto& captionText = ui_kit::Text(caption.GetObject(), "CrashCaptionText", {0, 0}, {920, 90}, 48, "", ui_kit::kParchment);
-  auto& advice = ui_kit::Image(canvas, "CrashAdvice", "white", {640, 420}, {1160, 72}, band);
-  auto& adviceText = ui_kit::Text(advice.GetObject(), "CrashAdviceText", {0, 0}, {1120, 64}, 30, "", ui_kit::kParchment);
+  auto& caption = ui_kit::Image(canvas, "CrashCaption", "white", captionPlace.at, captionPlace.size, band);
+  auto& captionText = ui_kit::Text(caption.GetObject(), "CrashCaptionText", captionTextPlace.at, captionTextPlace.size,
+                                   48, "", ui_kit::kParchment);
+  auto& advice = ui_kit::Image(canvas, "CrashAdvice", "white", advicePlace.at, advicePlace.size, band);
+  auto& adviceText = ui_kit::Text(advice.GetObject(), "CrashAdviceText", adviceTextPlace.at, adviceTextPlace.size, 30,
+                                  "", ui_kit::kParchment);
   // Under the falling figure, over everything else in the world.
   Object& star = Object::Create("CrashImpact");
   auto& starArt = star.AddComponent<engine::SpriteRenderer>("pickup_sparkle", Vec2{2.6f, 2.6f}, 19);
@@ -153,24 +160,28 @@ LevelStage BuildLevelStage(Level chapter, bool bossLevel) {
   BuildBackground(*stage.camera, look, bossLevel, rig);
   BuildBackgroundAnimations(stage.camera->GetTransform());
 
+  const MenuLayout layout("Level");
+  const MenuLayout::Place wordPlace = layout.Box("WordToComplete", {640, 58}, {520, 84});
+  const MenuLayout::Place countdownPlace = layout.Box("Countdown", {640, 330}, {400, 200});
   stage.canvas = &ui_kit::Canvas("Canvas", 10);
   // The word sits on an ink stamp of its own: fish fly high, and one passing behind the bare
   // letters hid the first of them.
-  Object& wordObject = engine::CreateUiObject("WordToComplete", &stage.canvas->GetTransform(), {640, 58}, {520, 84});
+  Object& wordObject = engine::CreateUiObject("WordToComplete", &stage.canvas->GetTransform(), wordPlace.at, wordPlace.size);
   wordObject.AddComponent<engine::UiImage>("button_stamp");
   auto& word = wordObject.AddComponent<engine::UiText>("", 48);
   word.SetColor(ui_kit::kParchment);
   // Shown when play starts, not during the countdown.
   word.GetObject().SetActive(false);
   stage.wordDisplay = &word;
-  auto& countdown = ui_kit::Text(*stage.canvas, "Countdown", {640, 330}, {400, 200}, 140, "", ui_kit::kParchment);
+  auto& countdown =
+      ui_kit::Text(*stage.canvas, "Countdown", countdownPlace.at, countdownPlace.size, 140, "", ui_kit::kParchment);
   const PauseMenu pauseMenu = BuildPauseMenu(*stage.canvas, bossLevel ? nullptr : &word.GetObject(), &countdown.GetObject());
   stage.pause = pauseMenu.pause;
   stage.pauseManager = pauseMenu.manager;
   Object& overlays = ui_kit::Canvas("Fades", 20);
   Fade(overlays, "BlackFadeOut", engine::Color::Black(), 0.75f);
   Fade(overlays, "WhiteFadeOut", engine::Color::White(), 0.5f);
-  BuildCrashFeedback();
+  BuildCrashFeedback(layout);
 
   stage.player = &BuildPlayer(TunedPlayerSettings());
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "content/scenes/menu_layout.hpp"
 #include "content/scenes/ui_kit.hpp"
 #include "content/sound/game_sounds.hpp"
 #include "engine/anim/animator.hpp"
@@ -24,18 +25,18 @@ void PopIn(Object& card) {
   animator.SetUpdateMode(engine::AnimatorUpdateMode::UnscaledTime);
 }
 
-// The card holds the title, Resume, Restart and Levels, and the sound switch under them.
-constexpr engine::Vec2 kCardSize{640, 480};
-
 // The sound switch: a speaker and a word in ink on the parchment, showing the sound as it is;
 // a tap turns it over.
-void SoundSwitch(Object& card, PauseManager& manager) {
-  Object& area = engine::CreateUiObject("SoundButton", &card.GetTransform(), {0, 150}, {320, 72});
+void SoundSwitch(Object& card, const MenuLayout& layout, PauseManager& manager) {
+  const MenuLayout::Place switchPlace = layout.Box("SoundButton", {0, 150}, {320, 72});
+  const MenuLayout::Place iconPlace = layout.Box("SoundIcon", {-112, 0}, {60, 60});
+  const MenuLayout::Place textPlace = layout.Box("SoundText", {36, 0}, {220, 60});
+  Object& area = engine::CreateUiObject("SoundButton", &card.GetTransform(), switchPlace.at, switchPlace.size);
   auto& button = area.AddComponent<engine::UiButton>("", engine::Color{0, 0, 0, 0});
-  const auto look = [&area](const std::string& name, const char* icon, const char* key) -> Object& {
-    Object& group = engine::CreateUiObject(name, &area.GetTransform(), {0, 0}, {320, 72});
-    ui_kit::Image(group, name + "Icon", icon, {-112, 0}, {60, 60});
-    ui_kit::Text(group, name + "Text", {36, 0}, {220, 60}, 32, key).SetAlignment(engine::TextAlignment::Left);
+  const auto look = [&](const std::string& name, const char* icon, const char* key) -> Object& {
+    Object& group = engine::CreateUiObject(name, &area.GetTransform(), {0, 0}, switchPlace.size);
+    ui_kit::Image(group, name + "Icon", icon, iconPlace.at, iconPlace.size);
+    ui_kit::Text(group, name + "Text", textPlace.at, textPlace.size, 32, key).SetAlignment(engine::TextAlignment::Left);
     return group;
   };
   manager.soundOnMark = &look("SoundOn", "icon_sound_on", "UI_PauseSoundOn");
@@ -47,6 +48,15 @@ void SoundSwitch(Object& card, PauseManager& manager) {
 }  // namespace
 
 PauseMenu BuildPauseMenu(Object& canvas, Object* wordDisplay, Object* countdown) {
+  // The card holds the title, Resume, Restart and Levels, and the sound switch under them, laid
+  // out from its centre.
+  const MenuLayout layout("Pause");
+  const MenuLayout::Place pausePlace = layout.Box("Pause", {1220, 60}, {80, 80});
+  const MenuLayout::Place cardPlace = layout.Box("Card", {640, 360}, {640, 480});
+  const MenuLayout::Place title = layout.Box("PauseTitle", {0, -160}, {480, 70});
+  const MenuLayout::Place resumePlace = layout.Box("ResumeButton", {0, -62}, {340, 92});
+  const MenuLayout::Place restart = layout.Box("RestartButton", {-138, 46}, {252, 80});
+  const MenuLayout::Place levels = layout.Box("LevelsButton", {138, 46}, {252, 80});
   PauseMenu menu;
   auto& manager = Object::Create("PauseManager").AddComponent<PauseManager>();
   manager.textWordToComplete = wordDisplay;
@@ -54,7 +64,7 @@ PauseMenu BuildPauseMenu(Object& canvas, Object* wordDisplay, Object* countdown)
   manager.buttonSound = MakeSound("button");
   menu.manager = &manager;
 
-  Object& pause = engine::CreateUiObject("Pause", &canvas.GetTransform(), {1220, 60}, {80, 80});
+  Object& pause = engine::CreateUiObject("Pause", &canvas.GetTransform(), pausePlace.at, pausePlace.size);
   auto& pauseButton = pause.AddComponent<engine::UiButton>("icon_pause");
   pauseButton.SetBackControl(true);
   pauseButton.SetPauseControl(true);
@@ -63,15 +73,15 @@ PauseMenu BuildPauseMenu(Object& canvas, Object* wordDisplay, Object* countdown)
   Object& panel = ui_kit::Group(canvas, "PausePanel");
   auto& dimmer = ui_kit::Image(panel, "Dimmer", "white", {640, 360}, {1280, 720}, engine::Color{0, 0, 0, 0.6f});
   dimmer.SetBlocksClicks(true);
-  Object& card = engine::CreateUiObject("Card", &panel.GetTransform(), {640, 360}, kCardSize);
+  Object& card = engine::CreateUiObject("Card", &panel.GetTransform(), cardPlace.at, cardPlace.size);
   card.AddComponent<engine::UiImage>("panel_parchment").SetBlocksClicks(true);
-  ui_kit::Text(card, "PauseTitle", {0, -160}, {480, 70}, 56, "UI_Pause");
-  auto& resume = ui_kit::Button(card, "ResumeButton", {0, -62}, {340, 92}, "UI_Resume", nullptr);
+  ui_kit::Text(card, "PauseTitle", title.at, title.size, 56, "UI_Pause");
+  auto& resume = ui_kit::Button(card, "ResumeButton", resumePlace.at, resumePlace.size, "UI_Resume", nullptr);
   resume.SetBackControl(true);
   PauseManager* leave = &manager;
-  ui_kit::Button(card, "RestartButton", {-138, 46}, {252, 80}, "UI_Restart", [leave] { leave->RestartLevel(); });
-  ui_kit::Button(card, "LevelsButton", {138, 46}, {252, 80}, "UI_Levels", [leave] { leave->LoadLevelsMenu(); });
-  SoundSwitch(card, manager);
+  ui_kit::Button(card, "RestartButton", restart.at, restart.size, "UI_Restart", [leave] { leave->RestartLevel(); });
+  ui_kit::Button(card, "LevelsButton", levels.at, levels.size, "UI_Levels", [leave] { leave->LoadLevelsMenu(); });
+  SoundSwitch(card, layout, manager);
   PopIn(card);
   panel.SetActive(false);
   menu.panel = &panel;

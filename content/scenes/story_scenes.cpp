@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "content/scenes/award_popups.hpp"
+#include "content/scenes/menu_layout.hpp"
 #include "content/scenes/ui_kit.hpp"
 #include "content/sound/game_sounds.hpp"
 #include "content/sound/menus_music_object.hpp"
@@ -62,28 +63,40 @@ int CurrentChapter() {
 // --- galleries
 
 void BuildAchievementsGallery() {
+  const MenuLayout layout("Achievements");
+  const MenuLayout::Place title = layout.Box("Title", {640, 60}, {800, 60});
+  // Art keeps its proportions, so the parchment cards are 8:5 like the panel art.
+  std::vector<MenuLayout::Place> builtIn;
+  for (int i = 0; i < 10; ++i) {
+    builtIn.push_back({{160.0f + 240.0f * static_cast<float>(i % 5), i < 5 ? 190.0f : 450.0f}, {208, 130}});
+  }
+  const std::vector<MenuLayout::Place> cards = layout.Boxes("Cards", builtIn);
+  // On each card, from its centre: the picture, and room for a name on two lines with its
+  // counter below it.
+  const MenuLayout::Place icon = layout.Box("CardIcon", {0, 0}, {100, 100});
+  const MenuLayout::Place name = layout.Box("CardName", {0, 99}, {236, 68});
+  const MenuLayout::Place counter = layout.Box("CardCounter", {0, 152}, {200, 36});
+  const MenuLayout::Place back = layout.Box("BackButton", {150, 665}, {220, 76});
   ScreenServices();
   CreateMenusMusicObject();
   Object& canvas = ui_kit::Canvas("Canvas");
   ui_kit::Image(canvas, "Backdrop", "", {640, 360}, {1280, 720}, kNight);
-  ui_kit::Text(canvas, "Title", {640, 60}, {800, 60}, 48, "UI_Achievements", ui_kit::kParchment);
+  ui_kit::Text(canvas, "Title", title.at, title.size, 48, "UI_Achievements", ui_kit::kParchment);
 
   auto& manager = Object::Create("AchievementsManager").AddComponent<AchievementsManager>();
   std::array<engine::UiText*, 10> counters{};
-  // Art keeps its proportions, so the parchment cards are 8:5 like the panel art.
   for (int i = 0; i < 10; ++i) {
-    const Vec2 at{160.0f + 240.0f * static_cast<float>(i % 5), i < 5 ? 190.0f : 450.0f};
-    Object& card = ui_kit::Panel(canvas, "Card" + std::to_string(i), at, {208, 130}).GetObject();
+    const MenuLayout::Place& place = cards[static_cast<size_t>(i)];
+    Object& card = ui_kit::Panel(canvas, "Card" + std::to_string(i), place.at, place.size).GetObject();
     manager.achievementsIcons.push_back(
-        &ui_kit::Image(card, "Icon" + std::to_string(i), AchievementArt(i), {0, 0}, {100, 100}).GetObject());
+        &ui_kit::Image(card, "Icon" + std::to_string(i), AchievementArt(i), icon.at, icon.size).GetObject());
     manager.lockedAchievementsIcons.push_back(
-        &ui_kit::Image(card, "Locked" + std::to_string(i), kLockedAchievementArt, {0, 0}, {100, 100}).GetObject());
-    // Room for a name on two lines, with its counter below it.
-    ui_kit::Text(card, "Name" + std::to_string(i), {0, 99}, {236, 68}, 28, "Title_achievement" + std::to_string(i),
+        &ui_kit::Image(card, "Locked" + std::to_string(i), kLockedAchievementArt, icon.at, icon.size).GetObject());
+    ui_kit::Text(card, "Name" + std::to_string(i), name.at, name.size, 28, "Title_achievement" + std::to_string(i),
                  ui_kit::kParchment);
     if (i >= 3 && i <= 8) {
       counters[static_cast<size_t>(i)] =
-          &ui_kit::Text(card, "Counter" + std::to_string(i), {0, 152}, {200, 36}, 28, "", ui_kit::kParchment);
+          &ui_kit::Text(card, "Counter" + std::to_string(i), counter.at, counter.size, 28, "", ui_kit::kParchment);
     }
   }
   manager.textLaudanoCounter = counters[3];
@@ -93,56 +106,72 @@ void BuildAchievementsGallery() {
   manager.textInkCounter = counters[7];
   manager.textInkCounter2 = counters[8];
 
-  const Sound back = MakeSound("button");
-  ui_kit::Button(canvas, "BackButton", {150, 665}, {220, 76}, "UI_Back", [back] { LoadWithSound("MainMenu", back); });
+  const Sound sound = MakeSound("button");
+  ui_kit::Button(canvas, "BackButton", back.at, back.size, "UI_Back", [sound] { LoadWithSound("MainMenu", sound); });
 }
 
 void BuildDupinGallery() {
-  ScreenServices();
-  CreateMenusMusicObject();
-  Object& canvas = ui_kit::Canvas("Canvas");
-  ui_kit::Image(canvas, "Backdrop", "", {640, 360}, {1280, 720}, kNight);
-  ui_kit::Text(canvas, "Title", {640, 60}, {800, 60}, 48, "UI_Reports", ui_kit::kParchment);
-  ui_kit::Text(canvas, "Hint", {640, 115}, {900, 40}, 28, "UI_ReportsHint", ui_kit::kParchment);
-
-  auto& manager = Object::Create("DupinManager").AddComponent<DupinManager>();
-  DupinManager* m = &manager;
+  const MenuLayout layout("Dupin");
+  const MenuLayout::Place title = layout.Box("Title", {640, 60}, {800, 60});
+  const MenuLayout::Place hint = layout.Box("Hint", {640, 115}, {900, 40});
+  std::vector<MenuLayout::Place> builtIn;
   for (int i = 0; i < 9; ++i) {
     const int row = i < 5 ? 0 : 1;
     const int col = row == 0 ? i : i - 5;
     const float x0 = row == 0 ? 160.0f : 280.0f;
-    const Vec2 at{x0 + 240.0f * static_cast<float>(col), row == 0 ? 270.0f : 500.0f};
-    // The report's page is the button; the icons sit on it.
-    Object& cell = engine::CreateUiObject("Report" + std::to_string(i), &canvas.GetTransform(), at, {180, 180});
+    builtIn.push_back({{x0 + 240.0f * static_cast<float>(col), row == 0 ? 270.0f : 500.0f}, {180, 180}});
+  }
+  const std::vector<MenuLayout::Place> reports = layout.Boxes("Reports", builtIn);
+  const MenuLayout::Place back = layout.Box("BackButton", {150, 665}, {220, 76});
+  // The open report, laid out from its panel's centre.
+  const MenuLayout::Place panelPlace = layout.Box("ReportPanel", {0, 0}, {992, 620});
+  const MenuLayout::Place picture = layout.Box("ReportPicture", {-280, -20}, {300, 300});
+  const MenuLayout::Place reportTitle = layout.Box("ReportTitle", {150, -220}, {560, 60});
+  const MenuLayout::Place reportText = layout.Box("ReportText", {150, 0}, {560, 340});
+  const MenuLayout::Place close = layout.Box("PanelClose", {0, 222}, {220, 76});
+  ScreenServices();
+  CreateMenusMusicObject();
+  Object& canvas = ui_kit::Canvas("Canvas");
+  ui_kit::Image(canvas, "Backdrop", "", {640, 360}, {1280, 720}, kNight);
+  ui_kit::Text(canvas, "Title", title.at, title.size, 48, "UI_Reports", ui_kit::kParchment);
+  ui_kit::Text(canvas, "Hint", hint.at, hint.size, 28, "UI_ReportsHint", ui_kit::kParchment);
+
+  auto& manager = Object::Create("DupinManager").AddComponent<DupinManager>();
+  DupinManager* m = &manager;
+  for (int i = 0; i < 9; ++i) {
+    const MenuLayout::Place& place = reports[static_cast<size_t>(i)];
+    // The report's page is the button; the icons cover it.
+    Object& cell = engine::CreateUiObject("Report" + std::to_string(i), &canvas.GetTransform(), place.at, place.size);
     auto& button = cell.AddComponent<engine::UiButton>("", engine::Color::Clear());
     button.AddOnClick([m, i] { m->ShowDupinReportPanel(i); });
-    manager.dupinIcons.push_back(&ui_kit::Image(cell, "Icon" + std::to_string(i), ReportArt(i), {0, 0}, {180, 180}).GetObject());
+    manager.dupinIcons.push_back(&ui_kit::Image(cell, "Icon" + std::to_string(i), ReportArt(i), {0, 0}, place.size).GetObject());
     manager.lockedDupinIcons.push_back(
-        &ui_kit::Image(cell, "Locked" + std::to_string(i), kLockedReportArt, {0, 0}, {180, 180}).GetObject());
+        &ui_kit::Image(cell, "Locked" + std::to_string(i), kLockedReportArt, {0, 0}, place.size).GetObject());
   }
 
   // Back leads to the screen that opened the gallery: the main menu, the score screen or the
   // story end. It lies under the report's dimmer: an open report is closed by its own button.
-  const Sound back = MakeSound("button");
+  const Sound sound = MakeSound("button");
   const std::string& from = engine::SceneManager::PreviousSceneName();
   const std::string opener = from == "ScoreLevel" || from == "StoryEnd" ? from : "MainMenu";
-  ui_kit::Button(canvas, "BackButton", {150, 665}, {220, 76}, "UI_Back", [back, opener] { LoadWithSound(opener, back); })
+  ui_kit::Button(canvas, "BackButton", back.at, back.size, "UI_Back", [sound, opener] { LoadWithSound(opener, sound); })
       .SetBackControl(true);
 
   auto& dim = ui_kit::Image(canvas, "PanelBackground", "", {640, 360}, {1280, 720}, {0, 0, 0, 0.6f});
   dim.SetBlocksClicks(true);
-  Object& panel = ui_kit::Panel(dim.GetObject(), "Panel", {0, 0}, {992, 620}).GetObject();
+  Object& panel = ui_kit::Panel(dim.GetObject(), "Panel", panelPlace.at, panelPlace.size).GetObject();
   panel.GetComponent<engine::UiImage>()->SetBlocksClicks(true);
   // The dimmer pops with the panel, so hiding the one object hides both.
   dim.GetObject().AddComponent<engine::Animator>(PopUpController());
   for (int i = 0; i < 9; ++i) {
-    manager.dupinImages.push_back(&ui_kit::Image(panel, "Picture" + std::to_string(i), ReportArt(i), {-280, -20}, {300, 300}).GetObject());
+    manager.dupinImages.push_back(
+        &ui_kit::Image(panel, "Picture" + std::to_string(i), ReportArt(i), picture.at, picture.size).GetObject());
   }
-  manager.textTitleDupinReport = &ui_kit::Text(panel, "ReportTitle", {150, -220}, {560, 60}, 40);
-  auto& text = ui_kit::Text(panel, "ReportText", {150, 0}, {560, 340}, 28);
+  manager.textTitleDupinReport = &ui_kit::Text(panel, "ReportTitle", reportTitle.at, reportTitle.size, 40);
+  auto& text = ui_kit::Text(panel, "ReportText", reportText.at, reportText.size, 28);
   text.SetAlignment(engine::TextAlignment::Left);
   manager.textDupinReport = &text;
-  ui_kit::Button(panel, "PanelClose", {0, 222}, {220, 76}, "UI_Close", [m] { m->HideDupinPanel(); }).SetBackControl(true);
+  ui_kit::Button(panel, "PanelClose", close.at, close.size, "UI_Close", [m] { m->HideDupinPanel(); }).SetBackControl(true);
   manager.panelDupin = &dim.GetObject();
   dim.GetObject().SetActive(false);
 
@@ -276,31 +305,44 @@ void BuildComic(const ComicBook& book) {
     if (cs.action != TypeOfCollisionAction::FirstSound) player.SetEnabled(false);
   }
 
+  const MenuLayout layout("Comic");
+  const MenuLayout::Place storiesButton = layout.Box("StoriesButton", {kColumnX - 121, 676}, {220, 64});
+  const MenuLayout::Place captionPanel = layout.Box("CaptionPanel", {kColumnX, 308}, {540, 586});
+  const MenuLayout::Place captionPlace = layout.Box("Caption", {kColumnX, 308}, {440, 470});
+  const MenuLayout::Place hintPlace = layout.Box("ScrollHint", {kColumnX, 624}, {520, 40});
+  const MenuLayout::Place continuePlace = layout.Box("ContinueButton", {kColumnX + 121, 676}, {220, 64});
+  const MenuLayout::Place storiesPanel = layout.Box("PanelStories", {900, 360}, {700, 640});
+  const MenuLayout::Place storiesTitle = layout.Box("StoriesTitle", {0, -250}, {600, 50});
+  const MenuLayout::Place storiesText = layout.Box("StoriesText", {0, -10}, {600, 400});
+  const MenuLayout::Place storiesClose = layout.Box("StoriesClose", {0, 232}, {220, 76});
   Object& canvas = ui_kit::Canvas("Canvas", 10);
   Object& main = ui_kit::Group(canvas, "MainPanel");
   ComicsManager* c = &comics;
-  ui_kit::Button(main, "StoriesButton", {kColumnX - 121, 676}, {220, 64}, "UI_Stories", [c] { c->ShowStoriesPanel(); });
+  ui_kit::Button(main, "StoriesButton", storiesButton.at, storiesButton.size, "UI_Stories", [c] { c->ShowStoriesPanel(); });
   // The story beside its pictures, on the parchment of the other screens.
-  ui_kit::Panel(main, "CaptionPanel", {kColumnX, 308}, {540, 586});
-  auto& caption = ui_kit::Text(main, "Caption", {kColumnX, 308}, {440, 470}, 28, "Comic_Stories_" + id);
+  ui_kit::Panel(main, "CaptionPanel", captionPanel.at, captionPanel.size);
+  auto& caption = ui_kit::Text(main, "Caption", captionPlace.at, captionPlace.size, 28, "Comic_Stories_" + id);
   caption.SetAlignment(engine::TextAlignment::Left);
-  auto& hint = ui_kit::Text(main, "ScrollHint", {kColumnX, 624}, {520, 40}, 28, "UI_ComicHint", ui_kit::kParchment);
+  auto& hint = ui_kit::Text(main, "ScrollHint", hintPlace.at, hintPlace.size, 28, "UI_ComicHint", ui_kit::kParchment);
   Object& end = ui_kit::Group(main, "EndControls");
   if (book.next != nullptr) {
     const std::string next = book.next;
-    ui_kit::Button(end, "ContinueButton", {kColumnX + 121, 676}, {220, 64}, "UI_Continue", [next] {
+    ui_kit::Button(end, "ContinueButton", continuePlace.at, continuePlace.size, "UI_Continue", [next] {
       if (GameSceneManager* scenes = GameSceneManager::Instance()) scenes->LoadScene(next);
     });
   } else {
-    ui_kit::Button(end, "ContinueButton", {kColumnX + 121, 676}, {220, 64}, "UI_Continue", [c] { c->LoadLevelOrGoBackToMenu(); });
+    ui_kit::Button(end, "ContinueButton", continuePlace.at, continuePlace.size, "UI_Continue",
+                   [c] { c->LoadLevelOrGoBackToMenu(); });
   }
 
-  auto& stories = ui_kit::Panel(canvas, "PanelStories", {900, 360}, {700, 640});
+  auto& stories = ui_kit::Panel(canvas, "PanelStories", storiesPanel.at, storiesPanel.size);
   stories.SetBlocksClicks(true);
-  ui_kit::Text(stories.GetObject(), "StoriesTitle", {0, -250}, {600, 50}, 40, "UI_Stories");
-  auto& text = ui_kit::Text(stories.GetObject(), "StoriesText", {0, -10}, {600, 400}, 30, "Comic_Stories_" + id);
+  ui_kit::Text(stories.GetObject(), "StoriesTitle", storiesTitle.at, storiesTitle.size, 40, "UI_Stories");
+  auto& text =
+      ui_kit::Text(stories.GetObject(), "StoriesText", storiesText.at, storiesText.size, 30, "Comic_Stories_" + id);
   text.SetAlignment(engine::TextAlignment::Left);
-  ui_kit::Button(stories.GetObject(), "StoriesClose", {0, 232}, {220, 76}, "UI_Close", [c] { c->HideStoriesPanel(); })
+  ui_kit::Button(stories.GetObject(), "StoriesClose", storiesClose.at, storiesClose.size, "UI_Close",
+                 [c] { c->HideStoriesPanel(); })
       .SetBackControl(true);
   stories.GetObject().AddComponent<engine::Animator>(StoriesPanelController());
   stories.GetObject().SetActive(false);
@@ -344,20 +386,31 @@ void BuildDialogues() {
   ScreenServices();
   Object::Create("Analytics").AddComponent<AnalyticsManager>();
   const int chapter = CurrentChapter();
+  const MenuLayout layout("Dialogues");
+  const MenuLayout::Place ombrel = layout.Box("Ombrel", {300, 470}, {240, 240});
+  const MenuLayout::Place exclamationPlace = layout.Box("OmbrelExclamation", {320, 300}, {70, 110});
+  const MenuLayout::Place gramophone = layout.Box("Gramophone", {960, 450}, {340, 340});
+  // The parchment has an ink edge 6 px wide around it.
+  const MenuLayout::Place panel = layout.Box("DialoguePanel", {640, 130}, {1120, 210});
+  const MenuLayout::Place text = layout.Box("DialogueText", {640, 130}, {1000, 170});
+  const MenuLayout::Place ravenPlace = layout.Box("ButtonRaven", {1150, 610}, {170, 170});
 
   Object& canvas = ui_kit::Canvas("Canvas");
   ui_kit::Image(canvas, "Backdrop", "sky_" + ChapterTable::Of(chapter).city, {640, 360}, {1280, 720});
-  ui_kit::Image(canvas, "Ombrel", "ombrel_fly_0", {300, 470}, {240, 240});
-  Object& exclamation = ui_kit::Image(canvas, "OmbrelExclamation", "dialogue_exclamation", {320, 300}, {70, 110}).GetObject();
+  ui_kit::Image(canvas, "Ombrel", "ombrel_fly_0", ombrel.at, ombrel.size);
+  Object& exclamation =
+      ui_kit::Image(canvas, "OmbrelExclamation", "dialogue_exclamation", exclamationPlace.at, exclamationPlace.size)
+          .GetObject();
   exclamation.SetActive(false);
-  Object& standBy = ui_kit::Image(canvas, "GramophoneStandBy", "gramophone_idle", {960, 450}, {340, 340}).GetObject();
-  Object& talking = ui_kit::Image(canvas, "GramophoneTalking", "gramophone_talking", {960, 450}, {340, 340}).GetObject();
+  Object& standBy = ui_kit::Image(canvas, "GramophoneStandBy", "gramophone_idle", gramophone.at, gramophone.size).GetObject();
+  Object& talking =
+      ui_kit::Image(canvas, "GramophoneTalking", "gramophone_talking", gramophone.at, gramophone.size).GetObject();
   talking.AddComponent<engine::Animator>(GramophoneController());
   talking.SetActive(false);
 
-  ui_kit::Image(canvas, "DialoguePanelEdge", "", {640, 130}, {1132, 222}, ui_kit::kInk);
-  ui_kit::Image(canvas, "DialoguePanel", "", {640, 130}, {1120, 210}, ui_kit::kParchment);
-  auto& line = ui_kit::Text(canvas, "DialogueText", {640, 130}, {1000, 170}, 32);
+  ui_kit::Image(canvas, "DialoguePanelEdge", "", panel.at, panel.size + Vec2{12, 12}, ui_kit::kInk);
+  ui_kit::Image(canvas, "DialoguePanel", "", panel.at, panel.size, ui_kit::kParchment);
+  auto& line = ui_kit::Text(canvas, "DialogueText", text.at, text.size, 32);
   line.GetObject().AddComponent<engine::Animator>(DialogueTextController());
   line.GetObject().SetActive(false);
 
@@ -372,7 +425,7 @@ void BuildDialogues() {
   manager.speakerStandBy = &standBy;
   manager.speakerTalking = &talking;
   DialoguesManager* m = &manager;
-  Object& raven = engine::CreateUiObject("ButtonRaven", &canvas.GetTransform(), {1150, 610}, {170, 170});
+  Object& raven = engine::CreateUiObject("ButtonRaven", &canvas.GetTransform(), ravenPlace.at, ravenPlace.size);
   raven.AddComponent<engine::UiButton>("raven_button").AddOnClick([m] { m->ChangeToNextDialogue(); });
   raven.SetActive(false);
   manager.buttonRaven = &raven;
