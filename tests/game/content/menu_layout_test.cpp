@@ -1,16 +1,24 @@
 // A screen's layout: each element's place and size is read by name from menus.json, and every
 // slip (a missing element, a value out of range, a list of the wrong length, a missing screen)
-// is one error line naming the file, the key and the range, with the built-in place kept.
+// is one error line naming the file, the key and the range, with the built-in place kept. No
+// entry of the shipped file is left unread.
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "content/scenes/menu_layout.hpp"
+#include "content/scenes/scenes.hpp"
+#include "engine/audio/audio_mixer.hpp"
 #include "engine/log.hpp"
+#include "engine/random.hpp"
+#include "engine/scene_manager.hpp"
 #include "game/core/tuning_file.hpp"
+#include "tests/game/support/editable_tuning.hpp"
+#include "tests/game/support/game_data_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -102,6 +110,45 @@ TEST_F(MenuLayoutTest, WithoutTheFileEveryElementKeepsItsBuiltInAndTheFileIsName
   EXPECT_EQ(layout.Point("Offset", {3, 4}).y, 4);
   EXPECT_EQ(engine::Log::Count("Tuning: tuning/menus.json cannot be read"), 1);
   EXPECT_EQ(engine::Log::Count("Tuning: "), 1);
+}
+
+// Every entry of the shipped layout is read by some screen: an entry left behind by a renamed
+// element would otherwise be edited by a designer and change nothing.
+class ShippedLayoutTest : public GameDataFixture {
+ protected:
+  void SetUp() override {
+    GameDataFixture::SetUp();
+    engine::AudioMixer::Global().Reset();
+    engine::Random::Seed(4);
+    RegisterScenes();
+  }
+  void TearDown() override {
+    GameDataFixture::TearDown();
+    engine::AudioMixer::Global().Reset();
+  }
+};
+
+TEST_F(ShippedLayoutTest, EveryEntryIsReadBySomeScreen) {
+  EditableTuning tuning;
+  const nlohmann::json shipped = tuning.Read("menus.json");
+  // With every screen emptied, each element a screen reads is named as missing.
+  nlohmann::json emptied = nlohmann::json::object();
+  for (const auto& screen : shipped.items()) emptied[screen.key()] = nlohmann::json::object();
+  tuning.Write("menus.json", emptied);
+  std::string missing;
+  for (const std::string& scene : engine::SceneManager::RegisteredNames()) {
+    engine::Log::Clear();
+    ASSERT_TRUE(world->LoadSceneNow(scene)) << scene;
+    backend->Step();
+    for (const engine::Log::Line& line : engine::Log::Lines()) missing += line.text + "\n";
+  }
+  for (const auto& screen : shipped.items()) {
+    for (const auto& element : screen.value().items()) {
+      const std::string key = screen.key() + "." + element.key();
+      EXPECT_NE(missing.find("tuning/menus.json: \"" + key + "\" is missing"), std::string::npos)
+          << key << " is read by no screen";
+    }
+  }
 }
 
 }  // namespace
