@@ -33,6 +33,26 @@ void Seasoned(PlayerStatsManager& stats) {
   stats.SavePlayerData();
 }
 
+// The same player back from a level of London lost with every other letter found: the score screen
+// shows the phrase with the word as far as it was filled, as the level leaves it ("_ " for a gap).
+void LostHalfway(PlayerStatsManager& stats) {
+  Seasoned(stats);
+  const std::string word = engine::Localization::Get("Word_1_" + std::to_string(stats.IndexOfCurrentPhrase()));
+  std::string picked;
+  int letter = 0;
+  for (std::size_t i = 0; i < word.size();) {
+    // One letter, however many bytes it takes in UTF-8.
+    std::size_t n = 1;
+    const auto lead = static_cast<unsigned char>(word[i]);
+    if (lead >= 0xF0) n = 4;
+    else if (lead >= 0xE0) n = 3;
+    else if (lead >= 0xC0) n = 2;
+    picked += letter++ % 2 == 0 ? "_ " : word.substr(i, n);
+    i += n;
+  }
+  stats.SetWordPickedUpByPlayer(picked);
+}
+
 ScreenVisit Visit(std::string name, std::string scene, int chapter = 0, int level = 0) {
   ScreenVisit v;
   v.name = std::move(name);
@@ -78,7 +98,9 @@ std::vector<ScreenVisit> MakeTour() {
     tour.push_back(WithSaves(Visit("introduction_" + city, "PlayChapter", c, 1)));
     tour.push_back(WithSaves(Visit("introduction_boss_" + city, "PlayChapter", c, 4)));
   }
-  tour.push_back(WithSaves(Visit("score", "ScoreLevel", 1, 2)));
+  ScreenVisit lost = Visit("score", "ScoreLevel", 1, 2);
+  lost.saves = LostHalfway;
+  tour.push_back(lost);
   tour.push_back(WithSaves(Visit("achievements", "Achievements")));
   tour.push_back(WithSaves(Visit("reports", "Dupin")));
   tour.push_back(WithSaves(Pressing(Visit("reports_open", "Dupin"), {"Report2"})));
