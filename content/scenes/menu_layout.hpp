@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,9 @@ class MenuLayout {
 
  private:
   static Place Read(const TuningFile& entry, Place builtIn);
+  bool Absent(std::string_view element) const;
+  void SayMissing(std::string_view element, const std::string& shape, const std::string& builtIn) const;
 
   TuningFile screen_;
+  bool absent_ = false;  // the file has no such screen, and said so
 };

@@ -96,6 +96,10 @@ const nlohmann::json* TuningFile::Find(std::string_view key) const {
   return &*it;
 }
 
+bool TuningFile::Holds(std::string_view key) const {
+  return node_ != nullptr && node_->contains(std::string(key));
+}
+
 TuningFile TuningFile::Section(std::string_view key) const {
   const nlohmann::json* node = Find(key);
   if (node != nullptr && !node->is_object()) {

@@ -26,6 +26,11 @@ class TuningFile {
   static void SetFolder(std::filesystem::path folder);
 
   bool Loaded() const { return state_->loaded; }
+  // Whether this file or section could be read; one that could not has said so already.
+  bool Readable() const { return node_ != nullptr; }
+  // Whether it holds `key`, asked without logging anything (a reader that names a missing key
+  // in its own words).
+  bool Holds(std::string_view key) const;
   // The keys under `key`, an object; its keys are named "key.inner" in errors.
   TuningFile Section(std::string_view key) const;
   // The `count` objects of the list under `key`, named "key[i].inner" in errors. A list of

@@ -71,19 +71,24 @@ TEST_F(MenuLayoutTest, EachSlipIsOneLineAndKeepsWhatTheFileCannotGive) {
   };
   const Case cases[] = {
       {[&] { return MenuLayout("Menu").Box("Absent", builtIn.at, builtIn.size); }, builtIn,
-       "\"Menu.Absent\" is missing; the built-in value is used"},
+       "\"Menu.Absent\" is missing, must be {\"x\", \"y\", \"w\", \"h\"}: a centre within -1280..2560 by -720..1440 and a "
+       "size up to 2560 by 1440; the built-in {640, 360, 200, 76} is used"},
+      {[&] { return Place{MenuLayout("Menu").Point("Spot", builtIn.at), builtIn.size}; }, builtIn,
+       "\"Menu.Spot\" is missing, must be {\"x\", \"y\"}: a point within -1280..2560 by -720..1440; the built-in {640, 360}"},
+      {[&] { return MenuLayout("Menu").Boxes("Column", {builtIn, builtIn})[0]; }, builtIn,
+       "\"Menu.Column\" is missing, must be a list of 2 {\"x\", \"y\", \"w\", \"h\"}"},
       {[&] { return MenuLayout("Menu").Box("Far", builtIn.at, builtIn.size); }, Place{{640, 100}, {50, 60}},
        "\"Menu.Far.x\" is 9000, must be a number from -1280 to 2560; the built-in 640 is used"},
       {[&] { return MenuLayout("Menu").Box("Flat", builtIn.at, builtIn.size); }, Place{{10, 20}, {200, 60}},
        "\"Menu.Flat.w\" is -5, must be a number from 0 to 2560; the built-in 200 is used"},
       {[&] { return MenuLayout("Menu").Box("Half", builtIn.at, builtIn.size); }, Place{{10, 20}, {200, 76}},
-       "\"Menu.Half.w\" is missing"},
+       "\"Menu.Half.w\" is missing, must be a number from 0 to 2560; the built-in 200 is used"},
       {[&] { return MenuLayout("Menu").Box("Word", builtIn.at, builtIn.size); }, builtIn,
        "\"Menu.Word\" must be an object of keys"},
       {[&] { return MenuLayout("Menu").Boxes("Short", {builtIn, builtIn})[1]; }, builtIn,
        "\"Menu.Short\" must be a list of 2 entries"},
       {[&] { return MenuLayout("Elsewhere").Box("Play", builtIn.at, builtIn.size); }, builtIn,
-       "\"Elsewhere\" is missing; the built-in value is used"},
+       "\"Elsewhere\" is missing, must be an object of the screen's elements by name"},
   };
   for (const Case& c : cases) {
     engine::Log::Clear();
