@@ -1116,17 +1116,19 @@ void SdlBackend::Draw() {
   SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
   SDL_RenderClear(s.renderer);
+  // The canvases are clipped to the picture too: art laid wider than the reference screen (a
+  // skyline, a view sliding in) must not show in the bars of a wider or taller window.
+  const SDL_Rect clip{static_cast<int>(std::lround(viewport.x)), static_cast<int>(std::lround(viewport.y)),
+                      static_cast<int>(std::lround(viewport.w)), static_cast<int>(std::lround(viewport.h))};
+  SDL_RenderSetClipRect(s.renderer, &clip);
   if (const Camera* camera = Camera::Main()) {
     const Color bg = camera->BackgroundColor();
     SDL_SetRenderDrawColor(s.renderer, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
     SDL_RenderFillRectF(s.renderer, &viewport);
-    const SDL_Rect clip{static_cast<int>(std::lround(viewport.x)), static_cast<int>(std::lround(viewport.y)),
-                        static_cast<int>(std::lround(viewport.w)), static_cast<int>(std::lround(viewport.h))};
-    SDL_RenderSetClipRect(s.renderer, &clip);
     s.DrawWorld(*camera, viewport);
-    SDL_RenderSetClipRect(s.renderer, nullptr);
   }
   s.DrawCanvas(box);
+  SDL_RenderSetClipRect(s.renderer, nullptr);
 }
 
 bool SdlBackend::Frame() {

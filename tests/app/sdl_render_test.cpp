@@ -26,6 +26,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_button.hpp"
+#include "engine/ui/ui_image.hpp"
 #include "game/persistence/data_manager.hpp"
 #include "game/persistence/player_stats_manager.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -305,6 +306,38 @@ TEST_F(SdlRenderTest, TallWindowsGetBarsAboveAndBelow) {
   EXPECT_EQ(image.At(640, 10), 0x000000u);
   EXPECT_EQ(image.At(640, 950), 0x000000u);
   EXPECT_EQ(image.At(5, 480), kBackground);
+}
+
+// A canvas image laid wider and taller than the reference screen (the menus' skyline is) is cut
+// at the picture's edge: the bars of a window of another shape stay black.
+TEST_F(SdlRenderTest, CanvasArtBeyondTheScreenStaysOutOfTheBars) {
+  struct Case {
+    int w, h;
+    int barX, barY;      // a point in a bar
+    int insideX, insideY;  // a point of the picture near that bar
+  };
+  const Case cases[] = {
+      {2560, 1080, 2540, 540, 2230, 540},  // 21:9: bars left and right
+      {2560, 1080, 20, 540, 330, 540},
+      {1280, 960, 640, 30, 640, 130},      // 4:3: bars above and below
+      {1280, 960, 640, 930, 640, 830},
+  };
+  BuildScene("A");
+  world.BuildBatch([&] {
+    auto& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    auto& wide = engine::CreateUiObject("Wide", &canvas.GetTransform(), {640, 360}, {3840, 2160});
+    wide.AddComponent<engine::UiImage>("white", engine::Color{1, 0, 0, 1});
+  });
+  for (const Case& c : cases) {
+    engine::SdlBackend backend(world);
+    ASSERT_TRUE(backend.Open(Offscreen(c.w, c.h)));
+    backend.Run(1);
+    const Image image = Shoot(backend, "bars.png");
+    ASSERT_EQ(image.w, c.w);
+    EXPECT_EQ(image.At(c.barX, c.barY), 0x000000u) << c.w << "x" << c.h << " at " << c.barX << "," << c.barY;
+    EXPECT_EQ(image.At(c.insideX, c.insideY), 0xff0000u) << c.w << "x" << c.h << " at " << c.insideX << "," << c.insideY;
+  }
 }
 
 TEST_F(SdlRenderTest, MissingArtIsReportedOnceAndDrawsNothing) {
