@@ -17,8 +17,15 @@
 #include "engine/sdl/sdl_backend.hpp"
 
 int main(int argc, char** argv) {
-  if (argc != 2 || std::string(argv[1]).rfind("-", 0) == 0) {
-    std::fprintf(stderr, "usage: ombrel-screens OUTPUT_FOLDER\n");
+  // A second argument photographs the screens in a window of that size (a phone's, a wide
+  // monitor's) instead of 1280x720.
+  int width = 1280;
+  int height = 720;
+  char rest = 0;
+  if (argc < 2 || argc > 3 || std::string(argv[1]).rfind("-", 0) == 0 ||
+      (argc == 3 && (std::sscanf(argv[2], "%dx%d%c", &width, &height, &rest) != 2 || width < 64 || height < 64 ||
+                     width > 8192 || height > 8192))) {
+    std::fprintf(stderr, "usage: ombrel-screens OUTPUT_FOLDER [WIDTHxHEIGHT]\n");
     return 2;
   }
   const std::filesystem::path out = argv[1];
@@ -50,6 +57,8 @@ int main(int argc, char** argv) {
         engine::SdlOptions video;
         video.offscreen = true;
         video.audio = false;
+        video.width = width;
+        video.height = height;
         engine::SdlBackend window(world);
         ok = window.Open(video, &error) && window.SaveScreenshot(out / file);
       }

@@ -117,6 +117,8 @@ std::vector<ScreenVisit> MakeTour() {
     tour.push_back(WithSaves(Flown(Visit("level_" + ChapterTable::Of(c).city, ChapterTable::Of(c).levelScene, c), 480)));
   }
   tour.push_back(WithSaves(Pressing(Frames(Visit("level_paused", "LevelParis"), 30), {"Pause"})));
+  // Paused with letters, fish and the word on screen: all of the level under the dim.
+  tour.push_back(WithSaves(Pressing(Flown(Visit("level_paused_in_play", "LevelParis"), 300), {"Pause"})));
   for (int c = 0; c < 5; ++c) {
     tour.push_back(WithSaves(Flown(Visit("boss_" + ChapterTable::Of(c).city, ChapterTable::Of(c).bossScene, c, 4), 900)));
   }
@@ -151,6 +153,12 @@ bool StageScreen(const ScreenVisit& visit, engine::Engine& world, const std::fil
   }
   engine::HeadlessBackend backend(world);
   backend.Step(visit.frames);
+  // A screen in play is flown first, so that its presses (the pause) come over a level in play.
+  Autopilot pilot(world);
+  if (flying && visit.inPlay) {
+    backend.SetBeforeFrame([&pilot] { pilot.BeforeFrame(); });
+    backend.Step(visit.playFrames);
+  }
   for (const std::string& press : visit.presses) {
     engine::Object* object = world.FindObject(press);
     engine::UiButton* button = object != nullptr ? object->GetComponent<engine::UiButton>() : nullptr;
@@ -159,11 +167,6 @@ bool StageScreen(const ScreenVisit& visit, engine::Engine& world, const std::fil
       return false;
     }
     backend.Step(visit.frames);
-  }
-  if (flying && visit.inPlay) {
-    Autopilot pilot(world);
-    backend.SetBeforeFrame([&pilot] { pilot.BeforeFrame(); });
-    backend.Step(visit.playFrames);
   }
   return true;
 }
