@@ -319,9 +319,10 @@ void BuildComic(const ComicBook& book) {
   Object& main = ui_kit::Group(canvas, "MainPanel");
   ComicsManager* c = &comics;
   ui_kit::Button(main, "StoriesButton", storiesButton.at, storiesButton.size, "UI_Stories", [c] { c->ShowStoriesPanel(); });
-  // The story beside its pictures, on the parchment of the other screens.
+  // The story beside its pictures, on the parchment of the other screens: what the picture in
+  // the window shows (the stories panel keeps the whole tale).
   ui_kit::Panel(main, "CaptionPanel", captionPanel.at, captionPanel.size);
-  auto& caption = ui_kit::Text(main, "Caption", captionPlace.at, captionPlace.size, 28, "Comic_Stories_" + id);
+  auto& caption = ui_kit::Text(main, "Caption", captionPlace.at, captionPlace.size, 28, "Comic_Caption_" + id + "_0");
   caption.SetAlignment(engine::TextAlignment::Left);
   auto& hint = ui_kit::Text(main, "ScrollHint", hintPlace.at, hintPlace.size, 28, "UI_ComicHint", ui_kit::kParchment);
   Object& end = ui_kit::Group(main, "EndControls");
@@ -355,6 +356,9 @@ void BuildComic(const ComicBook& book) {
   scroller.endControls = &end;
   scroller.readingView = &main;
   scroller.readingHint = &hint.GetObject();
+  scroller.caption = &caption;
+  scroller.panelSpacing = kPanelSpacing;
+  for (int n = 0; n < kPanels; ++n) scroller.captionKeys.push_back("Comic_Caption_" + id + "_" + std::to_string(n));
   end.SetActive(false);
 }
 

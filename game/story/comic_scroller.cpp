@@ -1,9 +1,11 @@
 #include "game/story/comic_scroller.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/input.hpp"
 #include "engine/time.hpp"
+#include "engine/ui/ui_text.hpp"
 
 void ComicScroller::Start() {
   Scroll(0);
@@ -12,6 +14,21 @@ void ComicScroller::Start() {
 }
 
 bool ComicScroller::AtEnd() const { return GetTransform().Position().y >= topY - 1e-3f; }
+
+int ComicScroller::PictureInView() const {
+  if (panelSpacing <= 0) return 0;
+  const float along = (GetTransform().Position().y - bottomY) / panelSpacing;
+  return std::max(0, static_cast<int>(std::lround(along)));
+}
+
+void ComicScroller::ShowCaption() {
+  if (caption == nullptr || captionKeys.empty()) return;
+  const int picture = std::min(PictureInView(), static_cast<int>(captionKeys.size()) - 1);
+  if (picture == captionShown_) return;
+  captionShown_ = picture;
+  caption->SetKey(captionKeys[static_cast<size_t>(picture)]);
+}
+
 
 void ComicScroller::Scroll(float units) {
   engine::Vec3 p = GetTransform().Position();
@@ -22,6 +39,7 @@ void ComicScroller::Scroll(float units) {
   }
   if (endControls != nullptr && AtEnd() && !endControls->ActiveSelf()) endControls->SetActive(true);
   if (readingHint != nullptr && AtEnd() && readingHint->ActiveSelf()) readingHint->SetActive(false);
+  ShowCaption();
 }
 
 void ComicScroller::Update() {

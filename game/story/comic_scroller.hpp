@@ -1,7 +1,14 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/component.hpp"
 #include "engine/math.hpp"
+
+namespace engine {
+class UiText;
+}
 
 // Moves a comic strip up and down under the reader's finger (or the mouse), between its first
 // panel centred in the window and its last. Put it on the strip's root, which carries the
@@ -24,15 +31,26 @@ class ComicScroller : public engine::Component {
   engine::Object* readingHint = nullptr;
   // How far one notch of the mouse wheel moves the strip, units.
   float unitsPerWheelNotch = 1.5f;
+  // The caption beside the strip tells what the picture in the window shows: captionKeys[i]
+  // while picture i (panelSpacing units further down the strip than the one before) is the
+  // nearest to the window. Either may be unset or empty.
+  engine::UiText* caption = nullptr;
+  std::vector<std::string> captionKeys;
+  float panelSpacing = 9;
 
   // Moves the strip by `units` (positive reads on), kept within its ends.
   void Scroll(float units);
   bool AtEnd() const;
+  // The picture nearest to the window, 0 for the first.
+  int PictureInView() const;
 
   void Start() override;
   void Update() override;
 
  private:
+  void ShowCaption();
+
   bool dragging_ = false;
   engine::Vec2 lastPointer_{};
+  int captionShown_ = -1;
 };

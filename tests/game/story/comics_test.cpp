@@ -13,6 +13,7 @@
 #include "engine/physics/rigid_body_2d.hpp"
 #include "engine/time.hpp"
 #include "engine/ui/ui_button.hpp"
+#include "engine/ui/ui_text.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/audio/sound_player.hpp"
 #include "game/core/collision_type.hpp"
@@ -275,6 +276,38 @@ TEST_F(ComicScenesTest, TheWheelReadsOnAndBackAndTheHintLeavesOnceThereIsNothing
   ASSERT_TRUE(scroller->AtEnd());
   EXPECT_FALSE(scroller->readingHint->ActiveInHierarchy());
   EXPECT_TRUE(scroller->endControls->ActiveInHierarchy());
+}
+
+// The caption beside the strip follows the pictures: it tells what the one nearest to the window
+// shows, reading on and reading back, in the reader's language.
+TEST_F(ComicScenesTest, TheCaptionTellsOfThePictureInTheWindow) {
+  Open("ComicAnnabel");
+  auto* scroller = engine::Find::ObjectOfType<ComicScroller>();
+  ASSERT_NE(scroller, nullptr);
+  ASSERT_NE(scroller->caption, nullptr);
+  scroller->autoScrollSpeed = 0;
+  const float spacing = scroller->panelSpacing;
+  struct Step {
+    float y;  // the strip's height above its start
+    const char* key;
+  };
+  const Step steps[] = {
+      {0, "Comic_Caption_annabel_0"},
+      {0.45f * spacing, "Comic_Caption_annabel_0"},
+      {0.55f * spacing, "Comic_Caption_annabel_1"},
+      {2 * spacing, "Comic_Caption_annabel_2"},
+      {0.2f * spacing, "Comic_Caption_annabel_0"},
+  };
+  std::vector<std::string> shown;
+  for (const Step& step : steps) {
+    scroller->Scroll(scroller->bottomY + step.y - scroller->GetTransform().Position().y);
+    backend->Step(1);
+    EXPECT_EQ(scroller->caption->Key(), step.key) << "at " << step.y;
+    shown.push_back(scroller->caption->Text());
+  }
+  EXPECT_NE(shown[0], shown[2]);
+  EXPECT_NE(shown[2], shown[3]);
+  EXPECT_FALSE(engine::Log::Contains("Missing localization key"));
 }
 
 TEST_F(ComicScenesTest, TheClosingComicEndsOnTheThanksScreen) {
