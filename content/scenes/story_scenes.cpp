@@ -356,6 +356,7 @@ void BuildComic(const ComicBook& book) {
   scroller.endControls = &end;
   scroller.readingView = &main;
   scroller.readingHint = &hint.GetObject();
+  scroller.hintText = &hint;
   scroller.caption = &caption;
   scroller.panelSpacing = kPanelSpacing;
   for (int n = 0; n < kPanels; ++n) scroller.captionKeys.push_back("Comic_Caption_" + id + "_" + std::to_string(n));

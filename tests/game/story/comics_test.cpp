@@ -310,6 +310,33 @@ TEST_F(ComicScenesTest, TheCaptionTellsOfThePictureInTheWindow) {
   EXPECT_FALSE(engine::Log::Contains("Missing localization key"));
 }
 
+// The reading hint speaks of the control in use, and changes when the reader changes hands.
+TEST_F(ComicScenesTest, TheReadingHintNamesTheControlInUse) {
+  struct Case {
+    engine::InputDevice device;
+    const char* key;
+  };
+  const Case cases[] = {
+      {engine::InputDevice::Touch, "UI_ComicHint"},
+      {engine::InputDevice::Mouse, "UI_ComicHint_Mouse"},
+      {engine::InputDevice::Keyboard, "UI_ComicHint_Keyboard"},
+      {engine::InputDevice::Controller, "UI_ComicHint_Controller"},
+      {engine::InputDevice::Touch, "UI_ComicHint"},
+  };
+  engine::Input::SetLastDevice(engine::InputDevice::Mouse);
+  Open("ComicLondon");
+  auto* scroller = engine::Find::ObjectOfType<ComicScroller>();
+  ASSERT_NE(scroller, nullptr);
+  ASSERT_NE(scroller->hintText, nullptr);
+  EXPECT_EQ(scroller->hintText->Key(), "UI_ComicHint_Mouse") << "worded from the first frame";
+  for (const Case& c : cases) {
+    engine::Input::SetLastDevice(c.device);
+    backend->Step(1);
+    EXPECT_EQ(scroller->hintText->Key(), c.key);
+  }
+  EXPECT_FALSE(engine::Log::Contains("Missing localization key"));
+}
+
 TEST_F(ComicScenesTest, TheClosingComicEndsOnTheThanksScreen) {
   Stats().SetCurrentChapter(4);
   Stats().comics.lockedComics[4] = true;  // the castle's own comic was seen long ago
