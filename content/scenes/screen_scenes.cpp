@@ -120,9 +120,8 @@ void BuildPlayChapter() {
   ui_kit::Button(canvas, "PlayButton", play.at, play.size, "UI_Play", [m] { m->LoadLevelForCurrentChapter(); });
   // The way back to the chapter's levels, where the levels menu has its own back control;
   // Escape and a phone's back gesture press it.
-  ui_kit::Button(canvas, "BackButton", back.at, back.size, "UI_Back", [m] {
-    if (GameSceneManager* scenes = GameSceneManager::Instance()) scenes->LoadSceneWithSound("LevelsMenu", m->buttonSound);
-  }).SetBackControl(true);
+  ui_kit::Button(canvas, "BackButton", back.at, back.size, "UI_Back", [m] { m->GoBackToLevelsMenu(); })
+      .SetBackControl(true);
 }
 
 void BuildScoreLevel() {

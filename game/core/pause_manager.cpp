@@ -13,6 +13,7 @@
 #include "game/core/ombrel_controller.hpp"
 #include "game/persistence/player_stats_manager.hpp"
 #include "game/scenes/game_scene_manager.hpp"
+#include "game/words/phrase_usage.hpp"
 
 void PauseManager::Start() {
   auto* ombrel = engine::Find::ObjectOfType<OmbrelController>();
@@ -76,6 +77,10 @@ void PauseManager::RestartLevel() {
 
 void PauseManager::LoadLevelsMenu() {
   if (engine::Trace::Enabled()) engine::Trace::Event("leave_level");
+  // A level left before its end was not won: its phrase may be drawn again, as after a loss.
+  if (const PlayerStatsManager* stats = PlayerStatsManager::Instance()) {
+    FreePhrase(stats->CurrentChapter(), stats->IndexOfCurrentPhrase());
+  }
   LeaveTo(levelsMenuScene);
 }
 

@@ -37,7 +37,7 @@ class PauseManager : public engine::Component {
   // The same level again from its countdown; the music goes on from where it stands, as after
   // a crash.
   void RestartLevel();
-  // Back to the levels menu of the chapter.
+  // Back to the levels menu of the chapter. The level was not won, so its phrase is free again.
   void LoadLevelsMenu();
   // Turns the game's sound off or on and saves the choice, as the options screen does. While
   // paused the gameplay sounds stay paused; they come back with the resume.

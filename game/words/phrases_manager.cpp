@@ -13,6 +13,7 @@
 #include "game/persistence/save_files.hpp"
 #include "game/scenes/game_scene_manager.hpp"
 #include "game/words/phrase_text.hpp"
+#include "game/words/phrase_usage.hpp"
 
 namespace {
 constexpr int kAllPhrasesUsed = 100;
@@ -82,4 +83,9 @@ void PhrasesManager::SetTitleDescriptionAndImageForCurrentChapter() {
 
 void PhrasesManager::LoadLevelForCurrentChapter() {
   if (GameSceneManager* scenes = GameSceneManager::Instance()) scenes->LoadLevelSceneAsync(buttonSound);
+}
+
+void PhrasesManager::GoBackToLevelsMenu() {
+  FreePhrase(currentChapter, indexOfCurrentPhrase);
+  if (GameSceneManager* scenes = GameSceneManager::Instance()) scenes->LoadSceneWithSound("LevelsMenu", buttonSound);
 }

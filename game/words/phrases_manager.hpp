@@ -34,6 +34,9 @@ class PhrasesManager : public engine::Component {
 
   // Bound to the play control.
   void LoadLevelForCurrentChapter();
+  // Bound to the back control: to the chapter's levels without playing, the phrase drawn for
+  // this visit free again.
+  void GoBackToLevelsMenu();
 
   void Start() override;
 

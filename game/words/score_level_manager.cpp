@@ -6,13 +6,11 @@
 #include "engine/ui/ui_text.hpp"
 #include "game/audio/menus_music_manager.hpp"
 #include "game/core/ui_panels.hpp"
-#include "game/persistence/data_manager.hpp"
-#include "game/persistence/default_data_generator.hpp"
 #include "game/persistence/player_stats_manager.hpp"
-#include "game/persistence/save_files.hpp"
 #include "game/scenes/game_scene_manager.hpp"
 #include "game/story/achievements_winner.hpp"
 #include "game/words/phrase_text.hpp"
+#include "game/words/phrase_usage.hpp"
 
 namespace {
 struct ReportForLevel {
@@ -74,15 +72,7 @@ void ScoreLevelManager::Start() {
     }
     if (currentLevelOfChapter == stats->GetProgressInCurrentChapter()) stats->AddProgressToCurrentChapter();
   } else {
-    DataManager* store = DataManager::Instance();
-    ChapterPhrases phrases =
-        store->LoadRecord(SaveFiles::PhrasesByChapters, DefaultDataGenerator::DefaultPhrasesByChapters());
-    if (currentChapter >= 0 && currentChapter < static_cast<int>(phrases.size()) && indexOfCurrentPhrase >= 0 &&
-        indexOfCurrentPhrase < 15) {
-      phrases[static_cast<size_t>(currentChapter)].lockedPhrasesInChapters[static_cast<size_t>(indexOfCurrentPhrase)] =
-          false;
-    }
-    store->SaveRecord(SaveFiles::PhrasesByChapters, phrases);
+    FreePhrase(currentChapter, indexOfCurrentPhrase);
     if (winContainer != nullptr) winContainer->SetActive(false);
     if (loseContainer != nullptr) loseContainer->SetActive(true);
     if (phraseText != nullptr) phraseText->SetText(before + stats->WordPickedUpByPlayer() + after);

@@ -15,8 +15,11 @@
 #include "engine/trace.hpp"
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "game/core/game_manager.hpp"
 #include "game/core/tutorial_hints.hpp"
 #include "game/level/level_buildings_generator.hpp"
+#include "game/persistence/records.hpp"
+#include "game/persistence/save_files.hpp"
 #include "game/scenes/auto_load_scene.hpp"
 #include "game/scenes/game_scene_manager.hpp"
 #include "game/scenes/loading_endings.hpp"
@@ -163,6 +166,53 @@ TEST_F(SceneFlowTest, ANewGameGoesFromThePlayControlThroughTheTutorialToParis) {
   ASSERT_TRUE(StepUntilScene("LevelParis", 10));
   EXPECT_EQ(scenesSeen, (std::vector<std::string>{"Tutorial", "Loading", "LevelParis"}));
   EXPECT_FLOAT_EQ(engine::Time::TimeScale(), GameSceneManager::playTimeScale);
+}
+
+// The phrase an introduction draws is used up by playing the level to its end; a player who
+// leaves before (back from the introduction, or Levels from the pause panel) has not played it,
+// and it may be drawn again. Starting the level again keeps it.
+TEST_F(SceneFlowTest, APhraseIsFreeAgainWhenThePlayerLeavesBeforeTheLevelsEnd) {
+  StubSceneIfMissing("LevelsMenu");
+  struct Exit {
+    const char* what;
+    bool fromTheLevel;  // through the pause panel of the level, else from the introduction
+    const char* control;
+    const char* leadsTo;
+    bool freed;
+  };
+  const Exit exits[] = {
+      {"back from the introduction", false, "BackButton", "LevelsMenu", true},
+      {"levels from the pause panel", true, "LevelsButton", "LevelsMenu", true},
+      {"restart from the pause panel", true, "RestartButton", "LevelLondon", false},
+  };
+  Stats().SetIsTutorial1Completed(true);
+  Stats().SetIsTutorial2Completed(true);
+  for (const Exit& exit : exits) {
+    SCOPED_TRACE(exit.what);
+    Store().SaveRecord(SaveFiles::PhrasesByChapters, DefaultDataGenerator::DefaultPhrasesByChapters());
+    Stats().SetCurrentChapter(1);
+    Stats().SetCurrentLevelOfChapter(2);
+    ASSERT_TRUE(world->LoadSceneNow("PlayChapter"));
+    backend->Step();
+    const int phrase = Stats().IndexOfCurrentPhrase();
+    const auto used = [&](int p) {
+      ChapterPhrases saved{};
+      EXPECT_TRUE(FromJsonText(Store().LoadJSON(SaveFiles::PhrasesByChapters), saved));
+      return saved[1].lockedPhrasesInChapters[static_cast<size_t>(p)];
+    };
+    ASSERT_TRUE(used(phrase)) << "the introduction takes the phrase for the level";
+    if (exit.fromTheLevel) {
+      ASSERT_TRUE(ButtonNamed("PlayButton").Click());
+      ASSERT_TRUE(StepUntilScene("LevelLondon", 20));
+      ASSERT_TRUE(backend->StepUntil([] { return GameManager::Instance()->IsGameActive(); }, 400));
+      ASSERT_TRUE(ButtonNamed("Pause").Click());
+    }
+    ASSERT_TRUE(ButtonNamed(exit.control).Click());
+    backend->Step(10);
+    EXPECT_EQ(world->ActiveSceneName(), exit.leadsTo);
+    EXPECT_EQ(used(phrase), !exit.freed);
+    EXPECT_TRUE(used(0)) << "phrase 0 stays kept for the game's first level";
+  }
 }
 
 TEST_F(SceneFlowTest, TheFirstVisitToLondonShowsTheSecondTutorialOnceThenLondon) {

@@ -1,0 +1,15 @@
+#include "game/words/phrase_usage.hpp"
+
+#include "game/persistence/data_manager.hpp"
+#include "game/persistence/default_data_generator.hpp"
+#include "game/persistence/save_files.hpp"
+
+void FreePhrase(int chapter, int phrase) {
+  DataManager* store = DataManager::Instance();
+  if (store == nullptr) return;
+  ChapterPhrases phrases = store->LoadRecord(SaveFiles::PhrasesByChapters, DefaultDataGenerator::DefaultPhrasesByChapters());
+  if (chapter >= 0 && chapter < static_cast<int>(phrases.size()) && phrase >= 0 && phrase < 15) {
+    phrases[static_cast<size_t>(chapter)].lockedPhrasesInChapters[static_cast<size_t>(phrase)] = false;
+  }
+  store->SaveRecord(SaveFiles::PhrasesByChapters, phrases);
+}
