@@ -183,6 +183,7 @@ void BuildOptionsView(Object& view, MainMenuAnimationsManager& views) {
   const MenuLayout::Place soundOn = layout.Box("SoundOnButton", {650, 300}, {220, 76});
   const MenuLayout::Place soundOff = layout.Box("SoundOffButton", {890, 300}, {220, 76});
   const MenuLayout::Place version = layout.Box("Version", {640, 600}, {300, 40});
+  const MenuLayout::Place noSoundDevice = layout.Box("NoSoundDevice", {640, 355}, {600, 30});
   const MenuLayout::Place deleteData = layout.Box("DeleteButton", {640, 410}, {380, 76});
   const MenuLayout::Place back = layout.Box("OptionsBackButton", {640, 510}, {260, 76});
   const MenuLayout::Place confirmPanel = layout.Box("ConfirmPanel", {640, 360}, {640, 360});
@@ -206,6 +207,9 @@ void BuildOptionsView(Object& view, MainMenuAnimationsManager& views) {
       LabelledButton(view, "SoundOffButton", soundOff.at, soundOff.size, "UI_SoundOff", [s] { s->ChangeSound(false); })
           .Label();
   settings.gameVersionText = &ui_kit::Text(view, "Version", version.at, version.size, 28);
+  // Under the sound choice, while nothing can be heard: the choice itself stays as saved.
+  settings.noSoundDeviceNote =
+      &ui_kit::Text(view, "NoSoundDevice", noSoundDevice.at, noSoundDevice.size, 22, "UI_NoSoundDevice").GetObject();
 
   // Deleting everything asks first: one stray tap must not wipe a whole game.
   auto& deleteButton = LabelledButton(view, "DeleteButton", deleteData.at, deleteData.size, "UI_DeleteData", {}, 30);

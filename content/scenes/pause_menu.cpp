@@ -82,6 +82,11 @@ PauseMenu BuildPauseMenu(Object& canvas, Object* wordDisplay, Object* countdown)
   ui_kit::Button(card, "RestartButton", restart.at, restart.size, "UI_Restart", [leave] { leave->RestartLevel(); });
   ui_kit::Button(card, "LevelsButton", levels.at, levels.size, "UI_Levels", [leave] { leave->LoadLevelsMenu(); });
   SoundSwitch(card, layout, manager);
+  // Under the card, on the dim, while nothing can be heard.
+  const MenuLayout::Place noSoundDevice = layout.Box("NoSoundDevice", {640, 640}, {900, 40});
+  manager.noSoundDeviceNote = &ui_kit::Text(panel, "NoSoundDevice", noSoundDevice.at, noSoundDevice.size, 26,
+                                            "UI_NoSoundDevice", ui_kit::kParchment)
+                                   .GetObject();
   PopIn(card);
   panel.SetActive(false);
   menu.panel = &panel;

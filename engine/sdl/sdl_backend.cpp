@@ -1089,6 +1089,16 @@ void SdlBackend::PollEvents() {
         }
         Input::ControllerRemoved(e.cdevice.which);
         break;
+      case SDL_AUDIODEVICEREMOVED:
+        // Headphones pulled out, a sound card gone: the mixer goes back to advancing the sources
+        // itself, and the screens that show the sound say that none is heard.
+        if (e.adevice.iscapture == 0 && s.audio != 0 && e.adevice.which == s.audio) {
+          SDL_CloseAudioDevice(s.audio);
+          s.audio = 0;
+          AudioMixer::Global().SetDeviceAttached(false);
+          Log::Warning("The sound device went away");
+        }
+        break;
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP:
         Input::ControllerButtonChanged(e.cbutton.which, ControllerButtonOf(e.cbutton.button),

@@ -26,6 +26,9 @@ class PauseManager : public engine::Component {
   // The sound switch's two looks, the one matching the sound shown; either may be unset.
   engine::Object* soundOnMark = nullptr;
   engine::Object* soundOffMark = nullptr;
+  // Shown while no sound device plays the game (none was found, or it went away); the switch
+  // goes on showing and changing the saved choice. May be unset.
+  engine::Object* noSoundDeviceNote = nullptr;
   // The panel's controls' sound.
   Sound buttonSound;
   // Where the levels control leads.

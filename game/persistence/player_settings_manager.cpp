@@ -1,5 +1,6 @@
 #include "game/persistence/player_settings_manager.hpp"
 
+#include "engine/audio/audio_mixer.hpp"
 #include "engine/find.hpp"
 #include "engine/localization.hpp"
 #include "engine/platform.hpp"
@@ -13,6 +14,15 @@
 void PlayerSettingsManager::OnEnable() {
   LoadPlayerSettings();
   SetUIData();
+}
+
+// The device can go away (or none be found) while the screen is open.
+void PlayerSettingsManager::Update() { ShowSoundDevice(); }
+
+void PlayerSettingsManager::ShowSoundDevice() {
+  if (noSoundDeviceNote == nullptr) return;
+  const bool none = !engine::AudioMixer::Global().DeviceAttached();
+  if (noSoundDeviceNote->ActiveSelf() != none) noSoundDeviceNote->SetActive(none);
 }
 
 void PlayerSettingsManager::LoadPlayerSettings() {
@@ -66,6 +76,7 @@ void PlayerSettingsManager::SetUIData() {
     version += engine::Platform::Version();
     gameVersionText->SetText(version);
   }
+  ShowSoundDevice();
   const auto paint = [this](engine::UiText* chosen, engine::UiText* other) {
     if (chosen != nullptr) chosen->SetColor(selectedColor);
     if (other != nullptr) other->SetColor(unselectedColor);

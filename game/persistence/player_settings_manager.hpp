@@ -22,6 +22,9 @@ class PlayerSettingsManager : public engine::Component {
   engine::Color unselectedColor = engine::Color::Hex("#8c8273");
   // Optional: shows "v" and the application's version.
   engine::UiText* gameVersionText = nullptr;
+  // Optional: shown while no sound device plays the game (none was found, or it went away).
+  // The sound labels go on showing the saved choice, which still applies once there is one.
+  engine::Object* noSoundDeviceNote = nullptr;
 
   // The record as loaded when the screen was enabled, with the player's changes since.
   _PlayerSettings _playerSettings;
@@ -34,9 +37,11 @@ class PlayerSettingsManager : public engine::Component {
   void DeleteAllPlayerData();
 
   void OnEnable() override;
+  void Update() override;
 
  private:
   void LoadPlayerSettings();
   void SavePlayerSettings();
   void SetUIData();
+  void ShowSoundDevice();
 };

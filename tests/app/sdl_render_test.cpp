@@ -13,6 +13,7 @@
 #include "app/lib/game_app.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/anim/animator_controller.hpp"
+#include "engine/audio/audio_mixer.hpp"
 #include "engine/engine.hpp"
 #include "engine/files.hpp"
 #include "engine/log.hpp"
@@ -338,6 +339,40 @@ TEST_F(SdlRenderTest, CanvasArtBeyondTheScreenStaysOutOfTheBars) {
     EXPECT_EQ(image.At(c.barX, c.barY), 0x000000u) << c.w << "x" << c.h << " at " << c.barX << "," << c.barY;
     EXPECT_EQ(image.At(c.insideX, c.insideY), 0xff0000u) << c.w << "x" << c.h << " at " << c.insideX << "," << c.insideY;
   }
+}
+
+// A sound device that goes away while the game runs (headphones pulled out) is let go: the mixer
+// advances the sources itself again, and the screens that show the sound can say none is heard.
+TEST_F(SdlRenderTest, ASoundDeviceThatGoesAwayIsLetGo) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  struct DriverGuard {
+    ~DriverGuard() { ::unsetenv("SDL_AUDIODRIVER"); }
+  } driverGuard;
+  BuildScene("A");
+  engine::SdlOptions options = Offscreen(320, 180);
+  options.audio = true;
+  engine::SdlBackend backend(world);
+  ASSERT_TRUE(backend.Open(options));
+  backend.Run(2);  // the device opens once the first frame is shown
+  if (!engine::AudioMixer::Global().DeviceAttached()) GTEST_SKIP() << "SDL's dummy sound driver did not open";
+  // SDL numbers the devices it opens from 2; a removal of another device, or of an input, changes nothing.
+  SDL_Event input{};
+  input.type = SDL_AUDIODEVICEREMOVED;
+  input.adevice.which = 2;
+  input.adevice.iscapture = 1;
+  SDL_PushEvent(&input);
+  backend.Run(1);
+  ASSERT_TRUE(engine::AudioMixer::Global().DeviceAttached());
+  for (Uint32 id = 1; id < 16; ++id) {
+    SDL_Event e{};
+    e.type = SDL_AUDIODEVICEREMOVED;
+    e.adevice.which = id;
+    e.adevice.iscapture = 0;
+    SDL_PushEvent(&e);
+  }
+  backend.Run(1);
+  EXPECT_FALSE(engine::AudioMixer::Global().DeviceAttached());
+  EXPECT_TRUE(engine::Log::Contains("The sound device went away"));
 }
 
 TEST_F(SdlRenderTest, MissingArtIsReportedOnceAndDrawsNothing) {

@@ -281,6 +281,28 @@ TEST_F(PauseMenuTest, LevelsLeadsToTheChaptersLevelsAtPlaySpeedWithTheSoundAsThe
   }
 }
 
+// With no sound device the panel says that nothing is heard; the switch still shows and changes
+// the saved choice, which applies once a device is there.
+TEST_F(PauseMenuTest, WithoutASoundDeviceThePanelSaysSoAndTheSwitchKeepsTheChoice) {
+  PlayUntilActive();
+  for (const bool device : {false, true}) {
+    SCOPED_TRACE(device ? "a device" : "no device");
+    engine::AudioMixer::Global().SetDeviceAttached(device);
+    SaveSound(true);
+    ASSERT_TRUE(Button("Pause").Click());
+    EXPECT_EQ(Shown("NoSoundDevice"), !device);
+    EXPECT_TRUE(Shown("SoundOn"));
+    ASSERT_TRUE(Button("SoundButton").Click());
+    EXPECT_EQ(ReadSavedSystemSound(), std::optional<bool>(false));
+    EXPECT_TRUE(Shown("SoundOff"));
+    ASSERT_TRUE(Button("SoundButton").Click());
+    EXPECT_EQ(ReadSavedSystemSound(), std::optional<bool>(true));
+    ASSERT_TRUE(Button("ResumeButton").Click());
+    EXPECT_FALSE(Shown("NoSoundDevice"));
+  }
+  engine::AudioMixer::Global().SetDeviceAttached(false);
+}
+
 TEST_F(PauseMenuTest, TheSoundSwitchSavesTheChoiceAndTheSoundsWaitForTheResume) {
   PlayUntilActive();
   engine::AudioSource* music = SoundManager::Instance()->GetMusicAudioSource();

@@ -65,6 +65,7 @@ class PlayerSettingsScreenTest : public GameDataFixture {
       settings->textSoundOn = label("SoundOn");
       settings->textSoundOff = label("SoundOff");
       settings->gameVersionText = label("Version");
+      settings->noSoundDeviceNote = &label("NoSoundDevice")->GetObject();
     });
     backend->Step();
   }
@@ -92,6 +93,35 @@ TEST_F(PlayerSettingsScreenTest, StoredLanguageMarksItsLabelAndAnyOtherMarksEngl
     ExpectChosen(settings->textSoundOn, settings->textSoundOff);
     EXPECT_EQ(settings->gameVersionText->Text(), std::string("v").append(engine::Platform::Version()));
   }
+}
+
+// With no sound device (none found, or it went away while the screen is open) the screen says
+// that nothing is heard, and the sound labels go on showing and changing the saved choice.
+TEST_F(PlayerSettingsScreenTest, WithoutASoundDeviceTheScreenSaysSoAndKeepsTheSavedChoice) {
+  struct Case {
+    bool device;
+    bool savedSound;
+  };
+  for (const Case c : {Case{false, true}, Case{false, false}, Case{true, true}}) {
+    SCOPED_TRACE(std::string(c.device ? "a device" : "no device") + (c.savedSound ? ", sound on" : ", sound off"));
+    engine::AudioMixer::Global().SetDeviceAttached(c.device);
+    SaveSettings("English", c.savedSound);
+    LoadScreen(false);
+    EXPECT_EQ(settings->noSoundDeviceNote->ActiveSelf(), !c.device);
+    if (c.savedSound) {
+      ExpectChosen(settings->textSoundOn, settings->textSoundOff);
+    } else {
+      ExpectChosen(settings->textSoundOff, settings->textSoundOn);
+    }
+    EXPECT_EQ(Saved().systemSound, c.savedSound) << "opening the screen changes nothing";
+    settings->ChangeSound(!c.savedSound);
+    EXPECT_EQ(Saved().systemSound, !c.savedSound);
+    EXPECT_EQ(settings->noSoundDeviceNote->ActiveSelf(), !c.device);
+  }
+  // The device goes away while the screen is open.
+  engine::AudioMixer::Global().SetDeviceAttached(false);
+  backend->Step();
+  EXPECT_TRUE(settings->noSoundDeviceNote->ActiveSelf());
 }
 
 TEST_F(PlayerSettingsScreenTest, SoundOffWithoutMenuMusicStillMutesAndSaves) {
