@@ -78,12 +78,14 @@ struct TutorialPlan {
 // The hints card at the top of the screen, walked through by TutorialHints, which also brings
 // out the continue control.
 void TutorialHintsCard(Object& canvas, const MenuLayout& layout, const TutorialPlan& plan, Object& continueButton) {
-  const MenuLayout::Place cardPlace = layout.Box("TutorialHints", {640, 120}, {900, 150});
-  const MenuLayout::Place title = layout.Box("TutorialTitle", {0, -42}, {820, 50});
-  const MenuLayout::Place hintPlace = layout.Box("Hint", {0, 22}, {820, 80});
+  // Right of the figure, which flies at one place across the screen (the view looks four units
+  // ahead of it, about 330 to 415 px from the left) and starts high: over it, the card hid the
+  // figure under the first hint's words. Clear of the pause control on the right.
+  const MenuLayout::Place cardPlace = layout.Box("TutorialHints", {800, 120}, {720, 184});
+  const MenuLayout::Place title = layout.Box("TutorialTitle", {0, -62}, {660, 50});
+  const MenuLayout::Place hintPlace = layout.Box("Hint", {0, 20}, {660, 112});
   Object& card = engine::CreateUiObject("TutorialHints", &canvas.GetTransform(), cardPlace.at, cardPlace.size);
-  // An ink band with parchment letters, readable over any chapter's sky, and thin enough that the
-  // figure flying under the ceiling still shows through it.
+  // An ink band with parchment letters, readable over any chapter's sky.
   engine::Color band = ui_kit::kInk;
   band.a = 0.5f;
   card.AddComponent<engine::UiImage>("white", band);

@@ -17,6 +17,7 @@
 #include "engine/ui/ui_text.hpp"
 #include "game/persistence/player_stats_manager.hpp"
 #include "game/story/achievements_winner.hpp"
+#include "game/story/comic_scroller.hpp"
 #include "game/story/comics_manager.hpp"
 #include "game/story/dupin_manager.hpp"
 #include "game/words/phrase_text.hpp"
@@ -109,6 +110,21 @@ std::vector<TextsInABox> Boxes() {
     const std::string key = std::string("Comic_Stories_") + id;
     boxes.push_back({scene, 4, 0, "StoriesText", stories, [key] { return Keys({key}); }, 30, 40});
   }
+  // Each caption of a comic in the box beside the strip, its picture in the window, and the
+  // reading hint in each of its wordings.
+  const auto picture = [](engine::Engine& world, size_t i) {
+    auto* scroller = world.FindObjectOfType<ComicScroller>();
+    scroller->autoScrollSpeed = 0;
+    scroller->Scroll(scroller->bottomY + scroller->panelSpacing * static_cast<float>(i) - scroller->GetTransform().Position().y);
+  };
+  for (const auto& [scene, id] : comics) {
+    std::vector<std::string> captions;
+    for (int n = 0; n < 3; ++n) captions.push_back(std::string("Comic_Caption_") + id + "_" + std::to_string(n));
+    boxes.push_back({scene, 4, 0, "Caption", picture, [captions] { return Keys(captions); }});
+  }
+  boxes.push_back({"ComicIntro", 4, 0, "ScrollHint", none, [] {
+                     return Keys({"UI_ComicHint", "UI_ComicHint_Mouse", "UI_ComicHint_Keyboard", "UI_ComicHint_Controller"});
+                   }});
   // The achievements, on their cards in the gallery and in the pop-up that announces them.
   for (int i = 0; i < 10; ++i) {
     const std::string key = "Title_achievement" + std::to_string(i);

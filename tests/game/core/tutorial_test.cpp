@@ -10,6 +10,8 @@
 #include "engine/find.hpp"
 #include "engine/input.hpp"
 #include "engine/localization.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/time.hpp"
 #include "engine/trace.hpp"
@@ -71,6 +73,44 @@ class TutorialTest : public TracedGameDataFixture {
     EXPECT_EQ(ContinueShown(), continueAtCrash) << "the continue control after the crash";
   }
 };
+
+// The hints' card stands beside the figure, never over it: from its start high up through the
+// countdown and a climb to the ceiling, the figure's frame and the card do not meet on the screen.
+TEST_F(TutorialTest, TheHintsStandBesideTheFigureNotOverIt) {
+  for (const char* scene : {"Tutorial", "Tutorial2"}) {
+    SCOPED_TRACE(scene);
+    Enter(scene);
+    engine::Object* ombrel = engine::Find::ByName("Ombrel");
+    engine::Object* card = engine::Find::ByName("TutorialHints");
+    const engine::Camera* camera = engine::Camera::Main();
+    ASSERT_NE(ombrel, nullptr);
+    ASSERT_NE(card, nullptr);
+    ASSERT_NE(camera, nullptr);
+    const engine::Rect hints = card->GetComponent<engine::RectTransform>()->ScreenRect();
+    int looked = 0;
+    const auto figureClear = [&] {
+      // The figure's frame (1.1 units) on the 1280x720 canvas, y down.
+      const engine::Rect view = camera->ViewRect();
+      const engine::Vec3 at = ombrel->GetTransform().Position();
+      const float sx = 1280 / view.Size().x;
+      const float sy = 720 / view.Size().y;
+      const engine::Rect figure{{(at.x - 0.55f - view.min.x) * sx, (view.max.y - at.y - 0.55f) * sy},
+                                {(at.x + 0.55f - view.min.x) * sx, (view.max.y - at.y + 0.55f) * sy}};
+      ++looked;
+      const bool apart = figure.max.x <= hints.min.x || figure.min.x >= hints.max.x || figure.max.y <= hints.min.y ||
+                         figure.min.y >= hints.max.y;
+      EXPECT_TRUE(apart) << "frame " << looked << ": the figure at " << figure.min.x << "," << figure.min.y << " under the card from "
+                         << hints.min.x << "," << hints.min.y;
+      return !apart;
+    };
+    figureClear();
+    backend->StepUntil([&] { return figureClear() || Active(); }, 400);
+    backend->SetPointerHeld(true);
+    backend->StepUntil(figureClear, 240);
+    backend->SetPointerHeld(false);
+    EXPECT_GT(looked, 100);
+  }
+}
 
 TEST_F(TutorialTest, ACrashReloadsTheTutorialAtTheHintReached) {
   Enter("Tutorial");
