@@ -8,6 +8,7 @@
 #include "content/scenes/menu_layout.hpp"
 #include "content/scenes/ui_kit.hpp"
 #include "content/sound/game_sounds.hpp"
+#include "content/sound/scene_music.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_image.hpp"
@@ -84,6 +85,9 @@ void BuildPlayChapter() {
   const MenuLayout::Place back = layout.Box("BackButton", {190, 670}, {240, 64});
   ScreenServices();
   Object::Create("DefaultData").AddComponent<DefaultDataGenerator>();
+  // The storyteller's theme while the phrase is read: the city's own track is kept for the
+  // flight, which starts it from the top.
+  CreateSceneMusic("music_story");
 
   Object& canvas = ui_kit::Canvas("Canvas");
   ui_kit::Image(canvas, "Backdrop", "white", {640, 360}, {1280, 720}, engine::Color::Hex("#1b1726"));
@@ -139,6 +143,8 @@ void BuildScoreLevel() {
   const MenuLayout::Place continuePlace = layout.Box("ContinueButton", {775, kButtonY}, kButtonSize);
   const MenuLayout::Place reports = layout.Box("ReportsButton", {1025, kButtonY}, kButtonSize);
   ScreenServices();
+  // The menus' theme comes in slowly under the level's last sound, carried over the load.
+  CreateSceneMusic("music_menu", 2);
   Object& canvas = ui_kit::Canvas("Canvas");
   ui_kit::Image(canvas, "Backdrop", "white", {640, 360}, {1280, 720}, engine::Color::Hex("#1b1726"));
   Object& normal = ui_kit::Group(canvas, "NormalLevel");

@@ -11,6 +11,7 @@
 #include "content/scenes/ui_kit.hpp"
 #include "content/sound/game_sounds.hpp"
 #include "content/sound/menus_music_object.hpp"
+#include "content/sound/scene_music.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/anim/animator_controller.hpp"
 #include "engine/audio/audio_source.hpp"
@@ -194,6 +195,8 @@ struct ComicBook {
   std::vector<ComicSound> sounds;
   // Where the end control leads; null: the chapter's first level the first time, else the menu.
   const char* next = nullptr;
+  // The track under the strip; null: the chapter's own.
+  const char* theme = nullptr;
 };
 
 constexpr int kPanels = 3;
@@ -203,31 +206,43 @@ const Vec2 kPanelSize{9.6f, 5.4f};
 constexpr float kStripX = -3.75f;
 constexpr float kColumnX = 1001;
 
+// Each strip turns a page on its way to each panel and gives the panel its moment: one-shots
+// only, so nothing sounds on after its panel has gone by or under a strip left at its end.
+// The chapter's own track plays under them; the closing comic has the storyteller's theme.
 const ComicBook kComics[] = {
     {"ComicIntro", "intro", 0, 1,
-     {{-4.5f, TypeOfCollisionAction::FirstSound, "red_death_presence"},
-      {-9, TypeOfCollisionAction::EnableSound, "button_page"},
-      {-18, TypeOfCollisionAction::EnableDisableSound, "mine_hum"}}},
+     {{-4.5f, TypeOfCollisionAction::EnableSound, "button_page"},
+      {-9, TypeOfCollisionAction::EnableSound, "boss_orangutan_part"},
+      {-13.5f, TypeOfCollisionAction::EnableSound, "button_page"},
+      {-18, TypeOfCollisionAction::EnableSound, "red_death_scream1"}}},
     {"ComicLondon", "london", 1, 1,
-     {{-4.5f, TypeOfCollisionAction::FirstSound, "red_death_presence"},
-      {-9, TypeOfCollisionAction::EnableSound, "button_page"},
+     {{-4.5f, TypeOfCollisionAction::EnableSound, "button_page"},
+      {-9, TypeOfCollisionAction::EnableSound, "boss_automata_part"},
+      {-13.5f, TypeOfCollisionAction::EnableSound, "button_page"},
       {-18, TypeOfCollisionAction::EnableSound, "boss_roar"}}},
     {"ComicAnnabel", "annabel", 2, 2,
-     {{-9, TypeOfCollisionAction::EnableSound, "button_page"},
-      {-18, TypeOfCollisionAction::EnableDisableSound, "red_death_presence"}}},
+     {{-4.5f, TypeOfCollisionAction::EnableSound, "button_page"},
+      {-9, TypeOfCollisionAction::EnableSound, "boss_annabel_part"},
+      {-13.5f, TypeOfCollisionAction::EnableSound, "button_page"},
+      {-18, TypeOfCollisionAction::EnableSound, "boss_annabel_start"}}},
     {"ComicMaelstrom", "maelstrom", 3, 1,
-     {{-4.5f, TypeOfCollisionAction::FirstSound, "mine_hum"},
-      {-9, TypeOfCollisionAction::EnableSound, "boss_roar"},
-      {-18, TypeOfCollisionAction::EnableSound, "button_page"}}},
+     {{-4.5f, TypeOfCollisionAction::EnableSound, "button_page"},
+      {-9, TypeOfCollisionAction::EnableSound, "boss_bestia_start"},
+      {-13.5f, TypeOfCollisionAction::EnableSound, "button_page"},
+      {-18, TypeOfCollisionAction::EnableSound, "boss_annabel_attack"}}},
     {"ComicCastle", "castle", 4, 2,
-     {{-9, TypeOfCollisionAction::EnableSound, "button_page"},
-      {-18, TypeOfCollisionAction::EnableDisableSound, "red_death_presence"}}},
+     {{-4.5f, TypeOfCollisionAction::EnableSound, "button_page"},
+      {-9, TypeOfCollisionAction::EnableSound, "boss_automata_part"},
+      {-13.5f, TypeOfCollisionAction::EnableSound, "button_page"},
+      {-18, TypeOfCollisionAction::EnableSound, "red_death_appear"}}},
     {"ComicTheEnd", "theend", 4, 2,
-     {{-9, TypeOfCollisionAction::EnableSound, "button_page"},
+     {{-4.5f, TypeOfCollisionAction::EnableSound, "button_page"},
+      {-9, TypeOfCollisionAction::EnableSound, "red_death_scream2"},
+      {-13.5f, TypeOfCollisionAction::EnableSound, "button_page"},
       {-18, TypeOfCollisionAction::EnableSound, "victory"}},
      // The closing comic shares the last chapter's number with that chapter's own comic; the
      // game ends on the thanks screen, not back in the menu.
-     "ThanksForPlaying"},
+     "ThanksForPlaying", "music_story"},
 };
 
 // Ombrel flaps across the panel once it is in view.
@@ -304,6 +319,7 @@ void BuildComic(const ComicBook& book) {
     // A first sound plays from the start; the others wait for their panel.
     if (cs.action != TypeOfCollisionAction::FirstSound) player.SetEnabled(false);
   }
+  CreateSceneMusic(book.theme != nullptr ? book.theme : ChapterMusicName(book.chapter));
 
   const MenuLayout layout("Comic");
   const MenuLayout::Place storiesButton = layout.Box("StoriesButton", {kColumnX - 121, 676}, {220, 64});

@@ -226,7 +226,7 @@ TEST_F(GameSoundQualityTest, EveryTrackCarriesItsTuneAbove300Hz) {
     const double share = sound_analysis::ShareAbove300Hz(engine::AudioClips::Get(name)->Samples());
     EXPECT_GE(share, 0.2) << name;
   }
-  EXPECT_EQ(tracks, 11);
+  EXPECT_EQ(tracks, 12);
 }
 
 TEST_F(GameSoundQualityTest, EffectsSitTogetherOverAMusicBedSixUnder) {
