@@ -163,7 +163,16 @@ void SoundManager::PlayGameplaySound() {
 
 void SoundManager::PauseGameplaySound() { PauseAllSources(); }
 
-void SoundManager::ResumeGameplaySound() { ResumeAllSources(); }
+void SoundManager::ResumeGameplaySound() {
+  // Only what the pause held goes on. A one-shot that had ended still holds its clip; playing it
+  // again from its start would sound every effect heard so far in the level at once.
+  for (engine::AudioSource* source : musicAudioSources) {
+    if (source->IsPaused()) source->Play();
+  }
+  for (engine::AudioSource* source : fxAudioSources) {
+    if (source->IsPaused()) source->Play();
+  }
+}
 
 void SoundManager::CheckGlobalSound() {
   const std::optional<bool> systemSound = ReadSavedSystemSound();

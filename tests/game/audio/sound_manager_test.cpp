@@ -215,8 +215,8 @@ TEST_F(SoundManagerTest, PauseAndResumeGameplaySound) {
   EXPECT_NEAR(music->Time(), pausedAt, 1e-4f);
   EXPECT_TRUE(music->IsPlaying());
   EXPECT_TRUE(manager.fxAudioSources[1]->IsPlaying());
-  // Resuming plays every source that holds a clip, a finished one from its start.
-  EXPECT_TRUE(manager.fxAudioSources[0]->IsPlaying());
+  // A one-shot that had ended before the pause stays silent: resuming is not replaying.
+  EXPECT_FALSE(manager.fxAudioSources[0]->IsPlaying());
   EXPECT_FLOAT_EQ(manager.fxAudioSources[0]->Time(), 0.0f);
 }
 
