@@ -93,6 +93,8 @@ std::vector<ScreenVisit> MakeTour() {
   tour.push_back(Pressing(Visit("main_menu_learning", "MainMenu"), {"LearnButton"}));
   tour.push_back(Visit("levels_menu_first", "LevelsMenu"));
   tour.push_back(WithSaves(Visit("levels_menu_sea", "LevelsMenu", 2)));
+  tour.push_back(Pressing(Visit("levels_menu_locked_boss", "LevelsMenu"), {"LevelLockTap4"}));
+  tour.push_back(Pressing(Visit("levels_menu_locked_chapter", "LevelsMenu"), {"ChapterLockTap1"}));
   for (int c = 0; c < 5; ++c) {
     const std::string city = ChapterTable::Of(c).city;
     tour.push_back(WithSaves(Visit("introduction_" + city, "PlayChapter", c, 1)));

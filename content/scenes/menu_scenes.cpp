@@ -31,6 +31,7 @@
 #include "game/story/chapter_manager.hpp"
 #include "game/story/dupin_winner.hpp"
 #include "game/story/levels_manager.hpp"
+#include "game/story/locked_feedback.hpp"
 #include "game/story/main_menu_animations_manager.hpp"
 #include "game/story/menu_extras.hpp"
 #include "game/story/story_end_manager.hpp"
@@ -277,7 +278,16 @@ void BuildMainMenu() {
 
 // The chapter choice down the left, the chosen chapter's levels on the right. Picking a chapter
 // opens this menu again with that chapter.
-void BuildChapterColumn(Object& canvas, const MenuLayout& layout, ChapterManager& chapters, MenuExtras& extras) {
+// A tap on a lock lands on this clear control over it, so the lock can answer.
+void LockTap(Object& lock, const std::string& name, Vec2 size, LockedFeedback& feedback, const std::string& hintKey) {
+  Object& tap = engine::CreateUiObject(name, &lock.GetTransform(), {0, 0}, size);
+  LockedFeedback* f = &feedback;
+  Object* l = &lock;
+  tap.AddComponent<engine::UiButton>("", Color::Clear()).AddOnClick([f, l, hintKey] { f->Refuse(*l, hintKey); });
+}
+
+void BuildChapterColumn(Object& canvas, const MenuLayout& layout, ChapterManager& chapters, MenuExtras& extras,
+                        LockedFeedback& feedback) {
   const MenuLayout::Place title = layout.Box("ChaptersTitle", {185, 50}, {340, 60});
   std::vector<MenuLayout::Place> builtIn;
   for (int c = 0; c < 5; ++c) builtIn.push_back({{185, 130.0f + 100.0f * static_cast<float>(c)}, {350, 86}});
@@ -306,6 +316,7 @@ void BuildChapterColumn(Object& canvas, const MenuLayout& layout, ChapterManager
     auto& lock = ui_kit::Image(canvas, "ChapterLocked" + n, "button_stamp", place.at, place.size, Color{0, 0, 0, 0.45f});
     lock.SetBlocksClicks(true);
     ui_kit::Image(lock.GetObject(), "LockIcon" + n, "icon_lock", lockIcon.at, lockIcon.size);
+    LockTap(lock.GetObject(), "ChapterLockTap" + n, place.size, feedback, "UI_LockedChapter" + n);
     lock.GetObject().SetActive(false);
     chapters.chaptersLocked.push_back(&lock.GetObject());
   }
@@ -314,7 +325,7 @@ void BuildChapterColumn(Object& canvas, const MenuLayout& layout, ChapterManager
       .SetBackControl(true);
 }
 
-void BuildLevelsPanel(Object& canvas, const MenuLayout& layout, LevelsManager& levels) {
+void BuildLevelsPanel(Object& canvas, const MenuLayout& layout, LevelsManager& levels, LockedFeedback& feedback) {
   const MenuLayout::Place panel = layout.Box("Panel", {820, 360}, {880, 690});
   const MenuLayout::Place image = layout.Box("ChapterImage", {585, 190}, {300, 169});
   const MenuLayout::Place title = layout.Box("ChapterTitle", {980, 125}, {440, 60});
@@ -350,6 +361,7 @@ void BuildLevelsPanel(Object& canvas, const MenuLayout& layout, LevelsManager& l
     levels.levelsOn[static_cast<size_t>(j)] = &on.GetObject();
     auto& off = ui_kit::Image(canvas, "LevelLocked" + n, "button_stamp", place.at, place.size, Color::Hex("#6b6258"));
     ui_kit::Image(off.GetObject(), "LevelLockIcon" + n, "icon_lock", lockIcon.at, lockIcon.size);
+    LockTap(off.GetObject(), "LevelLockTap" + n, place.size, feedback, level == 4 ? "UI_LockedBoss" : "UI_LockedLevel");
     levels.levelsOff[static_cast<size_t>(j)] = &off.GetObject();
   }
 
@@ -384,9 +396,15 @@ void BuildLevelsMenu() {
   chapters.buttonSound = MakeSound("button");
   levels.buttonSound = MakeSound("button_page");
   extras.buttonSound = MakeSound("button");
+  auto& feedback = managers.AddComponent<LockedFeedback>();
+  feedback.lockedSound = MakeSound("letter_wrong");
   const MenuLayout layout("LevelsMenu");
-  BuildChapterColumn(canvas, layout, chapters, extras);
-  BuildLevelsPanel(canvas, layout, levels);
+  BuildChapterColumn(canvas, layout, chapters, extras, feedback);
+  BuildLevelsPanel(canvas, layout, levels, feedback);
+  // What opens a tapped lock, one line under the level buttons.
+  const MenuLayout::Place hint = layout.Box("LockedHint", {815, 490}, {800, 40});
+  feedback.hintText = &ui_kit::Text(canvas, "LockedHint", hint.at, hint.size, 26);
+  feedback.hintText->GetObject().SetActive(false);
 }
 
 void BuildStoryEnd() {

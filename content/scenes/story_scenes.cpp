@@ -2,6 +2,7 @@
 #include "content/scenes/story_scenes.hpp"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -322,11 +323,12 @@ void BuildComic(const ComicBook& book) {
   CreateSceneMusic(book.theme != nullptr ? book.theme : ChapterMusicName(book.chapter));
 
   const MenuLayout layout("Comic");
-  const MenuLayout::Place storiesButton = layout.Box("StoriesButton", {kColumnX - 121, 676}, {220, 64});
-  const MenuLayout::Place captionPanel = layout.Box("CaptionPanel", {kColumnX, 308}, {540, 586});
-  const MenuLayout::Place captionPlace = layout.Box("Caption", {kColumnX, 308}, {440, 470});
-  const MenuLayout::Place hintPlace = layout.Box("ScrollHint", {kColumnX, 624}, {520, 40});
-  const MenuLayout::Place continuePlace = layout.Box("ContinueButton", {kColumnX + 121, 676}, {220, 64});
+  const MenuLayout::Place storiesButton = layout.Box("StoriesButton", {kColumnX - 121, 652}, {220, 64});
+  const MenuLayout::Place captionPanel = layout.Box("CaptionPanel", {kColumnX, 292}, {540, 554});
+  const MenuLayout::Place captionPlace = layout.Box("Caption", {kColumnX, 292}, {440, 470});
+  const MenuLayout::Place hintPlace = layout.Box("ScrollHint", {kColumnX, 592}, {520, 40});
+  const MenuLayout::Place continuePlace = layout.Box("ContinueButton", {kColumnX + 121, 652}, {220, 64});
+  const MenuLayout::Place skipPlace = layout.Box("SkipButton", {kColumnX + 121, 652}, {220, 64});
   const MenuLayout::Place storiesPanel = layout.Box("PanelStories", {900, 360}, {700, 640});
   const MenuLayout::Place storiesTitle = layout.Box("StoriesTitle", {0, -250}, {600, 50});
   const MenuLayout::Place storiesText = layout.Box("StoriesText", {0, -10}, {600, 400});
@@ -340,17 +342,28 @@ void BuildComic(const ComicBook& book) {
   ui_kit::Panel(main, "CaptionPanel", captionPanel.at, captionPanel.size);
   auto& caption = ui_kit::Text(main, "Caption", captionPlace.at, captionPlace.size, 28, "Comic_Caption_" + id + "_0");
   caption.SetAlignment(engine::TextAlignment::Left);
-  auto& hint = ui_kit::Text(main, "ScrollHint", hintPlace.at, hintPlace.size, 28, "UI_ComicHint", ui_kit::kParchment);
-  Object& end = ui_kit::Group(main, "EndControls");
+  // The reading view's own controls, gone once the end's controls take their place.
+  Object& reading = ui_kit::Group(main, "ReadingControls");
+  auto& hint = ui_kit::Text(reading, "ScrollHint", hintPlace.at, hintPlace.size, 28, "UI_ComicHint", ui_kit::kParchment);
+  // Leaving before the end goes where the end would: a reader who skips the chapter's comic on
+  // the way to its first level gets there, and the comic counts as seen (the levels menu offers
+  // it again), so the next level picked is not held up by it. A comic read again leads back.
+  std::function<void()> leave = [c] { c->LoadLevelOrGoBackToMenu(); };
   if (book.next != nullptr) {
     const std::string next = book.next;
-    ui_kit::Button(end, "ContinueButton", continuePlace.at, continuePlace.size, "UI_Continue", [next] {
+    leave = [next] {
       if (GameSceneManager* scenes = GameSceneManager::Instance()) scenes->LoadScene(next);
-    });
-  } else {
-    ui_kit::Button(end, "ContinueButton", continuePlace.at, continuePlace.size, "UI_Continue",
-                   [c] { c->LoadLevelOrGoBackToMenu(); });
+    };
   }
+  PlayerStatsManager* stats = PlayerStatsManager::Instance();
+  const int chapter = CurrentChapter();
+  const bool seen = book.next == nullptr && stats != nullptr &&
+                    static_cast<size_t>(chapter) < stats->comics.lockedComics.size() &&
+                    stats->comics.lockedComics[static_cast<size_t>(chapter)];
+  ui_kit::Button(reading, "SkipButton", skipPlace.at, skipPlace.size, seen ? "UI_Back" : "UI_Skip", leave)
+      .SetBackControl(true);
+  Object& end = ui_kit::Group(main, "EndControls");
+  ui_kit::Button(end, "ContinueButton", continuePlace.at, continuePlace.size, "UI_Continue", leave).SetBackControl(true);
 
   auto& stories = ui_kit::Panel(canvas, "PanelStories", storiesPanel.at, storiesPanel.size);
   stories.SetBlocksClicks(true);
@@ -371,7 +384,7 @@ void BuildComic(const ComicBook& book) {
   scroller.topY = kPanelSpacing * static_cast<float>(kPanels - 1);
   scroller.endControls = &end;
   scroller.readingView = &main;
-  scroller.readingHint = &hint.GetObject();
+  scroller.readingHint = &reading;
   scroller.hintText = &hint;
   scroller.caption = &caption;
   scroller.panelSpacing = kPanelSpacing;

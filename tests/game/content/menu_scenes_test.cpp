@@ -2,6 +2,8 @@
 // levels menu, the story end of a chapter and the thanks screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -310,10 +312,12 @@ TEST_F(MenuScenesTest, FreshGameShowsOnlyTheFirstChapterAndItsFirstLevel) {
   EXPECT_EQ(levels->textChaptersDescriptions[4], engine::Localization::Get("Chapter_description04"));
   EXPECT_TRUE(MenuMusicPlaying());
 
-  // A locked chapter's button cannot be reached under its lock.
+  // A locked chapter's button cannot be reached under its lock: the tap is the lock's.
   Object* locked = AnyNamed("ChapterButton1");
   const engine::Vec2 at = locked->GetComponent<engine::RectTransform>()->ScreenRect().Center();
-  EXPECT_EQ(engine::UiSystem::Of(*world).ClickAt(at), nullptr);
+  engine::UiButton* reached = engine::UiSystem::Of(*world).ClickAt(at);
+  ASSERT_NE(reached, nullptr);
+  EXPECT_EQ(reached->GetObject().Name(), "ChapterLockTap1");
   EXPECT_EQ(Stats().CurrentChapter(), 0);
 
   Click("LevelButton0");
@@ -339,6 +343,56 @@ TEST_F(MenuScenesTest, ChapterLocksFollowTheUnlockedChapters) {
     }
     EXPECT_EQ(shown, c.locksShown);
   }
+}
+
+TEST_F(MenuScenesTest, ATapOnALockShakesItAndSaysWhatOpensIt) {
+  struct Case {
+    const char* button;  // what lies under the lock
+    const char* lock;
+    const char* hintKey;
+  };
+  for (const Case k : {Case{"ChapterButton2", "ChapterLocked2", "UI_LockedChapter2"},
+                       Case{"LevelButton1", "LevelLocked1", "UI_LockedLevel"},
+                       Case{"LevelButton4", "LevelLocked4", "UI_LockedBoss"}}) {
+    SCOPED_TRACE(k.lock);
+    Open("LevelsMenu");
+    EXPECT_FALSE(Shown("LockedHint"));
+    Object* lock = AnyNamed(k.lock);
+    ASSERT_NE(lock, nullptr);
+    const engine::Vec3 rest = lock->GetTransform().LocalPosition();
+    const engine::Vec2 at = lock->GetComponent<engine::RectTransform>()->ScreenRect().Center();
+    engine::UiSystem::Of(*world).ClickAt(at);
+    EXPECT_TRUE(Shown("LockedHint"));
+    EXPECT_EQ(TextOf("LockedHint"), engine::Localization::Get(k.hintKey));
+    float widest = 0;
+    for (int i = 0; i < 10; ++i) {
+      backend->Step();
+      widest = std::max(widest, std::abs(lock->GetTransform().LocalPosition().x - rest.x));
+      EXPECT_EQ(lock->GetTransform().LocalPosition().y, rest.y);
+    }
+    EXPECT_GT(widest, 2.0f);
+    RunSeconds(0.5);
+    EXPECT_EQ(lock->GetTransform().LocalPosition().x, rest.x);  // back where it rests
+    EXPECT_TRUE(Shown("LockedHint"));
+    RunSeconds(3);
+    EXPECT_FALSE(Shown("LockedHint"));
+    EXPECT_EQ(world->ActiveSceneName(), "LevelsMenu");
+    EXPECT_EQ(Stats().CurrentChapter(), 0);
+    EXPECT_EQ(Stats().CurrentLevelOfChapter(), 0);
+    EXPECT_FALSE(engine::Log::Contains("Missing localization key"));
+  }
+
+  // Tapped again mid-shake, a lock still comes to rest where it was.
+  Open("LevelsMenu");
+  Object* lock = AnyNamed("LevelLocked2");
+  const engine::Vec3 rest = lock->GetTransform().LocalPosition();
+  const engine::Vec2 at = lock->GetComponent<engine::RectTransform>()->ScreenRect().Center();
+  for (int tap = 0; tap < 3; ++tap) {
+    engine::UiSystem::Of(*world).ClickAt(at);
+    backend->Step(3);
+  }
+  RunSeconds(1);
+  EXPECT_EQ(lock->GetTransform().LocalPosition().x, rest.x);
 }
 
 TEST_F(MenuScenesTest, PickingAChapterShowsItsLevelsFishAndTitle) {

@@ -379,3 +379,60 @@ TEST_F(ComicScenesTest, TheStoriesPanelOpensClosesAndHoldsTheStrip) {
 }
 
 }  // namespace
+
+TEST_F(ComicScenesTest, EscapeLeavesAComicBeforeItsEndForWhereItsEndLeads) {
+  struct Case {
+    const char* scene;
+    int chapter;
+    bool seenBefore;
+    const char* label;  // the leaving control's label
+    const char* next;
+  };
+  for (const Case k : {Case{"ComicIntro", 0, false, "UI_Skip", "PlayChapter"},
+                       Case{"ComicMaelstrom", 3, true, "UI_Back", "LevelsMenu"},
+                       Case{"ComicTheEnd", 4, true, "UI_Skip", "ThanksForPlaying"}}) {
+    SCOPED_TRACE(k.scene);
+    Stats().SetCurrentChapter(k.chapter);
+    Stats().comics.lockedComics = {};
+    Stats().comics.lockedComics[static_cast<size_t>(k.chapter)] = k.seenBefore;
+    Stats().SaveComicsData();
+    Open(k.scene);
+    auto* scroller = engine::Find::ObjectOfType<ComicScroller>();
+    ASSERT_FALSE(scroller->AtEnd());
+    Object* skip = engine::Find::ByName("SkipButton");
+    ASSERT_NE(skip, nullptr);
+    EXPECT_EQ(skip->GetComponent<engine::UiButton>()->Label()->Key(), k.label);
+    engine::Input::PressBack();
+    backend->Step(2);
+    EXPECT_EQ(world->ActiveSceneName(), k.next);
+    // Skipping the comic on the way to the chapter counts as reading it: the next level picked
+    // goes straight in, and the levels menu offers the comic again.
+    EXPECT_TRUE(SavedComics().lockedComics[static_cast<size_t>(k.chapter)]);
+  }
+}
+
+TEST_F(ComicScenesTest, TheLeavingControlGivesWayToContinueAtTheEndAndSleepsUnderTheStories) {
+  Stats().SetCurrentChapter(1);
+  Stats().comics.lockedComics = {};
+  auto& comics = Open("ComicLondon");
+  auto* scroller = engine::Find::ObjectOfType<ComicScroller>();
+  Object* skip = engine::Find::ByName("SkipButton");
+  ASSERT_NE(skip, nullptr);
+
+  // Under the stories panel Escape closes the panel and the comic stays.
+  comics.ShowStoriesPanel();
+  backend->Step(30);
+  engine::Input::PressBack();
+  backend->Step(40);
+  EXPECT_EQ(world->ActiveSceneName(), "ComicLondon");
+  EXPECT_FALSE(comics.panelStories->ActiveSelf());
+  EXPECT_TRUE(skip->ActiveInHierarchy());
+
+  scroller->Scroll(100);
+  backend->Step(1);
+  EXPECT_FALSE(skip->ActiveInHierarchy());
+  EXPECT_TRUE(engine::Find::ByName("ContinueButton")->ActiveInHierarchy());
+  engine::Input::PressBack();
+  backend->Step(2);
+  EXPECT_EQ(world->ActiveSceneName(), "PlayChapter");
+}
