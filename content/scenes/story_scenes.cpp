@@ -418,6 +418,8 @@ std::shared_ptr<const engine::AnimatorController> GramophoneController() {
 
 void BuildDialogues() {
   ScreenServices();
+  // The storyteller's theme under the gramophone, so the wait for each tap is not silence.
+  CreateSceneMusic("music_story");
   Object::Create("Analytics").AddComponent<AnalyticsManager>();
   const int chapter = CurrentChapter();
   const MenuLayout layout("Dialogues");

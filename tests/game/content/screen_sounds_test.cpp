@@ -96,9 +96,10 @@ struct ScreenCase {
   const char* track;
 };
 
-TEST_F(ScreenSoundsTest, TheScreensBetweenLevelsPlayTheirOwnTrack) {
+TEST_F(ScreenSoundsTest, TheScreensBetweenLevelsAndTheDialoguesPlayTheirOwnTrack) {
   const ScreenCase cases[] = {
-      {"PlayChapter", 0, "music_story"}, {"PlayChapter", 4, "music_story"}, {"ScoreLevel", 1, "music_menu"}};
+      {"PlayChapter", 0, "music_story"}, {"PlayChapter", 4, "music_story"}, {"ScoreLevel", 1, "music_menu"},
+      {"Dialogues", 4, "music_story"}};
   for (const ScreenCase& c : cases) {
     SCOPED_TRACE(std::string(c.scene) + " of level " + std::to_string(c.level));
     Stats().SetCurrentChapter(1);
