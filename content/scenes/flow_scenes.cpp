@@ -15,6 +15,7 @@
 #include "content/sound/game_sounds.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/anim/animator_controller.hpp"
+#include "engine/physics/box_collider_2d.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_button.hpp"
@@ -67,6 +68,13 @@ void BuildLoadingStory() {
 }
 
 constexpr float kTutorialStartHeight = 3.0f;
+// The tutorial's first building stands this far in, over open street: a first flight that only
+// reads the hint falls to the street and runs along it for five seconds of play (four of real
+// time) before the first wall, and holding in the first three or so still clears that wall's
+// roof, so the control is found before any roof can end the flight. After a crash the same
+// stretch opens the next attempt.
+constexpr float kTutorialFirstBuildingX = 22.0f;
+constexpr float kStreetTop = -4.75f;  // where every building stands
 
 struct TutorialPlan {
   Level chapter;
@@ -75,19 +83,17 @@ struct TutorialPlan {
   bool hazards;                       // spikes and toxic bubbles on the roofs
 };
 
-// The hints card at the top of the screen, walked through by TutorialHints, which also brings
-// out the continue control.
+// The hints card low on the screen, over the buildings' fronts where no flight goes (the sky
+// above is all play: the figure starts there and climbs to the ceiling), walked through by
+// TutorialHints, which also brings out the continue control beside it.
 void TutorialHintsCard(Object& canvas, const MenuLayout& layout, const TutorialPlan& plan, Object& continueButton) {
-  // Right of the figure, which flies at one place across the screen (the view looks four units
-  // ahead of it, about 330 to 415 px from the left) and starts high: over it, the card hid the
-  // figure under the first hint's words. Clear of the pause control on the right.
-  const MenuLayout::Place cardPlace = layout.Box("TutorialHints", {800, 120}, {720, 184});
-  const MenuLayout::Place title = layout.Box("TutorialTitle", {0, -62}, {660, 50});
-  const MenuLayout::Place hintPlace = layout.Box("Hint", {0, 20}, {660, 112});
+  const MenuLayout::Place cardPlace = layout.Box("TutorialHints", {520, 552}, {960, 130});
+  const MenuLayout::Place title = layout.Box("TutorialTitle", {0, -38}, {920, 44});
+  const MenuLayout::Place hintPlace = layout.Box("Hint", {0, 20}, {920, 80});
   Object& card = engine::CreateUiObject("TutorialHints", &canvas.GetTransform(), cardPlace.at, cardPlace.size);
-  // An ink band with parchment letters, readable over any chapter's sky.
+  // An ink band with parchment letters, dense enough to read over the lit windows behind it.
   engine::Color band = ui_kit::kInk;
-  band.a = 0.5f;
+  band.a = 0.8f;
   card.AddComponent<engine::UiImage>("white", band);
   ui_kit::Text(card, "TutorialTitle", title.at, title.size, 36, plan.titleKey, ui_kit::kParchment);
   auto& hints = card.AddComponent<TutorialHints>();
@@ -119,6 +125,12 @@ void BuildTutorial(const TutorialPlan& plan) {
   auto& buildings = generators.AddComponent<LevelBuildingsGenerator>();
   ConfigureBuildingsGenerator(buildings, plan.chapter);
   TuneBuildingsGenerator(TuningFile::Read("levels.json").Section("buildings"), buildings);
+  buildings.firstBuildingPositionX = kTutorialFirstBuildingX;
+  // The open street is solid and harmless (no "Building" tag): the figure lands and runs on it.
+  Object& street = Object::Create("OpenStreet");
+  constexpr float kStreetFrom = -12.0f;  // behind the view's left edge at the start
+  street.GetTransform().SetPosition({(kStreetFrom + kTutorialFirstBuildingX) * 0.5f, kStreetTop - 0.5f, 0});
+  street.AddComponent<engine::BoxCollider2D>(engine::Vec2{kTutorialFirstBuildingX - kStreetFrom, 1.0f});
   if (!plan.hazards) {
     buildings.lowBuildingsTrapProbability = 0;
     buildings.mediumBuildingsTrapProbability = 0;
@@ -133,7 +145,7 @@ void BuildTutorial(const TutorialPlan& plan) {
   TutorialManager* t = &tutorial;
   // Under the level's own canvas, so the pause panel covers the hints and the continue control.
   const MenuLayout layout("Tutorial");
-  const MenuLayout::Place nextPlace = layout.Box("ContinueButton", {640, 640}, {280, 90});
+  const MenuLayout::Place nextPlace = layout.Box("ContinueButton", {1135, 552}, {240, 90});
   Object& canvas = ui_kit::Canvas("TutorialCanvas", 5);
   auto& next = ui_kit::Button(canvas, "ContinueButton", nextPlace.at, nextPlace.size, "UI_Continue",
                               [t] { t->LoadLevelForCurrentChapter(); });

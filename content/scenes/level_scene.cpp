@@ -98,6 +98,23 @@ void BuildBackground(Object& camera, const ChapterFacts& look, bool bossLevel, c
   Object& sky = Object::Create("Sky", &camera.GetTransform());
   sky.GetTransform().SetLocalPosition({0, 0, 30});
   sky.AddComponent<engine::SpriteRenderer>("sky_" + city, Vec2{20.0f, 11.3f}, -100);
+  if (!bossLevel) {
+    // The near skyline's foot stands above the street; until the row of buildings fills the view
+    // (at a level's start, with the first roofs a few units in), bare sky showed under it as a
+    // pale block. Its colour carried down to the street hides that, behind every building.
+    const engine::Color buildings = engine::Color::Hex(look.buildings.c_str());
+    const engine::Color skyBottom = engine::Color::Hex(look.skyBottom.c_str());
+    constexpr float kNearShare = 0.3f;  // the near skyline's mix of the sky into the buildings' colour
+    engine::Color base = buildings;
+    base.r += (skyBottom.r - buildings.r) * kNearShare;
+    base.g += (skyBottom.g - buildings.g) * kNearShare;
+    base.b += (skyBottom.b - buildings.b) * kNearShare;
+    constexpr float kTop = -2.0f;      // a little over the near skyline's foot (0.15 - 4.5 / 2)
+    constexpr float kBottom = -4.8f;   // into the street
+    Object& foot = Object::Create("SkylineFoot", &camera.GetTransform());
+    foot.GetTransform().SetLocalPosition({0, (kTop + kBottom) * 0.5f, 12});
+    foot.AddComponent<engine::SpriteRenderer>("white", Vec2{20.0f, kTop - kBottom}, -81).SetTint(base);
+  }
   // Two copies from just past the view's left edge (half-width 9.78), so no bare sky shows at the
   // left on the first frame nor at the right after minutes of play (the near one slides 0.35 a second).
   for (int copy = 0; copy < 2; ++copy) {
@@ -161,11 +178,12 @@ LevelStage BuildLevelStage(Level chapter, bool bossLevel) {
   BuildBackgroundAnimations(stage.camera->GetTransform());
 
   const MenuLayout layout("Level");
-  const MenuLayout::Place wordPlace = layout.Box("WordToComplete", {640, 58}, {520, 84});
+  // The word stands low, over the buildings' fronts, where nothing flies: at the top it hid the
+  // pickups of the highest slot and the figure under the ceiling.
+  const MenuLayout::Place wordPlace = layout.Box("WordToComplete", {640, 606}, {520, 84});
   const MenuLayout::Place countdownPlace = layout.Box("Countdown", {640, 330}, {400, 200});
   stage.canvas = &ui_kit::Canvas("Canvas", 10);
-  // The word sits on an ink stamp of its own: fish fly high, and one passing behind the bare
-  // letters hid the first of them.
+  // The word sits on an ink stamp of its own, readable over the lit windows behind it.
   Object& wordObject = engine::CreateUiObject("WordToComplete", &stage.canvas->GetTransform(), wordPlace.at, wordPlace.size);
   wordObject.AddComponent<engine::UiImage>("button_stamp");
   auto& word = wordObject.AddComponent<engine::UiText>("", 48);

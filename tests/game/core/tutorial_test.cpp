@@ -2,6 +2,7 @@
 // comes, and the control each hint names.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -11,13 +12,15 @@
 #include "engine/input.hpp"
 #include "engine/localization.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/ui/rect_transform.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/time.hpp"
 #include "engine/trace.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/core/game_tags.hpp"
 #include "game/core/tutorial_hints.hpp"
+#include "game/level/building_settings.hpp"
 #include "tests/game/support/game_data_fixture.hpp"
 
 namespace {
@@ -110,6 +113,88 @@ TEST_F(TutorialTest, TheHintsStandBesideTheFigureNotOverIt) {
     backend->SetPointerHeld(false);
     EXPECT_GT(looked, 100);
   }
+}
+
+TEST_F(TutorialTest, AFirstFlightThatOnlyReadsTheHintLivesThroughItsFirstSeconds) {
+  // Someone reading the first hint does not touch the control through the countdown nor for a
+  // while after it; the tutorial must not end that flight on a roof before they try.
+  for (const char* scene : {"Tutorial", "Tutorial2"}) {
+    SCOPED_TRACE(scene);
+    Enter(scene);
+    ASSERT_TRUE(backend->StepUntil([&] { return Active(); }, 400));
+    const double until = engine::Time::GameTime() + 3.5;
+    ASSERT_TRUE(backend->StepUntil([&] { return engine::Time::GameTime() >= until || !Active(); }, 2000));
+    EXPECT_TRUE(Active()) << "the figure crashed with no input in the first seconds of play";
+    // Holding then lifts it clear of the first roofs.
+    Fly(3.0f);
+  }
+}
+
+TEST_F(TutorialTest, TheRowOfBuildingsHoldsStillInViewBehindTheOpenStreet) {
+  // The opening street puts the first buildings further ahead than in a level; no building the
+  // player can see may then be taken back by its pool and jump away.
+  for (const char* scene : {"Tutorial", "Tutorial2"}) {
+    SCOPED_TRACE(scene);
+    Enter(scene);
+    ASSERT_TRUE(backend->StepUntil([&] { return Active(); }, 400));
+    backend->SetPointerHeld(true);
+    std::map<const BuildingSettings*, float> seenAt;  // where each building stood in view
+    const double until = engine::Time::GameTime() + 30;
+    int jumps = 0;
+    while (engine::Time::GameTime() < until && Active()) {
+      backend->Step();
+      const engine::Rect view = engine::Camera::Main()->ViewRect();
+      for (const BuildingSettings* b : engine::Find::ObjectsOfType<BuildingSettings>()) {
+        const engine::Vec3 at = b->GetTransform().Position();
+        auto seen = seenAt.find(b);
+        if (seen != seenAt.end() && seen->second != at.x) {
+          ++jumps;
+          ADD_FAILURE() << "a building seen at x " << seen->second << " moved to " << at.x << " at view "
+                        << view.min.x << ".." << view.max.x;
+        }
+        const bool inView = at.x + b->width >= view.min.x && at.x <= view.max.x;
+        if (inView && b->GetObject().ActiveInHierarchy()) {
+          seenAt[b] = at.x;
+        } else {
+          seenAt.erase(b);
+        }
+      }
+      if (jumps > 3) break;
+    }
+    EXPECT_TRUE(Active()) << "the figure held under the ceiling crashed";
+  }
+}
+
+TEST_F(TutorialTest, NeitherTheHintsNorTheContinueControlCoverTheFigure) {
+  Enter("Tutorial");
+  Hints().ShowHint(Hints().HintCount() - 1);  // the continue control too
+  ASSERT_TRUE(ContinueShown());
+  // Besides the card, the continue control that comes with the last hint; and besides the
+  // countdown and the climb, the figure lying on the street after a fall with no input.
+  const auto figureRect = [] {
+    const engine::Vec3 at = engine::Find::WithTag(GameTags::Player)->GetTransform().Position();
+    const engine::Camera* camera = engine::Camera::Main();
+    const engine::Vec2 a = camera->WorldToScreen({at.x - 0.55f, at.y + 0.55f, 0});
+    const engine::Vec2 b = camera->WorldToScreen({at.x + 0.55f, at.y - 0.55f, 0});
+    return engine::Rect{a, b};
+  };
+  const auto covered = [&](const char* moment) {
+    const engine::Rect figure = figureRect();
+    for (const char* name : {"TutorialHints", "ContinueButton"}) {
+      const engine::Rect box = engine::Find::ByName(name)->GetComponent<engine::RectTransform>()->ScreenRect();
+      EXPECT_FALSE(box.Overlaps(figure)) << name << " covers the figure " << moment << " (figure at "
+                                         << figure.min.x << "," << figure.min.y << "-" << figure.max.x << ","
+                                         << figure.max.y << ")";
+    }
+  };
+  covered("during the countdown");
+  ASSERT_TRUE(backend->StepUntil([&] { return Active(); }, 400));
+  const double landed = engine::Time::GameTime() + 2.8;
+  ASSERT_TRUE(backend->StepUntil([&] { return engine::Time::GameTime() >= landed || !Active(); }, 2000));
+  ASSERT_TRUE(Active());
+  covered("lying on the street");
+  Fly(2.5f);
+  covered("under the ceiling");
 }
 
 TEST_F(TutorialTest, ACrashReloadsTheTutorialAtTheHintReached) {
