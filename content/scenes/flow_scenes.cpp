@@ -81,6 +81,7 @@ struct TutorialPlan {
   const char* titleKey;
   std::vector<const char*> hintKeys;  // shown one after another, then the continue control
   bool hazards;                       // spikes and toxic bubbles on the roofs
+  bool teachesControl;                // the first hint says how to rise, and waits for a hold
 };
 
 // The hints card low on the screen, over the buildings' fronts where no flight goes (the sky
@@ -97,6 +98,7 @@ void TutorialHintsCard(Object& canvas, const MenuLayout& layout, const TutorialP
   card.AddComponent<engine::UiImage>("white", band);
   ui_kit::Text(card, "TutorialTitle", title.at, title.size, 36, plan.titleKey, ui_kit::kParchment);
   auto& hints = card.AddComponent<TutorialHints>();
+  hints.firstHintWaitsForHold = plan.teachesControl;
   for (size_t i = 0; i < plan.hintKeys.size(); ++i) {
     auto& hint = ui_kit::Text(card, "Hint" + std::to_string(i), hintPlace.at, hintPlace.size, 30, plan.hintKeys[i],
                               ui_kit::kParchment);
@@ -161,12 +163,12 @@ void RegisterFlowScenes() {
     BuildTutorial({Level::Paris,
                    "Tutorial_Title",
                    {"Tutorial_Rise", "Tutorial_Fall", "Tutorial_Buildings", "Tutorial_Letters", "Tutorial_Ready"},
-                   /*hazards=*/false});
+                   /*hazards=*/false, /*teachesControl=*/true});
   });
   engine::SceneManager::Register("Tutorial2", [] {
     BuildTutorial({Level::London,
                    "Tutorial2_Title",
                    {"Tutorial2_Spikes", "Tutorial2_Bubbles", "Tutorial2_Fog", "Tutorial_Ready"},
-                   /*hazards=*/true});
+                   /*hazards=*/true, /*teachesControl=*/false});
   });
 }

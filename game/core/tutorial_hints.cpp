@@ -76,6 +76,8 @@ void TutorialHints::Update() {
   const float dt = engine::Time::DeltaTime();
   flightTime += dt;
   if (flightTime >= secondsInAirForContinue && !ContinueShown()) ShowContinue();
+  if (engine::Input::PrimaryHeld()) heldInPlay = true;
+  if (current == 0 && firstHintWaitsForHold && !heldInPlay) return;
   hintTime += dt;
   if (hintTime >= hintSeconds && current + 1 < HintCount()) ShowHint(current + 1);
 }

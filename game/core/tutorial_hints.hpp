@@ -24,6 +24,9 @@ class TutorialHints : public engine::Component {
   std::vector<std::string> hintKeys;
   engine::Object* continueButton = nullptr;
   float hintSeconds = 4.0f;
+  // The first hint teaches the control: its time runs only once the player has held it in play,
+  // so someone still reading is not moved on to "let go" before they ever rose.
+  bool firstHintWaitsForHold = false;
   float secondsInAirForContinue = 6.0f;
 
   // The key shown for `key` with `device` in use: key + "_" + the control's name where the
@@ -49,5 +52,6 @@ class TutorialHints : public engine::Component {
   int current = 0;
   float hintTime = 0;
   float flightTime = 0;
+  bool heldInPlay = false;
   engine::InputDevice shownFor = engine::InputDevice::Mouse;
 };

@@ -130,6 +130,28 @@ TEST_F(TutorialTest, AFirstFlightThatOnlyReadsTheHintLivesThroughItsFirstSeconds
   }
 }
 
+TEST_F(TutorialTest, TheHintOnRisingWaitsForTheFirstHold) {
+  Enter("Tutorial");
+  ASSERT_TRUE(backend->StepUntil([&] { return Active(); }, 400));
+  const double until = engine::Time::GameTime() + 4.5;
+  ASSERT_TRUE(backend->StepUntil([&] { return engine::Time::GameTime() >= until || !Active(); }, 2000));
+  ASSERT_TRUE(Active());
+  EXPECT_EQ(Hints().CurrentHint(), 0) << "moved on to letting go before the player ever held";
+  // Too late to clear the first wall now; the next attempt opens on the same hint.
+  Crash("Tutorial");
+  EXPECT_EQ(Hints().CurrentHint(), 0);
+  Fly(3.5f);
+  EXPECT_EQ(Hints().CurrentHint(), 0);
+  Fly(0.7f);
+  EXPECT_EQ(Hints().CurrentHint(), 1) << "four seconds from the first hold";
+  // The other tutorial's first hint is no lesson on the control: its time runs from the start.
+  Enter("Tutorial2");
+  ASSERT_TRUE(backend->StepUntil([&] { return Active(); }, 400));
+  const double later = engine::Time::GameTime() + 4.2;
+  ASSERT_TRUE(backend->StepUntil([&] { return engine::Time::GameTime() >= later || !Active(); }, 2000));
+  EXPECT_EQ(Hints().CurrentHint(), 1);
+}
+
 TEST_F(TutorialTest, TheRowOfBuildingsHoldsStillInViewBehindTheOpenStreet) {
   // The opening street puts the first buildings further ahead than in a level; no building the
   // player can see may then be taken back by its pool and jump away.
