@@ -104,6 +104,7 @@ std::vector<ScreenVisit> MakeTour() {
   lost.saves = LostHalfway;
   tour.push_back(lost);
   tour.push_back(WithSaves(Visit("achievements", "Achievements")));
+  tour.push_back(WithSaves(Pressing(Visit("achievements_asks", "Achievements"), {"CardTap1"})));
   tour.push_back(WithSaves(Visit("reports", "Dupin")));
   tour.push_back(WithSaves(Pressing(Visit("reports_open", "Dupin"), {"Report2"})));
   for (const char* comic : {"ComicIntro", "ComicLondon", "ComicAnnabel", "ComicMaelstrom", "ComicCastle", "ComicTheEnd"}) {

@@ -16,6 +16,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/anim/animator_controller.hpp"
 #include "engine/audio/audio_source.hpp"
+#include "engine/localization.hpp"
 #include "engine/physics/box_collider_2d.hpp"
 #include "engine/physics/rigid_body_2d.hpp"
 #include "engine/render/camera.hpp"
@@ -36,6 +37,7 @@
 #include "game/story/achievements_manager.hpp"
 #include "game/story/comic_scroller.hpp"
 #include "game/story/comics_manager.hpp"
+#include "game/story/device_worded_text.hpp"
 #include "game/story/dialogues_manager.hpp"
 #include "game/story/dupin_manager.hpp"
 
@@ -45,6 +47,7 @@ using engine::Vec2;
 namespace {
 
 const engine::Color kNight = engine::Color::Hex("#1b1726");
+const engine::Color kGold = engine::Color::Hex("#f2c14e");
 
 void ScreenServices() {
   Object& services = Object::Create("Services");
@@ -64,6 +67,13 @@ int CurrentChapter() {
 
 // --- galleries
 
+// A line that names the control in use: "Click" with a mouse, "Tap" on a touch screen.
+void WordForTheControl(engine::UiText& text) {
+  auto& worded = text.GetObject().AddComponent<DeviceWordedText>();
+  worded.text = &text;
+  worded.key = text.Key();
+}
+
 void BuildAchievementsGallery() {
   const MenuLayout layout("Achievements");
   const MenuLayout::Place title = layout.Box("Title", {640, 60}, {800, 60});
@@ -79,11 +89,18 @@ void BuildAchievementsGallery() {
   const MenuLayout::Place name = layout.Box("CardName", {0, 99}, {212, 68});
   const MenuLayout::Place counter = layout.Box("CardCounter", {0, 152}, {200, 36});
   const MenuLayout::Place back = layout.Box("BackButton", {150, 665}, {220, 76});
+  const MenuLayout::Place details = layout.Box("Details", {760, 665}, {960, 50});
   ScreenServices();
   CreateMenusMusicObject();
   Object& canvas = ui_kit::Canvas("Canvas");
   ui_kit::Image(canvas, "Backdrop", "", {640, 360}, {1280, 720}, kNight);
   ui_kit::Text(canvas, "Title", title.at, title.size, 48, "UI_Achievements", ui_kit::kParchment);
+  // What an achievement asks: the line first invites a tap, then tells the tapped card's.
+  auto& hint = ui_kit::Text(canvas, "DetailsHint", details.at, details.size, 28, "UI_AchievementsHint", ui_kit::kParchment);
+  WordForTheControl(hint);
+  auto& detail = ui_kit::Text(canvas, "Details", details.at, details.size, 28, "", ui_kit::kParchment);
+  detail.GetObject().SetActive(false);
+  std::array<engine::UiText*, 10> names{};
 
   auto& manager = Object::Create("AchievementsManager").AddComponent<AchievementsManager>();
   std::array<engine::UiText*, 10> counters{};
@@ -94,12 +111,28 @@ void BuildAchievementsGallery() {
         &ui_kit::Image(card, "Icon" + std::to_string(i), AchievementArt(i), icon.at, icon.size).GetObject());
     manager.lockedAchievementsIcons.push_back(
         &ui_kit::Image(card, "Locked" + std::to_string(i), kLockedAchievementArt, icon.at, icon.size).GetObject());
-    ui_kit::Text(card, "Name" + std::to_string(i), name.at, name.size, 28, "Title_achievement" + std::to_string(i),
-                 ui_kit::kParchment);
+    names[static_cast<size_t>(i)] = &ui_kit::Text(card, "Name" + std::to_string(i), name.at, name.size, 28,
+                                                  "Title_achievement" + std::to_string(i), ui_kit::kParchment);
     if (i >= 3 && i <= 8) {
       counters[static_cast<size_t>(i)] =
           &ui_kit::Text(card, "Counter" + std::to_string(i), counter.at, counter.size, 28, "", ui_kit::kParchment);
     }
+  }
+  // The whole card, its name and counter below it included, takes the tap.
+  for (int i = 0; i < 10; ++i) {
+    const MenuLayout::Place& place = cards[static_cast<size_t>(i)];
+    const Vec2 reach{std::max(place.size.x, name.size.x), counter.at.y + counter.size.y / 2 + place.size.y / 2};
+    Object& tap = engine::CreateUiObject("CardTap" + std::to_string(i), &canvas.GetTransform(),
+                                         {place.at.x, place.at.y - place.size.y / 2 + reach.y / 2}, reach);
+    engine::UiText* h = &hint;
+    engine::UiText* d = &detail;
+    tap.AddComponent<engine::UiButton>("", engine::Color::Clear()).AddOnClick([h, d, names, i] {
+      const std::string n = std::to_string(i);
+      d->SetText(engine::Localization::Get("Title_achievement" + n) + ": " + engine::Localization::Get("Text_achievement" + n));
+      h->GetObject().SetActive(false);
+      d->GetObject().SetActive(true);
+      for (size_t k = 0; k < names.size(); ++k) names[k]->SetColor(static_cast<int>(k) == i ? kGold : ui_kit::kParchment);
+    });
   }
   manager.textLaudanoCounter = counters[3];
   manager.textLaudanoCounter2 = counters[4];
@@ -126,17 +159,17 @@ void BuildDupinGallery() {
   const std::vector<MenuLayout::Place> reports = layout.Boxes("Reports", builtIn);
   const MenuLayout::Place back = layout.Box("BackButton", {150, 665}, {220, 76});
   // The open report, laid out from its panel's centre.
-  const MenuLayout::Place panelPlace = layout.Box("ReportPanel", {0, 0}, {992, 620});
-  const MenuLayout::Place picture = layout.Box("ReportPicture", {-280, -20}, {300, 300});
-  const MenuLayout::Place reportTitle = layout.Box("ReportTitle", {150, -220}, {560, 60});
-  const MenuLayout::Place reportText = layout.Box("ReportText", {150, 0}, {560, 340});
-  const MenuLayout::Place close = layout.Box("PanelClose", {0, 222}, {220, 76});
+  const MenuLayout::Place panelPlace = layout.Box("ReportPanel", {0, 60}, {992, 576});
+  const MenuLayout::Place picture = layout.Box("ReportPicture", {-280, -10}, {280, 280});
+  const MenuLayout::Place reportTitle = layout.Box("ReportTitle", {150, -214}, {560, 56});
+  const MenuLayout::Place reportText = layout.Box("ReportText", {150, -6}, {560, 330});
+  const MenuLayout::Place close = layout.Box("PanelClose", {0, 198}, {220, 76});
   ScreenServices();
   CreateMenusMusicObject();
   Object& canvas = ui_kit::Canvas("Canvas");
   ui_kit::Image(canvas, "Backdrop", "", {640, 360}, {1280, 720}, kNight);
   ui_kit::Text(canvas, "Title", title.at, title.size, 48, "UI_Reports", ui_kit::kParchment);
-  ui_kit::Text(canvas, "Hint", hint.at, hint.size, 28, "UI_ReportsHint", ui_kit::kParchment);
+  WordForTheControl(ui_kit::Text(canvas, "Hint", hint.at, hint.size, 28, "UI_ReportsHint", ui_kit::kParchment));
 
   auto& manager = Object::Create("DupinManager").AddComponent<DupinManager>();
   DupinManager* m = &manager;
@@ -165,6 +198,9 @@ void BuildDupinGallery() {
   panel.GetComponent<engine::UiImage>()->SetBlocksClicks(true);
   // The dimmer pops with the panel, so hiding the one object hides both.
   dim.GetObject().AddComponent<engine::Animator>(PopUpController());
+  // The report's page lies on the night of the gallery, as on its card: on the parchment alone
+  // its shadow read as a grey backing set off to one side.
+  ui_kit::Image(panel, "PictureMat", "", picture.at, picture.size, kNight);
   for (int i = 0; i < 9; ++i) {
     manager.dupinImages.push_back(
         &ui_kit::Image(panel, "Picture" + std::to_string(i), ReportArt(i), picture.at, picture.size).GetObject());

@@ -5,6 +5,8 @@
 
 #include "content/scenes/scenes.hpp"
 #include "engine/find.hpp"
+#include "engine/input.hpp"
+#include "engine/localization.hpp"
 #include "engine/platform.hpp"
 #include "engine/prefs.hpp"
 #include "engine/ui/ui_button.hpp"
@@ -137,6 +139,57 @@ TEST_F(StoryGalleriesTest, TheFeatherReportIsReportedOnceAcrossRestarts) {
   engine::Prefs::DeleteAll();
   again.ShowDupinReportPanel(8);
   EXPECT_EQ(events.size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+engine::UiText* TextNamed(const std::string& name) {
+  engine::Object* o = engine::Find::ByName(name);
+  return o == nullptr ? nullptr : o->GetComponent<engine::UiText>();
+}
+
+TEST_F(StoryGalleriesTest, ATappedAchievementSaysWhatItAsksInTheLanguageShown) {
+  for (const char* language : {"English", "Spanish"}) {
+    SCOPED_TRACE(language);
+    engine::Localization::SetCurrentLanguage(language);
+    Open<AchievementsManager>("Achievements");
+    ASSERT_NE(TextNamed("DetailsHint"), nullptr);
+    EXPECT_EQ(TextNamed("Details"), nullptr);  // nothing tapped yet
+    for (int card : {4, 0, 9}) {
+      const std::string n = std::to_string(card);
+      engine::Object* tap = engine::Find::ByName("CardTap" + n);
+      ASSERT_NE(tap, nullptr);
+      ASSERT_TRUE(tap->GetComponent<engine::UiButton>()->Click());
+      EXPECT_EQ(TextNamed("DetailsHint"), nullptr);
+      ASSERT_NE(TextNamed("Details"), nullptr);
+      EXPECT_EQ(TextNamed("Details")->Text(), engine::Localization::Get("Title_achievement" + n) + ": " +
+                                                  engine::Localization::Get("Text_achievement" + n));
+      // Only the tapped card's name stands out.
+      EXPECT_NE(TextNamed("Name" + n)->GetColor(), TextNamed(card == 0 ? "Name1" : "Name0")->GetColor());
+    }
+  }
+}
+
+TEST_F(StoryGalleriesTest, TheGalleriesInvitationsNameTheControlInUse) {
+  struct Case {
+    engine::InputDevice device;
+    const char* suffix;
+  };
+  for (const Case k : {Case{engine::InputDevice::Mouse, "_Mouse"}, Case{engine::InputDevice::Touch, ""},
+                       Case{engine::InputDevice::Controller, "_Controller"}}) {
+    SCOPED_TRACE(k.suffix);
+    engine::Input::SetLastDevice(engine::InputDevice::Mouse);
+    Open<DupinManager>("Dupin");
+    engine::Input::SetLastDevice(k.device);  // the player changes hands on the screen
+    backend->Step(1);
+    EXPECT_EQ(TextNamed("Hint")->Key(), std::string("UI_ReportsHint") + k.suffix);
+    EXPECT_EQ(TextNamed("Hint")->Text(), engine::Localization::Get(std::string("UI_ReportsHint") + k.suffix));
+    Open<AchievementsManager>("Achievements");
+    EXPECT_EQ(TextNamed("DetailsHint")->Key(), std::string("UI_AchievementsHint") + k.suffix);
+  }
+  engine::Input::SetLastDevice(engine::InputDevice::Mouse);
 }
 
 }  // namespace
