@@ -60,10 +60,12 @@ void MenuLayout::SayMissing(std::string_view element, const std::string& shape, 
 
 MenuLayout::Place MenuLayout::Box(std::string_view element, engine::Vec2 at, engine::Vec2 size) const {
   if (Absent(element)) {
+    // std::string("{") rather than "{": g++ 12 warns falsely (-Wrestrict) on a one-letter literal
+    // before a string at -O2, and the release build takes warnings as errors.
     SayMissing(element,
                "{\"x\", \"y\", \"w\", \"h\"}: a centre within " + Show(kMinX) + ".." + Show(kMaxX) + " by " +
                    Show(kMinY) + ".." + Show(kMaxY) + " and a size up to " + Show(kMaxW) + " by " + Show(kMaxH),
-               "{" + Show(at.x) + ", " + Show(at.y) + ", " + Show(size.x) + ", " + Show(size.y) + "}");
+               std::string("{") + Show(at.x) + ", " + Show(at.y) + ", " + Show(size.x) + ", " + Show(size.y) + "}");
     return {at, size};
   }
   return Read(screen_.Section(element), {at, size});
@@ -74,7 +76,7 @@ engine::Vec2 MenuLayout::Point(std::string_view element, engine::Vec2 at) const 
     SayMissing(element,
                "{\"x\", \"y\"}: a point within " + Show(kMinX) + ".." + Show(kMaxX) + " by " + Show(kMinY) + ".." +
                    Show(kMaxY),
-               "{" + Show(at.x) + ", " + Show(at.y) + "}");
+               std::string("{") + Show(at.x) + ", " + Show(at.y) + "}");
     return at;
   }
   const TuningFile entry = screen_.Section(element);
