@@ -442,8 +442,9 @@ void BuildStoryEnd() {
   story.buttonRavenSound = MakeSound("button_raven");
   story.buttonMenuSound = MakeSound("button_page");
   StoryEndManager* s = &story;
+  // A size smaller than its neighbour's: "Menú principal" filled its stamp from edge to edge.
   LabelledButton(canvas, "MainMenuButton", mainMenu.at, mainMenu.size, "UI_MainMenu",
-                 [s] { s->LoadMainMenuWithSound(); }, 30)
+                 [s] { s->LoadMainMenuWithSound(); }, 27)
       .SetBackControl(true);
   LabelledButton(canvas, "ReportsButton", reports.at, reports.size, "UI_Reports", [s] { s->LoadDupinWithSound(); });
 }
@@ -477,7 +478,7 @@ void BuildThanksForPlaying() {
       LabelledButton(canvas, "RateButton", ratePlace.at, ratePlace.size, "UI_Rate", [t] { t->ShowReviewPrompt(); }, 30);
   rateButton.GetObject().SetActive(rate);
   const MenuLayout::Place& back = rate ? mainMenu : mainMenuAlone;
-  LabelledButton(canvas, "MainMenuButton", back.at, back.size, "UI_MainMenu", [t] { t->LoadMainMenu(); }, 30)
+  LabelledButton(canvas, "MainMenuButton", back.at, back.size, "UI_MainMenu", [t] { t->LoadMainMenu(); }, 27)
       .SetBackControl(true);
 }
 
