@@ -555,6 +555,7 @@ void Engine::EndOfFrame() {
       const std::string name = pendingScene_;
       auto op = std::move(pendingAsync_);
       PerformSceneLoad(name);
+      StartLoadedScene();
       if (op) op->done_ = true;
       return;
     }
@@ -577,6 +578,13 @@ void Engine::UnloadSceneObjects() {
   }
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->SceneUnloadEnd();
   unloading_ = false;
+}
+
+// What a new scene's Starts make (pools, a level's first buildings) is then in place when the
+// window prepares its art, within the load, and its first frame draws from ready textures.
+void Engine::StartLoadedScene() {
+  MergeNewComponents();
+  RunPendingStarts();
 }
 
 void Engine::PerformSceneLoad(const std::string& name) {

@@ -69,6 +69,10 @@ class Engine {
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
   // Builds and wakes a scene now, replacing the current one (the programs' first scene, tests).
   bool LoadSceneNow(const std::string& name);
+  // Runs the pending Starts now instead of at the next frame's beginning. A scene loaded at a
+  // frame's end starts this way within that frame; the window calls it for one loaded between
+  // frames before it prepares the scene's art, so what the Starts make is drawn from ready art.
+  void StartLoadedScene();
   const std::string& ActiveSceneName() const { return activeScene_; }
   // The scene that was active before this one (empty at the first load).
   const std::string& PreviousSceneName() const { return previousScene_; }

@@ -39,6 +39,7 @@
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_button.hpp"
+#include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace engine {
@@ -398,11 +399,23 @@ struct SdlBackend::Impl {
       return at;
     };
 
+    // The canvases' pictures, shown or not yet (a flash, a warning, the word's plate), at the size
+    // of their rectangles.
+    auto picture = [&](Object& o, const std::string& art) {
+      const RectTransform* rt = o.GetComponentInParent<RectTransform>();
+      if (rt == nullptr) return;
+      const Rect r = rt->ScreenRect();
+      const Vec2 a = box.ToWindow(r.min);
+      const Vec2 b = box.ToWindow(r.max);
+      add(art, b.x - a.x, b.y - a.y, false);
+    };
     std::vector<SpriteRenderer*> sprites;
     std::vector<Animator*> animators;
     for (const auto& o : engine->Objects()) {
       if (o->IsDestroyed()) continue;
       for (const auto& c : o->Components()) {
+        if (const auto* image = dynamic_cast<const UiImage*>(c.get())) picture(*o, image->Art());
+        if (const auto* button = dynamic_cast<const UiButton*>(c.get())) picture(*o, button->Art());
         if (auto* sprite = dynamic_cast<SpriteRenderer*>(c.get())) sprites.push_back(sprite);
         if (auto* animator = dynamic_cast<Animator*>(c.get()); animator != nullptr && animator->Controller() != nullptr) {
           animators.push_back(animator);
@@ -410,10 +423,10 @@ struct SdlBackend::Impl {
       }
     }
     // An animator's frames for the sprite of each object it drives, and the scale paths over each
-    // subtree it scales. A scale track multiplies its target's own scale (the one it has apart from the track) by
-    // each key, whatever scale the track left it at (an effect waits in its pool at its entry
-    // pose): the sizes drawn are the sprite's size at its scale without the target's, times each
-    // scale the target passes through.
+    // subtree it scales. A scale track multiplies its target's own scale (the one it has apart
+    // from the track) by each key, whatever scale the track left it at (an effect waits in its
+    // pool at its entry pose): the sizes drawn are the sprite's size at its scale without the
+    // target's, times each scale the target passes through.
     struct Scaled {
       const SpriteRenderer* sprite;
       std::vector<Vec2> keys;  // the target's scale now, then its scale at each key
@@ -439,6 +452,9 @@ struct SdlBackend::Impl {
           if (track.property == AnimatedProperty::Frame) {
             if (const auto* sprite = target->GetComponent<SpriteRenderer>()) {
               for (const TrackKey& k : track.keys) frames.emplace_back(sprite, &k.art);
+            }
+            if (target->GetComponent<UiImage>() != nullptr || target->GetComponent<UiButton>() != nullptr) {
+              for (const TrackKey& k : track.keys) picture(*target, k.art);
             }
           } else if (track.property == AnimatedProperty::Scale) {
             const Vec3 now = target->GetTransform().LocalScale();
@@ -1152,11 +1168,11 @@ bool SdlBackend::Frame() {
     seconds = static_cast<double>(start - s.lastTicks) / static_cast<double>(SDL_GetPerformanceFrequency());
   }
   s.lastTicks = start;
+  // A scene loaded between frames (the first one) has its art made before the frame it shows in
+  // begins; one loaded at a frame's end, within that frame, after its Starts.
+  PrepareNewScene();
   engine_.Frame(seconds);
-  if (engine_.SceneLoads() != s.preparedLoads) {
-    s.preparedLoads = engine_.SceneLoads();
-    s.PrepareSceneArt();
-  }
+  PrepareNewScene();
   Draw();
   SDL_RenderPresent(s.renderer);
   if (!s.presented) {
@@ -1175,6 +1191,14 @@ bool SdlBackend::Frame() {
   if (!s.vsync && s.options.fixedFrameSeconds <= 0) WaitForFrameCap(start);
 #endif
   return !quit_;
+}
+
+void SdlBackend::PrepareNewScene() {
+  Impl& s = *impl_;
+  if (engine_.SceneLoads() == s.preparedLoads) return;
+  s.preparedLoads = engine_.SceneLoads();
+  engine_.StartLoadedScene();
+  s.PrepareSceneArt();
 }
 
 void SdlBackend::WaitForFrameCap(std::uint64_t frameStart) {

@@ -102,6 +102,8 @@ class SdlBackend {
   void FinishOpening();
   void PollEvents();
   void WaitForFrameCap(std::uint64_t frameStart);
+  // Rasterises the art of a scene loaded since the last call.
+  void PrepareNewScene();
 
   Engine& engine_;
   std::unique_ptr<Impl> impl_;

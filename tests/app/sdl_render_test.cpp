@@ -507,6 +507,51 @@ TEST_F(SdlRenderTest, AGrowingEffectShownDuringPlayIsRasterisedWithItsScene) {
   }
 }
 
+// What a new scene's Starts make (a pool filled in Start) is rasterised with the scene, however the
+// scene came: loaded before the first frame, or at a frame's end as the loading screen does.
+class PoolInStart : public engine::Component {
+ public:
+  void Start() override {
+    engine::Object& clone = engine::Object::Create("Clone");
+    clone.AddComponent<engine::SpriteRenderer>("ink_bottle", engine::Vec2{1, 1});
+    clone.SetActive(false);
+    pooled = &clone;
+  }
+  engine::Object* pooled = nullptr;
+};
+
+TEST_F(SdlRenderTest, WhatANewScenesStartsMakeIsRasterisedWithTheScene) {
+  for (const bool loadedDuringAFrame : {false, true}) {
+    engine::Engine scene;
+    PoolInStart* pool = nullptr;
+    engine::SceneManager::Register("Test.Empty", [&] {
+      auto& cam = scene.CreateObject("Main Camera");
+      cam.SetTag("MainCamera");
+      cam.AddComponent<engine::Camera>(5.0f);
+    });
+    engine::SceneManager::Register("Test.PoolInStart", [&] {
+      auto& cam = scene.CreateObject("Main Camera");
+      cam.SetTag("MainCamera");
+      cam.AddComponent<engine::Camera>(5.0f);
+      pool = &scene.CreateObject("Pool").AddComponent<PoolInStart>();
+    });
+    ASSERT_TRUE(scene.LoadSceneNow(loadedDuringAFrame ? "Test.Empty" : "Test.PoolInStart"));
+    engine::SdlBackend backend(scene);
+    ASSERT_TRUE(backend.Open(Offscreen()));
+    backend.Run(2);
+    if (loadedDuringAFrame) {
+      engine::SceneManager::LoadScene("Test.PoolInStart");
+      backend.Run(1);
+    }
+    ASSERT_NE(pool, nullptr);
+    ASSERT_NE(pool->pooled, nullptr) << loadedDuringAFrame;
+    const std::size_t before = backend.ArtRasterisedOnDraw();
+    pool->pooled->SetActive(true);
+    backend.Run(3);
+    EXPECT_EQ(backend.ArtRasterisedOnDraw(), before) << "loaded during a frame: " << loadedDuringAFrame;
+  }
+}
+
 // Plain white art is drawn as a filled rectangle in its tint: the same pixels as the rasterised
 // art, without a texture of the whole size.
 TEST_F(SdlRenderTest, PlainColourArtIsFilledInItsTint) {

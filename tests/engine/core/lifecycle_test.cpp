@@ -274,6 +274,21 @@ TEST_F(LifecycleTest, SceneLoadDestroysOldObjectsButNotPersistentOnes) {
   EXPECT_NE(engine::Find::ByName("new"), nullptr);
 }
 
+// A scene loaded at a frame's end starts in that frame, right after it wakes, so what its Starts
+// make is there before its first frame; its first Update still comes with that frame.
+TEST_F(LifecycleTest, ASceneLoadedAtAFramesEndStartsInThatFrame) {
+  Load("Lifecycle.Before", [] { Object::Create("before"); });
+  engine::SceneManager::Register("Lifecycle.After", [this] { Object::Create("n").AddComponent<Recorder>(journal, "n"); });
+  backend.Step(1);
+  engine::SceneManager::LoadScene("Lifecycle.After");
+  backend.Step(1);
+  EXPECT_EQ(journal, (std::vector<std::string>{"n.Awake", "n.OnEnable", "n.Start"}));
+  journal.clear();
+  backend.Step(1);
+  EXPECT_EQ(CountOf(journal, "n.Start"), 0);
+  EXPECT_EQ(CountOf(journal, "n.Update"), 1);
+}
+
 TEST_F(LifecycleTest, UnknownSceneIsLoggedAndChangesNothing) {
   Load("Lifecycle.Stay", [] { Object::Create("here"); });
   engine::Log::Clear();
