@@ -19,6 +19,7 @@
 #include "game/core/tuning_file.hpp"
 #include "tests/game/support/editable_tuning.hpp"
 #include "tests/game/support/game_data_fixture.hpp"
+#include "tests/game/support/game_scenes_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -119,17 +120,11 @@ TEST_F(MenuLayoutTest, WithoutTheFileEveryElementKeepsItsBuiltInAndTheFileIsName
 
 // Every entry of the shipped layout is read by some screen: an entry left behind by a renamed
 // element would otherwise be edited by a designer and change nothing.
-class ShippedLayoutTest : public GameDataFixture {
+class ShippedLayoutTest : public GameScenesFixture {
  protected:
   void SetUp() override {
-    GameDataFixture::SetUp();
-    engine::AudioMixer::Global().Reset();
+    GameScenesFixture::SetUp();
     engine::Random::Seed(4);
-    RegisterScenes();
-  }
-  void TearDown() override {
-    GameDataFixture::TearDown();
-    engine::AudioMixer::Global().Reset();
   }
 };
 

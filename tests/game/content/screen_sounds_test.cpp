@@ -12,20 +12,12 @@
 #include "game/audio/sound_manager.hpp"
 #include "game/story/comic_scroller.hpp"
 #include "tests/game/support/game_data_fixture.hpp"
+#include "tests/game/support/game_scenes_fixture.hpp"
 
 namespace {
 
-class ScreenSoundsTest : public GameDataFixture {
+class ScreenSoundsTest : public GameScenesFixture {
  protected:
-  void SetUp() override {
-    GameDataFixture::SetUp();
-    engine::AudioMixer::Global().Reset();
-    RegisterScenes();
-  }
-  void TearDown() override {
-    GameDataFixture::TearDown();
-    engine::AudioMixer::Global().Reset();
-  }
   void Open(const std::string& scene) {
     ASSERT_TRUE(world->LoadSceneNow(scene));
     backend->Step();

@@ -15,6 +15,7 @@
 #include "engine/scene_manager.hpp"
 #include "game/core/tuning_file.hpp"
 #include "tests/game/support/game_data_fixture.hpp"
+#include "tests/game/support/game_scenes_fixture.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -93,17 +94,11 @@ TEST_F(TuningFileTest, AFileThatCannotBeReadIsOneErrorAndEveryValueKeepsItsBuilt
 }
 
 // Every scene of the game built from the shipped files: no key is missing, none out of range.
-class ShippedTuningTest : public GameDataFixture {
+class ShippedTuningTest : public GameScenesFixture {
  protected:
   void SetUp() override {
-    GameDataFixture::SetUp();
-    engine::AudioMixer::Global().Reset();
+    GameScenesFixture::SetUp();
     engine::Random::Seed(4);
-    RegisterScenes();
-  }
-  void TearDown() override {
-    GameDataFixture::TearDown();
-    engine::AudioMixer::Global().Reset();
   }
 };
 
