@@ -38,8 +38,11 @@
 
   let started = false;
   let failed = false;
+  // The bar only moves forwards: the package's last report can come after the run's.
+  let shownProgress = 0;
   function setProgress(fraction, text) {
-    progress.style.width = Math.round(Math.max(0, Math.min(1, fraction)) * 100) + '%';
+    shownProgress = Math.max(shownProgress, Math.round(Math.max(0, Math.min(1, fraction)) * 100));
+    progress.style.width = shownProgress + '%';
     if (text) statusLine.textContent = text;
   }
   function fail(text) {
@@ -77,6 +80,7 @@
     runtimeReadyMs: null, // the game's code compiled and its files in place: main() starts
     firstFrameMs: null,
     syncs: 0,
+    backPresses: 0, // browser back gestures the game took as its back control
     persist: persist,
     traceFile: TRACE_FILE,
   });
@@ -86,9 +90,12 @@
     const sdl = window.Module && window.Module.SDL2;
     return sdl && sdl.audioContext;
   }
+  // Safari calls a context stopped by a phone call or another app "interrupted".
   function resumeSound() {
     const ctx = audioContext();
-    if (ctx && ctx.state === 'suspended' && !document.hidden) ctx.resume().catch(() => {});
+    if (ctx && (ctx.state === 'suspended' || ctx.state === 'interrupted') && !document.hidden) {
+      ctx.resume().catch(() => {});
+    }
   }
 
   // --- fullscreen on the first tap, where the browser allows it ---------------------------------
@@ -110,9 +117,35 @@
       // Not allowed here (an embedded frame, an old browser): the page still fills the window.
     }
   }
+  // --- the back gesture / button: the game's back control, never a way out by accident ------------
+  // One history entry of the page's own stands before the game once the player has touched it
+  // (browsers skip entries added without a gesture). Going back pops it: when the screen has a
+  // back control (the pause button in a level, Back in a menu) the game presses it and the entry
+  // is put back; on the main menu nothing is in the way and the browser goes back as asked.
+  let backTrapped = false;
+  function trapBack() {
+    if (backTrapped || !started || !window.history || !history.pushState) return;
+    backTrapped = true;
+    history.pushState({ ombrel: 'game' }, '');
+  }
+  window.addEventListener('popstate', () => {
+    if (!backTrapped) return;
+    backTrapped = false;
+    let pressed = 0;
+    try {
+      pressed = window.Module.ccall('ombrel_press_back', 'number', [], []);
+    } catch (e) {
+      // The game is not running: nothing holds the browser back.
+    }
+    ombrel.backPresses += pressed ? 1 : 0;
+    if (pressed) trapBack();
+    else history.back();
+  });
+
   function onGesture() {
     resumeSound();
     goFullscreen();
+    trapBack();
     canvas.focus({ preventScroll: true });
   }
   for (const type of ['pointerdown', 'touchend', 'keydown']) {

@@ -958,7 +958,13 @@ void SdlBackend::FinishOpening() {
   want.freq = AudioMixer::kSampleRate;
   want.format = AUDIO_F32SYS;
   want.channels = static_cast<Uint8>(AudioMixer::kChannels);
+#ifdef __EMSCRIPTEN__
+  // A browser mixes on the page's own thread, between the game's frames: a buffer shorter than a
+  // slow frame or two runs dry and crackles on a phone. 2048 frames is 43 ms at 48 kHz.
+  want.samples = 2048;
+#else
   want.samples = 1024;
+#endif
   want.callback = AudioCallback;
   SDL_AudioSpec have{};
   // No changes allowed: SDL converts our 48 kHz stereo float to whatever the device takes.
@@ -1289,5 +1295,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ombrel_button_center(const char* nam
   const engine::Vec2 centre = engine::Letterbox::Fit(w, h).ToWindow({(r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2});
   answer = std::to_string(centre.x) + " " + std::to_string(centre.y);
   return answer.c_str();
+}
+
+// For the browser's back gesture: presses the screen's back control as Escape does and answers 1,
+// or answers 0 when the screen has none (the main menu), so the page can let the browser go back.
+extern "C" EMSCRIPTEN_KEEPALIVE int ombrel_press_back() {
+  if (engine::webBackend == nullptr || !engine::Engine::Exists()) return 0;
+  if (engine::UiSystem::Of(engine::Engine::Current()).BackControl() == nullptr) return 0;
+  engine::Input::PressBack();
+  return 1;
 }
 #endif

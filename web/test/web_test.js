@@ -147,6 +147,100 @@ async function readSaves(page, names) {
   }, names);
 }
 
+// Touches as a phone's screen sends them (several fingers, held, moved), through the DevTools
+// protocol: Playwright's own touchscreen only taps.
+async function touchSession(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const send = (type, points) =>
+    cdp.send('Input.dispatchTouchEvent', {
+      type,
+      touchPoints: points.map((p, i) => ({ x: p.x, y: p.y, id: p.id === undefined ? i : p.id, radiusX: 8, radiusY: 8, force: 1 })),
+    });
+  return {
+    down: (points) => send('touchStart', points),
+    move: (points) => send('touchMove', points),
+    up: (points) => send('touchEnd', points),
+    async swipe(from, to, steps = 8) {
+      await send('touchStart', [from]);
+      for (let i = 1; i <= steps; i++) {
+        await send('touchMove', [{ x: from.x + ((to.x - from.x) * i) / steps, y: from.y + ((to.y - from.y) * i) / steps }]);
+        await page.waitForTimeout(16);
+      }
+      await send('touchEnd', []);
+    },
+    detach: () => cdp.detach(),
+  };
+}
+
+// What the browser itself did with the page: scrolled, zoomed, selected text or offered its menu.
+async function pageState(page) {
+  return page.evaluate(() => ({
+    scrollX: window.scrollX,
+    scrollY: window.scrollY,
+    zoom: window.visualViewport ? window.visualViewport.scale : 1,
+    selection: String(document.getSelection ? document.getSelection() : ''),
+    menusNotStopped: window.__ombrelTest.menusNotStopped,
+    url: location.href,
+  }));
+}
+
+// The page's animation frames for a while: what the player sees of the frame rate.
+async function sampleFrames(page, seconds) {
+  return page.evaluate(
+    (ms) =>
+      new Promise((resolve) => {
+        const gaps = [];
+        let last = null;
+        const start = performance.now();
+        function tick(now) {
+          if (last !== null) gaps.push(now - last);
+          last = now;
+          if (now - start < ms) requestAnimationFrame(tick);
+          else {
+            const sorted = gaps.slice().sort((a, b) => a - b);
+            const median = sorted[Math.floor(sorted.length / 2)];
+            const round = (v) => Math.round(v * 10) / 10;
+            resolve({
+              seconds: round((now - start) / 1000),
+              frames: gaps.length,
+              fps: round(gaps.length / ((now - start) / 1000)),
+              medianMs: round(median),
+              longestMs: round(sorted[sorted.length - 1]),
+              overTwiceMedian: gaps.filter((g) => g > 2 * median).length,
+            });
+          }
+        }
+        requestAnimationFrame(tick);
+      }),
+    seconds * 1000,
+  );
+}
+
+// Installed in every page before its own scripts: how the loading screen went, and whether any
+// long-press menu got past the page.
+function watchLoading() {
+  const seen = (window.__ombrelTest = { progress: [], overlayAtStart: null, menusNotStopped: 0 });
+  window.addEventListener('contextmenu', (e) => {
+    if (!e.defaultPrevented) seen.menusNotStopped += 1;
+  });
+  document.addEventListener('DOMContentLoaded', () => {
+    const loading = document.getElementById('loading');
+    const bar = document.getElementById('progress');
+    const style = getComputedStyle(loading);
+    seen.overlayAtStart = {
+      shown: style.display !== 'none' && style.visibility !== 'hidden',
+      background: style.backgroundImage !== 'none' || style.backgroundColor !== 'rgba(0, 0, 0, 0)',
+      status: document.getElementById('status').textContent,
+    };
+    new MutationObserver(() => {
+      const width = parseFloat(bar.style.width) || 0;
+      if (seen.progress.length === 0 || seen.progress[seen.progress.length - 1].width !== width) {
+        seen.progress.push({ width, ms: Math.round(performance.now()) });
+      }
+    }).observe(bar, { attributes: true, attributeFilter: ['style'] });
+  });
+}
+
 // --- the run ---------------------------------------------------------------------------------------
 
 async function main() {
@@ -195,6 +289,7 @@ async function main() {
     });
     return p;
   }
+  await context.addInitScript(watchLoading);
   let page = watch(await context.newPage());
 
   async function step(name, fn) {
@@ -239,6 +334,20 @@ async function main() {
       figures.mainMenuMs = Date.now() - start;
       figures.transferredBytes = transferred;
       figures.transferredFiles = sizes;
+      figures.firstPaintMs = await page.evaluate(() => {
+        const paint = performance.getEntriesByName('first-contentful-paint')[0];
+        return paint ? Math.round(paint.startTime) : null;
+      });
+      // From the first paint on the player sees the loading screen, and its bar moves to the end.
+      const seen = await page.evaluate(() => window.__ombrelTest);
+      figures.loadingBar = seen.progress;
+      if (!seen.overlayAtStart || !seen.overlayAtStart.shown || !seen.overlayAtStart.background) {
+        throw new Error('the loading screen was not shown from the start: ' + JSON.stringify(seen.overlayAtStart));
+      }
+      const widths = seen.progress.map((p) => p.width);
+      if (widths.length < 2 || widths[widths.length - 1] !== 100 || widths.some((w, i) => i > 0 && w < widths[i - 1])) {
+        throw new Error('the loading bar did not run forwards to its end: ' + JSON.stringify(seen.progress));
+      }
       await page.screenshot({ path: path.join(shots, '1-main-menu.png') });
       const overlay = await page.evaluate(() => document.getElementById('loading').classList.contains('done'));
       if (!overlay) throw new Error('the loading screen is still over the game');
@@ -251,6 +360,46 @@ async function main() {
       await waitForEvent(page, 'the levels menu', 30000, sceneLoaded('LevelsMenu'));
       await page.waitForTimeout(900);
       await page.screenshot({ path: path.join(shots, '2-levels-menu.png') });
+    });
+
+    await step('swipes, long presses, double taps and two fingers stay in the game', async () => {
+      // On the levels menu, away from its buttons: the browser must not scroll, zoom, select or
+      // offer its menu, and the page must stay where it is.
+      const touch = await touchSession(page);
+      const before = await pageState(page);
+      await touch.swipe({ x: 420, y: 330 }, { x: 420, y: 40 }); // up: scroll down
+      await touch.swipe({ x: 420, y: 40 }, { x: 420, y: 360 }); // down from the top: pull to refresh
+      await touch.swipe({ x: 800, y: 200 }, { x: 40, y: 200 }); // sideways
+      for (let i = 0; i < 2; i++) {
+        await touch.down([{ x: 420, y: 60 }]);
+        await touch.up([]);
+        await page.waitForTimeout(60);
+      }
+      await touch.down([{ x: 420, y: 60 }]);
+      await page.waitForTimeout(900); // a long press
+      await touch.up([]);
+      // Two fingers pinching out.
+      await touch.down([{ x: 400, y: 200, id: 1 }, { x: 440, y: 200, id: 2 }]);
+      for (let i = 1; i <= 6; i++) {
+        await touch.move([{ x: 400 - 30 * i, y: 200, id: 1 }, { x: 440 + 30 * i, y: 200, id: 2 }]);
+      }
+      await touch.up([]);
+      await touch.detach();
+      await page.waitForTimeout(300);
+      const after = await pageState(page);
+      const wrong = [];
+      if (after.scrollX !== 0 || after.scrollY !== 0) wrong.push(`scrolled to ${after.scrollX},${after.scrollY}`);
+      if (after.zoom !== 1) wrong.push(`zoomed to ${after.zoom}`);
+      if (after.selection !== '') wrong.push(`selected "${after.selection}"`);
+      if (after.menusNotStopped !== before.menusNotStopped) wrong.push('the long-press menu was let through');
+      if (after.url !== before.url) wrong.push(`went to ${after.url}`);
+      const events = await traceEvents(page);
+      const last = events.filter((e) => e.event === 'scene_loaded').pop();
+      if (!last || last.name !== 'LevelsMenu') wrong.push(`left the levels menu for ${last && last.name}`);
+      if (wrong.length) throw new Error(wrong.join('; '));
+      // The game still answers taps afterwards.
+      await tapButton(page, 'BackButton', 10000);
+      await waitForEvent(page, 'the main menu after Back', 30000, (e) => sceneLoaded('MainMenu')(e) && e.t > last.t);
     });
 
     await step('a level flown by the autopilot pauses when hidden and reaches the score screen', async () => {
@@ -266,6 +415,22 @@ async function main() {
       await page.screenshot({ path: path.join(shots, '3b-paused-after-hiding.png') });
       await tapButton(page, 'ResumeButton', 10000);
       await waitForEvent(page, 'the resume', 10000, (e) => e.event === 'resume');
+      // The browser's back (a gesture, the back button) is the game's back control: in a level it
+      // pauses, on the pause menu it resumes, and the page stays.
+      const url = page.url();
+      const count = async (name) => (await traceEvents(page)).filter((e) => e.event === name).length;
+      const pauses = await count('pause');
+      const resumes = await count('resume');
+      await page.evaluate(() => history.back());
+      await waitFor('a pause from the back gesture', 10000, async () => (await count('pause')) > pauses);
+      await page.waitForTimeout(300);
+      await page.screenshot({ path: path.join(shots, '3c-paused-by-back.png') });
+      await page.evaluate(() => history.back());
+      await waitFor('a resume from the second back', 10000, async () => (await count('resume')) > resumes);
+      if (page.url() !== url) throw new Error(`the back gesture left the level for ${page.url()}`);
+      if ((await page.evaluate(() => window.ombrel.backPresses)) !== 2) throw new Error('the page did not count two back presses');
+      // The frame rate as the player sees it, while the autopilot flies.
+      figures.levelFrames = await sampleFrames(page, 8);
       const score = await waitForEvent(page, 'the score screen', 240000, sceneLoaded('ScoreLevel'));
       await page.waitForTimeout(1500);
       await page.screenshot({ path: path.join(shots, '4-score.png') });
@@ -273,6 +438,9 @@ async function main() {
       const end = events.find((e) => e.event === 'level_end');
       if (!end || !end.complete) throw new Error('the level did not end with the word complete: ' + JSON.stringify(end));
       figures.levelGameSeconds = score.t;
+      // The game's own measure of its work per frame in the level (not the browser's waiting).
+      const work = events.find((e) => e.event === 'frames' && e.scene === 'LevelParis');
+      if (work) figures.levelFrameWork = { count: work.count, medianMs: work.median_ms, p99Ms: work.p99_ms, longestMs: work.longest_ms };
       // The win is saved, and handed to the browser's storage.
       await waitForEvent(page, 'the saved win', 10000, (e) => e.event === 'save');
       await waitFor('the saves stored', 10000, () => page.evaluate(() => window.ombrel.syncs > 0));
