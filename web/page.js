@@ -10,7 +10,9 @@
   const progress = document.getElementById('progress');
   const statusLine = document.getElementById('status');
 
-  const spanish = (navigator.language || '').toLowerCase().startsWith('es');
+  // The page speaks the game's language: the one asked for in its address, else the browser's.
+  const askedLanguage = new URLSearchParams(location.search).get('language');
+  const spanish = askedLanguage ? askedLanguage === 'Spanish' : (navigator.language || '').toLowerCase().startsWith('es');
   const texts = spanish
     ? { loading: 'Cargando…', starting: 'Preparando el juego…', failed: 'El juego no pudo arrancar.',
         turn: 'Gira el teléfono para jugar', noStorage: 'Sin almacenamiento: el progreso no se guardará.' }

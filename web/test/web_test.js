@@ -438,9 +438,7 @@ async function main() {
       const end = events.find((e) => e.event === 'level_end');
       if (!end || !end.complete) throw new Error('the level did not end with the word complete: ' + JSON.stringify(end));
       figures.levelGameSeconds = score.t;
-      // The game's own measure of its work per frame in the level (not the browser's waiting).
-      const work = events.find((e) => e.event === 'frames' && e.scene === 'LevelParis');
-      if (work) figures.levelFrameWork = { count: work.count, medianMs: work.median_ms, p99Ms: work.p99_ms, longestMs: work.longest_ms };
+
       // The win is saved, and handed to the browser's storage.
       await waitForEvent(page, 'the saved win', 10000, (e) => e.event === 'save');
       await waitFor('the saves stored', 10000, () => page.evaluate(() => window.ombrel.syncs > 0));
@@ -472,6 +470,61 @@ async function main() {
       await page.goto(base + '?trace', { waitUntil: 'load' });
       await waitForEvent(page, 'the main menu', 60000, sceneLoaded('MainMenu'));
       await sameAsSaved();
+    });
+
+    // Phones of other shapes and densities, in both languages: the menu fills the screen, and
+    // an upright phone is asked, in the page's language, to turn.
+    const phones = [
+      { width: 740, height: 360, scale: 3, language: 'Spanish' },
+      { width: 667, height: 375, scale: 2, language: 'English' },
+      { width: 915, height: 412, scale: 2.625, language: 'Spanish' },
+      { width: 844, height: 390, scale: 3, language: 'Spanish', level: true },
+      { width: 390, height: 844, scale: 3, language: 'Spanish', upright: true },
+    ];
+    await step('phones of other sizes show the game, or ask to be turned, in both languages', async () => {
+      figures.phones = [];
+      for (const phone of phones) {
+        const name = `${phone.width}x${phone.height}-${phone.language}`;
+        const other = await browser.newContext({
+          viewport: { width: phone.width, height: phone.height },
+          deviceScaleFactor: phone.scale,
+          isMobile: true,
+          hasTouch: true,
+          locale: 'en-US',
+        });
+        await other.addInitScript(watchLoading);
+        const p = watch(await other.newPage());
+        const scene = phone.level ? 'LevelParis' : 'MainMenu';
+        try {
+          await p.goto(`${base}?trace&language=${phone.language}&scene=${scene}${phone.level ? '&autoplay&seed=3' : ''}`, { waitUntil: 'load' });
+          await waitForEvent(p, `the ${scene}`, 60000, sceneLoaded(scene));
+          await p.waitForTimeout(phone.level ? 3000 : 800);
+          await p.screenshot({ path: path.join(shots, `size-${name}${phone.level ? '-level' : ''}.png`) });
+          const shown = await p.evaluate(() => {
+            const turn = document.getElementById('turn');
+            const canvas = document.getElementById('canvas');
+            return {
+              turn: getComputedStyle(turn).display !== 'none',
+              turnText: document.getElementById('turn-text').textContent,
+              canvas: [canvas.width, canvas.height],
+              page: [innerWidth, innerHeight],
+              scroll: [scrollX, scrollY],
+            };
+          });
+          figures.phones.push({ name, scale: phone.scale, canvas: shown.canvas });
+          if (shown.scroll[0] !== 0 || shown.scroll[1] !== 0) throw new Error(`${name}: the page is scrolled`);
+          if (shown.turn !== Boolean(phone.upright)) throw new Error(`${name}: the turn prompt is ${shown.turn ? 'shown' : 'not shown'}`);
+          const turnText = phone.language === 'Spanish' ? /Gira/ : /Turn/;
+          if (!turnText.test(shown.turnText)) throw new Error(`${name}: the turn prompt says "${shown.turnText}"`);
+          // The game draws at the screen's own density, over the whole page.
+          const wanted = [Math.round(phone.width * phone.scale), Math.round(phone.height * phone.scale)];
+          if (Math.abs(shown.canvas[0] - wanted[0]) > 2 || Math.abs(shown.canvas[1] - wanted[1]) > 2) {
+            throw new Error(`${name}: the game draws ${shown.canvas.join('x')} pixels, not ${wanted.join('x')}`);
+          }
+        } finally {
+          await other.close();
+        }
+      }
     });
   } catch (e) {
     // Reported by the step.
