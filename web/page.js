@@ -3,6 +3,26 @@
 'use strict';
 
 (function () {
+  // The game draws at most two pixels to the page's pixel. A phone's third (2532x1170 where
+  // 1688x780 already looks sharp) more than doubles the pixels filled each frame for nothing
+  // the eye sees on a small screen; measured in software GL: 17 frames a second at two, 9.5 at
+  // three. The game reads the ratio when it sizes its canvas, so only its drawing is affected.
+  const MAX_PIXEL_RATIO = 2;
+  (function capPixelRatio() {
+    const own = Object.getOwnPropertyDescriptor(window, 'devicePixelRatio');
+    const inherited = Object.getOwnPropertyDescriptor(Object.getPrototypeOf(window), 'devicePixelRatio');
+    const real = (own && own.get) || (inherited && inherited.get);
+    if (!real) return;
+    try {
+      Object.defineProperty(window, 'devicePixelRatio', {
+        configurable: true,
+        get: () => Math.min(MAX_PIXEL_RATIO, real.call(window)),
+      });
+    } catch (e) {
+      // Not replaceable here: the game draws at the screen's full density.
+    }
+  })();
+
   const SAVE_FOLDER = '/saves';
   const TRACE_FILE = '/trace.jsonl';
   const canvas = document.getElementById('canvas');

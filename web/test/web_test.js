@@ -31,7 +31,8 @@ const types = {
 };
 
 // A static server as a phone would meet one: gzip where the browser takes it (PNG is compressed
-// already), no caching between runs.
+// already). Every visit asks again (no-cache), and a file the browser holds unchanged (the same
+// ETag) is answered "not modified" without its body, so a second visit costs a few requests.
 function startServer(host, port) {
   const packed = new Map();
   const server = http.createServer((req, res) => {
@@ -49,7 +50,12 @@ function startServer(host, port) {
         return;
       }
       const ext = path.extname(full);
-      const headers = { 'Content-Type': types[ext] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
+      const etag = `"${stat.size.toString(36)}-${Math.round(stat.mtimeMs).toString(36)}"`;
+      const headers = { 'Content-Type': types[ext] || 'application/octet-stream', 'Cache-Control': 'no-cache', ETag: etag };
+      if ((req.headers['if-none-match'] || '').split(/\s*,\s*/).includes(etag)) {
+        res.writeHead(304, headers).end();
+        return;
+      }
       const gzip = ext !== '.png' && /\bgzip\b/.test(req.headers['accept-encoding'] || '');
       if (!gzip) {
         headers['Content-Length'] = stat.size;
@@ -362,6 +368,26 @@ async function main() {
       await page.screenshot({ path: path.join(shots, '2-levels-menu.png') });
     });
 
+    await step('the sound starts with the first touch and stops while the page is hidden', async () => {
+      const sound = () =>
+        page.evaluate(() => {
+          const sdl = window.Module.SDL2;
+          const ctx = sdl && sdl.audioContext;
+          const node = sdl && sdl.audio && sdl.audio.scriptProcessorNode;
+          return { state: ctx ? ctx.state : null, sampleRate: ctx ? ctx.sampleRate : null, buffer: node ? node.bufferSize : null };
+        });
+      const soundState = (wanted) => async () => (await sound()).state === wanted;
+      await waitFor('the sound running after the tap on Play', 5000, soundState('running'));
+      const now = await sound();
+      figures.sound = now;
+      // The mixer runs between the game's frames on the page's thread: a buffer of 43 ms or more.
+      if (!(now.buffer >= 2048)) throw new Error(`the sound is mixed in buffers of ${now.buffer} frames`);
+      await setPageHidden(page, true);
+      await waitFor('the sound stopped while hidden', 5000, soundState('suspended'));
+      await setPageHidden(page, false);
+      await waitFor('the sound back when shown', 5000, soundState('running'));
+    });
+
     await step('swipes, long presses, double taps and two fingers stay in the game', async () => {
       // On the levels menu, away from its buttons: the browser must not scroll, zoom, select or
       // offer its menu, and the page must stay where it is.
@@ -456,8 +482,18 @@ async function main() {
       }
     };
     await step('after a reload the progress is still there', async () => {
-      // A new load of the page (the level's own address would play the level again).
+      // A new load of the page (the level's own address would play the level again), from the
+      // browser's cache: what a second visit transfers.
+      let again = 0;
+      const count = async (r) => {
+        const s = await r.sizes().catch(() => null);
+        if (s) again += s.responseBodySize + s.responseHeadersSize;
+      };
+      page.on('requestfinished', count);
       await page.goto(base + '?trace&scene=LevelsMenu', { waitUntil: 'load' });
+      await waitFor('the first frame after the reload', 60000, () => page.evaluate(() => window.ombrel.firstFrameMs));
+      page.off('requestfinished', count);
+      figures.secondVisitBytes = again;
       await waitForEvent(page, 'the levels menu', 60000, sceneLoaded('LevelsMenu'));
       await sameAsSaved();
       await page.waitForTimeout(900);
@@ -482,8 +518,8 @@ async function main() {
       { width: 390, height: 844, scale: 3, language: 'Spanish', upright: true },
     ];
     await step('phones of other sizes show the game, or ask to be turned, in both languages', async () => {
-      figures.phones = [];
-      for (const phone of phones) {
+      // All at once: each page has a browser process of its own, and the run stays short.
+      const seen = await Promise.all(phones.map(async (phone) => {
         const name = `${phone.width}x${phone.height}-${phone.language}`;
         const other = await browser.newContext({
           viewport: { width: phone.width, height: phone.height },
@@ -511,20 +547,23 @@ async function main() {
               scroll: [scrollX, scrollY],
             };
           });
-          figures.phones.push({ name, scale: phone.scale, canvas: shown.canvas });
           if (shown.scroll[0] !== 0 || shown.scroll[1] !== 0) throw new Error(`${name}: the page is scrolled`);
           if (shown.turn !== Boolean(phone.upright)) throw new Error(`${name}: the turn prompt is ${shown.turn ? 'shown' : 'not shown'}`);
           const turnText = phone.language === 'Spanish' ? /Gira/ : /Turn/;
           if (!turnText.test(shown.turnText)) throw new Error(`${name}: the turn prompt says "${shown.turnText}"`);
-          // The game draws at the screen's own density, over the whole page.
-          const wanted = [Math.round(phone.width * phone.scale), Math.round(phone.height * phone.scale)];
+          // The game draws over the whole page at the screen's density, two pixels to the page's
+          // pixel at most.
+          const density = Math.min(2, phone.scale);
+          const wanted = [Math.round(phone.width * density), Math.round(phone.height * density)];
           if (Math.abs(shown.canvas[0] - wanted[0]) > 2 || Math.abs(shown.canvas[1] - wanted[1]) > 2) {
             throw new Error(`${name}: the game draws ${shown.canvas.join('x')} pixels, not ${wanted.join('x')}`);
           }
+          return { name, scale: phone.scale, canvas: shown.canvas };
         } finally {
           await other.close();
         }
-      }
+      }));
+      figures.phones = seen;
     });
   } catch (e) {
     // Reported by the step.
