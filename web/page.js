@@ -67,6 +67,81 @@
     progress.style.width = shownProgress + '%';
     if (text) statusLine.textContent = text;
   }
+  // --- the loading bar: both big files, each by the bytes it has to transfer -----------------
+  // The content package reports its own bytes; the game's code is counted here as it streams
+  // into the compiler. Until a file's size is known it counts as much as the other.
+  const download = { data: { loaded: 0, total: 0 }, wasm: { fraction: 0, total: 0 } };
+  function showDownload() {
+    const d = download.data;
+    const w = download.wasm;
+    const dataFraction = d.total > 0 ? Math.min(1, d.loaded / d.total) : 0;
+    const dataWeight = d.total || w.total || 1;
+    const wasmWeight = w.total || d.total || 1;
+    setProgress((0.9 * (dataFraction * dataWeight + w.fraction * wasmWeight)) / (dataWeight + wasmWeight), texts.loading);
+  }
+
+  // A server that compresses the code tells only the compressed size, while the bytes are
+  // counted unpacked: the build writes the unpacked size beside it.
+  const WASM_FILE = 'ombrel.wasm';
+  let wasmBytes = 0;
+  fetch('ombrel.size.json', { credentials: 'same-origin' })
+    .then((r) => (r.ok ? r.json() : {}))
+    .then((sizes) => {
+      wasmBytes = Number(sizes.wasmBytes) || 0;
+    })
+    .catch(() => {});
+
+  // Fetches and compiles the game's code while it downloads, counting its bytes for the bar.
+  // The response is handed on as WebAssembly whatever type the server gave it; a browser that
+  // cannot compile while downloading compiles once it has all of it.
+  function loadGame(imports, receive) {
+    const whole = () =>
+      fetch(WASM_FILE, { credentials: 'same-origin' })
+        .then((r) => {
+          if (!r.ok) throw new Error(`${WASM_FILE}: HTTP ${r.status}`);
+          return r.arrayBuffer();
+        })
+        .then((bytes) => WebAssembly.instantiate(bytes, imports));
+    const streamed = () =>
+      fetch(WASM_FILE, { credentials: 'same-origin' }).then((response) => {
+        if (!response.ok) throw new Error(`${WASM_FILE}: HTTP ${response.status}`);
+        const encoding = response.headers.get('Content-Encoding');
+        const length = Number(response.headers.get('Content-Length')) || 0;
+        const packed = encoding !== null && encoding !== 'identity';
+        download.wasm.total = length;
+        let loaded = 0;
+        const counter = new TransformStream({
+          transform(chunk, out) {
+            loaded += chunk.byteLength;
+            const size = packed ? wasmBytes : length;
+            if (size > 0) {
+              download.wasm.fraction = Math.min(1, loaded / size);
+              showDownload();
+            }
+            out.enqueue(chunk);
+          },
+        });
+        const body = new Response(response.body.pipeThrough(counter), { headers: { 'Content-Type': 'application/wasm' } });
+        return WebAssembly.instantiateStreaming(body, imports);
+      });
+    const canStream = typeof WebAssembly.instantiateStreaming === 'function' && typeof TransformStream === 'function';
+    const compiled = canStream
+      ? streamed().catch((e) => {
+          console.warn('ombrel: compiling while downloading failed, compiling after it', e);
+          return whole();
+        })
+      : whole();
+    compiled.then(
+      (result) => {
+        download.wasm.fraction = 1;
+        showDownload();
+        receive(result.instance, result.module);
+      },
+      (e) => fail(String((e && e.message) || e)),
+    );
+    return {};
+  }
+
   function fail(text) {
     failed = true;
     loading.classList.remove('done');
@@ -219,12 +294,15 @@
         });
       },
     ],
+    instantiateWasm: loadGame,
     // The content package reports "Downloading data... (loaded/total)".
     setStatus: (text) => {
       if (started || failed || !text) return;
       const m = text.match(/\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/);
-      if (m) setProgress((0.9 * Number(m[1])) / Number(m[2]), texts.loading);
-      else setProgress(0.9, texts.starting);
+      if (!m) return;
+      download.data.loaded = Number(m[1]);
+      download.data.total = Number(m[2]);
+      showDownload();
     },
     monitorRunDependencies: (left) => {
       if (left === 0 && !started && !failed) setProgress(0.95, texts.starting);

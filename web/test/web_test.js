@@ -361,6 +361,40 @@ async function main() {
       if (Object.values(savesAtStart).some((v) => v === null)) throw new Error('the saves were not written at start');
     });
 
+    await step('on a slow connection the loading bar follows the game code and the content', async () => {
+      // A phone's connection (750 kB/s, 150 ms away), a fresh cache: the bar is not full while
+      // the game's code, the largest file, is still on its way.
+      const slow = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+      await slow.addInitScript(watchLoading);
+      const p = watch(await slow.newPage());
+      try {
+        const cdp = await slow.newCDPSession(p);
+        await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 150, downloadThroughput: 750000, uploadThroughput: 100000 });
+        await p.goto(base + '?scene=MainMenu', { waitUntil: 'load' });
+        await waitFor('the first frame on a slow connection', 60000, () => p.evaluate(() => window.ombrel.firstFrameMs));
+        const seen = await p.evaluate(() => ({
+          bar: window.__ombrelTest.progress,
+          code: performance.getEntriesByType('resource').find((r) => /ombrel\.wasm$/.test(r.name)),
+          first: window.ombrel.firstFrameMs,
+        }));
+        const nearlyFull = seen.bar.find((b) => b.width >= 90);
+        figures.slowConnection = {
+          codeArrivedMs: Math.round(seen.code.responseEnd),
+          barAt90Ms: nearlyFull && nearlyFull.ms,
+          firstFrameMs: Math.round(seen.first),
+          barSteps: seen.bar.length,
+        };
+        if (!nearlyFull || nearlyFull.ms < seen.code.responseEnd - 50) {
+          throw new Error('the bar was nearly full before the game code arrived: ' + JSON.stringify(figures.slowConnection));
+        }
+        if (seen.bar.filter((b) => b.width > 0 && b.width < 90).length < 5) {
+          throw new Error('the bar did not move while the files came: ' + JSON.stringify(seen.bar));
+        }
+      } finally {
+        await slow.close();
+      }
+    });
+
     await step('a tap on Play reaches the levels menu', async () => {
       await tapButton(page, 'PlayButton', 10000);
       await waitForEvent(page, 'the levels menu', 30000, sceneLoaded('LevelsMenu'));
