@@ -223,6 +223,9 @@
   function trapBack() {
     if (backTrapped || !started || !window.history || !history.pushState) return;
     backTrapped = true;
+    // A reload keeps the page on its entry: it is not added again, or each reload would take
+    // one more back to leave.
+    if (history.state && history.state.ombrel === 'game') return;
     history.pushState({ ombrel: 'game' }, '');
   }
   window.addEventListener('popstate', () => {
