@@ -420,6 +420,8 @@ async function main() {
       await waitFor('the sound stopped while hidden', 5000, soundState('suspended'));
       await setPageHidden(page, false);
       await waitFor('the sound back when shown', 5000, soundState('running'));
+      // The same first touch asked for the whole screen.
+      if (!(await page.evaluate(() => Boolean(document.fullscreenElement)))) throw new Error('the first touch did not go fullscreen');
     });
 
     await step('swipes, long presses, double taps and two fingers stay in the game', async () => {
@@ -460,6 +462,18 @@ async function main() {
       // The game still answers taps afterwards.
       await tapButton(page, 'BackButton', 10000);
       await waitForEvent(page, 'the main menu after Back', 30000, (e) => sceneLoaded('MainMenu')(e) && e.t > last.t);
+    });
+
+    await step('a reload keeps the one history entry the page holds against the back gesture', async () => {
+      const before = await page.evaluate(() => ({ length: history.length, state: history.state }));
+      if (!before.state || before.state.ombrel !== 'game') throw new Error('the page holds no entry of its own: ' + JSON.stringify(before));
+      await page.reload({ waitUntil: 'load' });
+      await waitFor('the first frame after the reload', 60000, () => page.evaluate(() => window.ombrel.firstFrameMs));
+      await page.waitForTimeout(300);
+      await page.touchscreen.tap(10, 10); // on the band beside the picture: a gesture, no button
+      await page.waitForTimeout(300);
+      const after = await page.evaluate(() => history.length);
+      if (after !== before.length) throw new Error(`the history grew from ${before.length} to ${after} entries with the reload`);
     });
 
     await step('a level flown by the autopilot pauses when hidden and reaches the score screen', async () => {
