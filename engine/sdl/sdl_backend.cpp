@@ -145,6 +145,8 @@ struct SdlBackend::Impl {
   std::uint64_t frame = 0;
   std::unordered_map<int, TTF_Font*> fonts;  // pixel height (bold flag in the sign) -> font
   std::unordered_map<std::string, TextTexture> textTextures;
+  std::unordered_map<std::string, FittedText> fits;
+  std::string fitKey;
   std::vector<std::string> missingLogged;
 
   std::vector<RenderItem> world;
@@ -676,6 +678,23 @@ struct SdlBackend::Impl {
     return stored.texture ? &stored : nullptr;
   }
 
+  // How each canvas text is set in its rect, kept while the text, its size and its rect stay.
+  const FittedText& Fitted(const std::string& text, float fontSize, float scale, const SDL_FRect& rect) {
+    fitKey.assign(text);
+    fitKey += '\x1f';
+    fitKey += std::to_string(fontSize * scale);
+    fitKey += 'x';
+    fitKey += std::to_string(static_cast<int>(rect.w));
+    fitKey += 'x';
+    fitKey += std::to_string(static_cast<int>(rect.h));
+    auto it = fits.find(fitKey);
+    if (it != fits.end()) return it->second;
+    if (fits.size() >= kMaxTextTextures) fits.clear();
+    const Vec2 inside{static_cast<float>(static_cast<int>(rect.w)), rect.h};
+    return fits.emplace(fitKey, FitText(text, fontSize * scale, inside, kSmallestFontSize * scale, measurer))
+        .first->second;
+  }
+
   static void Tint(SDL_Texture* t, Color c) {
     SDL_SetTextureColorMod(t, Channel(c.r), Channel(c.g), Channel(c.b));
     SDL_SetTextureAlphaMod(t, Channel(c.a));
@@ -746,12 +765,11 @@ struct SdlBackend::Impl {
         continue;
       }
       if (item.text == nullptr || item.text->empty()) continue;
-      const int px = static_cast<int>(std::lround(item.fontSize * box.scale * 1.164f));
-      if (px < 2) continue;
-      const int wrap = std::max(1, static_cast<int>(dst.w));
-      const TextTexture* t = Text(*item.text, px, false, 0, item.alignment);
-      // Too wide for its rect: wrapped onto lines inside it.
-      if (t != nullptr && t->w > wrap) t = Text(*item.text, px, false, wrap, item.alignment);
+      if (item.fontSize * box.scale * 1.164f < 2) continue;
+      // Set to fit its rect in this window's pixels: wrapped inside it, then smaller if need be.
+      const FittedText& fit = Fitted(*item.text, item.fontSize, box.scale, dst);
+      const int px = static_cast<int>(std::lround(fit.fontSize * 1.164f));
+      const TextTexture* t = Text(*item.text, px, false, static_cast<int>(fit.wrapWidth), item.alignment);
       if (t == nullptr) continue;
       Tint(t->texture, item.color);
       float x = dst.x + (dst.w - t->w) / 2;

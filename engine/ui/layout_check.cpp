@@ -44,21 +44,6 @@ bool OffScreen(const Rect& r) { return !Cross(r, kScreen); }
 
 const Object& ObjectOf(const UiDrawItem& item) { return item.source->GetObject(); }
 
-std::vector<std::string> SplitWords(const std::string& text) {
-  std::vector<std::string> words;
-  std::string word;
-  for (char ch : text) {
-    if (ch == ' ' || ch == '\n' || ch == '\t') {
-      if (!word.empty()) words.push_back(word);
-      word.clear();
-    } else {
-      word += ch;
-    }
-  }
-  if (!word.empty()) words.push_back(word);
-  return words;
-}
-
 struct Shown {
   const UiDrawItem* item;
   std::size_t order;
@@ -117,13 +102,11 @@ void CheckKeys(const Engine& engine, const std::vector<std::string>& languages, 
 
 PlacedText PlaceText(const UiDrawItem& item, const TextMeasurer& measurer) {
   PlacedText placed;
-  const std::string& text = *item.text;
   const float width = item.rect.Size().x;
-  Vec2 size = measurer.Measure(text, item.fontSize, 0);
-  if (size.x > std::max(1.0f, width)) size = measurer.Measure(text, item.fontSize, std::max(1.0f, width));
-  for (const std::string& word : SplitWords(text)) {
-    placed.widestWord = std::max(placed.widestWord, measurer.Measure(word, item.fontSize, 0).x);
-  }
+  const FittedText fitted = FitText(*item.text, item.fontSize, item.rect.Size(), kSmallestFontSize, measurer);
+  const Vec2 size = fitted.size;
+  placed.widestWord = fitted.widestWord;
+  placed.fontSize = fitted.fontSize;
   float x = item.rect.min.x + (width - size.x) / 2;
   if (item.alignment == 0) x = item.rect.min.x;
   if (item.alignment == 2) x = item.rect.max.x - size.x;
@@ -168,6 +151,14 @@ std::vector<std::string> CheckLayout(const Engine& engine, const TextMeasurer& m
 
   for (const Shown& t : texts) {
     const Rect own = t.item->rect;
+    // The text's own size: an entry animation scales the drawn one for a moment.
+    const auto* ownText = dynamic_cast<const UiText*>(t.item->source);
+    const float asked = ownText != nullptr ? ownText->FontSize() : t.item->fontSize;
+    if (asked < kSmallestFontSize) {
+      char size[64];
+      std::snprintf(size, sizeof size, " is set at %.0f px, under the smallest size (%.0f px)", asked, kSmallestFontSize);
+      faults.push_back(t.name + size);
+    }
     if (t.placed.widestWord > own.Size().x + kSlack) {
       faults.push_back(t.name + " has a word wider than its rectangle " + Describe(own));
     }

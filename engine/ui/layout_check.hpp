@@ -4,30 +4,24 @@
 #include <vector>
 
 #include "engine/engine.hpp"
+#include "engine/ui/text_fit.hpp"
 #include "engine/ui/ui_system.hpp"
 
 namespace engine {
 
-// How big a text comes out in the real font: the backend that draws it answers.
-class TextMeasurer {
- public:
-  virtual ~TextMeasurer() = default;
-  // Width and height in reference pixels of `text` at `fontSize`: on one line when `wrapWidth`
-  // is 0, otherwise broken into lines no wider than `wrapWidth` where that can be done.
-  virtual Vec2 Measure(const std::string& text, float fontSize, float wrapWidth) const = 0;
-};
-
-// Where a text of the canvas pass lands, placed as the backend places it: on one line when it
-// fits its rectangle's width, wrapped at that width otherwise, aligned as asked and centred
-// vertically. `widestWord` is the width of its longest word, which no wrapping can shorten.
+// Where a text of the canvas pass lands, set as the backend sets it (FitText: one line, wrapped,
+// then smaller), aligned as asked and centred vertically. `widestWord` is the width of its longest
+// word at the size it is drawn, which no wrapping can shorten.
 struct PlacedText {
   Rect ink{};
   float widestWord = 0;
+  float fontSize = 0;
 };
 PlacedText PlaceText(const UiDrawItem& item, const TextMeasurer& measurer);
 
 // Looks at what the canvases draw now and returns one line per fault found, naming the texts and
-// their rectangles: a text that does not fit its rectangle, leaves the screen, or leaves the
+// their rectangles: a text asked for smaller than kSmallestFontSize, a text that does not fit its
+// rectangle even at that size, leaves the screen, or leaves the
 // inside of the framed panel (UiFrame) it lies on; two texts that overlap; a text over a button
 // that is not its own, or partly hidden by an image drawn on top of it; two buttons that overlap
 // or a button off its panel's inside. A text under an opaque image that covers it whole is

@@ -86,6 +86,15 @@ TEST_F(LayoutCheckTest, FindsEachKindOfFaultAndNamesTheTextsAndRectangles) {
       {"a text too long for its rectangle, even wrapped",
        [](Object& c) { Text(c, "Caption", {640, 360}, {300, 40}, "Far too many words for one small line here"); },
        {"text 'Caption'", "Far too many words", "more than its rectangle [490,340 300x40]"}},
+      {"a long label set smaller to fit its button is no fault",
+       [](Object& c) {
+         auto& b = Widget(c, "Button", {640, 360}, {300, 76}).AddComponent<engine::UiButton>("stamp");
+         Text(b.GetObject(), "ButtonLabel", {0, 0}, {300, 76}, "Borrar el progreso guardado", 36);
+       },
+       {}},
+      {"a text set under the smallest size a phone shows well",
+       [](Object& c) { Text(c, "Note", {640, 360}, {600, 60}, "Fine print", 22); },
+       {"text 'Note'", "is set at 22 px, under the smallest size (28 px)"}},
       {"a word wider than the rectangle",
        [](Object& c) { Text(c, "Word", {640, 360}, {120, 200}, "Extraordinarily"); },
        {"text 'Word'", "a word wider than its rectangle [580,260 120x200]"}},

@@ -1,0 +1,96 @@
+// How a text is set in its box, measured in the game's real font: one line while it fits, then
+// wrapped at the box's width, then smaller, never under the smallest size nor with a word wider
+// than the box.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/text_fit.hpp"
+#include "tests/support/real_font_measurer.hpp"
+
+namespace {
+
+using engine::FittedText;
+using engine::Vec2;
+
+enum class Set { OneLine, Wrapped, Smaller, DoesNotFit };
+
+struct FitCase {
+  const char* what;
+  std::string text;
+  float fontSize;
+  Vec2 box;
+  Set expected;
+};
+
+class TextFitTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(measurer.Open()); }
+  RealFontMeasurer measurer;
+};
+
+TEST_F(TextFitTest, LongAndShortTextsInWideNarrowAndLowBoxes) {
+  const std::vector<FitCase> cases = {
+      {"a short label in a button", "Play", 40, {320, 90}, Set::OneLine},
+      {"a Spanish label in the same button", "Jugar", 40, {320, 90}, Set::OneLine},
+      {"a sentence in a tall box", "Gather the letters of the missing word and reach the gate", 32, {500, 200},
+       Set::Wrapped},
+      {"a long Spanish label in a one-line button", "Borrar el progreso guardado", 36, {380, 76}, Set::Smaller},
+      {"a long word in a narrow box", "Recompensas", 40, {220, 76}, Set::Smaller},
+      {"a paragraph in a low box", "Far too many words for one small line here, and more words after them", 32,
+       {300, 40}, Set::DoesNotFit},
+      {"a word no size can fit", "Extraordinarily", 32, {120, 200}, Set::DoesNotFit},
+      {"accented capitals keep their height", "ÁNGEL DEL ABISMO", 36, {520, 60}, Set::OneLine},
+  };
+  for (const FitCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const FittedText fit = engine::FitText(c.text, c.fontSize, c.box, engine::kSmallestFontSize, measurer.Texts());
+    EXPECT_LE(fit.fontSize, c.fontSize);
+    EXPECT_GE(fit.fontSize, engine::kSmallestFontSize);
+    EXPECT_EQ(fit.fits, c.expected != Set::DoesNotFit);
+    if (fit.fits) {
+      // What is drawn at the chosen size and wrap is what was measured, and lies inside the box.
+      const Vec2 drawn = measurer.Texts().Measure(c.text, fit.fontSize, fit.wrapWidth);
+      EXPECT_EQ(drawn.x, fit.size.x);
+      EXPECT_EQ(drawn.y, fit.size.y);
+      EXPECT_LE(fit.size.x, c.box.x);
+      EXPECT_LE(fit.size.y, c.box.y);
+      EXPECT_LE(fit.widestWord, c.box.x);
+    }
+    switch (c.expected) {
+      case Set::OneLine:
+        EXPECT_EQ(fit.fontSize, c.fontSize);
+        EXPECT_EQ(fit.wrapWidth, 0);
+        break;
+      case Set::Wrapped:
+        EXPECT_EQ(fit.fontSize, c.fontSize);
+        EXPECT_GT(fit.wrapWidth, 0);
+        EXPECT_GT(fit.size.y, measurer.Texts().Measure(c.text, c.fontSize, 0).y);  // more than one line
+        break;
+      case Set::Smaller:
+        EXPECT_LT(fit.fontSize, c.fontSize);
+        // The largest size that fits: one size up does not.
+        if (fit.fontSize + 1 <= c.fontSize) {
+          const FittedText up = engine::FitText(c.text, fit.fontSize + 1, c.box, fit.fontSize + 1, measurer.Texts());
+          EXPECT_FALSE(up.fits);
+        }
+        break;
+      case Set::DoesNotFit:
+        EXPECT_EQ(fit.fontSize, engine::kSmallestFontSize);
+        break;
+    }
+  }
+}
+
+TEST_F(TextFitTest, ATextAskedSmallerThanTheSmallestSizeKeepsItsOwn) {
+  const FittedText fit = engine::FitText("Fine print", 20, {400, 60}, engine::kSmallestFontSize, measurer.Texts());
+  EXPECT_TRUE(fit.fits);
+  EXPECT_EQ(fit.fontSize, 20);
+  const FittedText squeezed = engine::FitText("Fine print, far too long for this", 20, {60, 20},
+                                              engine::kSmallestFontSize, measurer.Texts());
+  EXPECT_FALSE(squeezed.fits);
+  EXPECT_EQ(squeezed.fontSize, 20);
+}
+
+}  // namespace
