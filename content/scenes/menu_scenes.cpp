@@ -184,9 +184,9 @@ void BuildOptionsView(Object& view, MainMenuAnimationsManager& views) {
   const MenuLayout::Place soundOn = layout.Box("SoundOnButton", {650, 300}, {220, 76});
   const MenuLayout::Place soundOff = layout.Box("SoundOffButton", {890, 300}, {220, 76});
   const MenuLayout::Place version = layout.Box("Version", {640, 600}, {300, 40});
-  const MenuLayout::Place noSoundDevice = layout.Box("NoSoundDevice", {640, 355}, {600, 30});
-  const MenuLayout::Place deleteData = layout.Box("DeleteButton", {640, 410}, {380, 76});
-  const MenuLayout::Place back = layout.Box("OptionsBackButton", {640, 510}, {260, 76});
+  const MenuLayout::Place noSoundDevice = layout.Box("NoSoundDevice", {640, 360}, {720, 40});
+  const MenuLayout::Place deleteData = layout.Box("DeleteButton", {640, 420}, {380, 76});
+  const MenuLayout::Place back = layout.Box("OptionsBackButton", {640, 520}, {260, 76});
   const MenuLayout::Place confirmPanel = layout.Box("ConfirmPanel", {640, 360}, {640, 360});
   const MenuLayout::Place confirmText = layout.Box("ConfirmText", {640, 310}, {580, 120});
   const MenuLayout::Place yes = layout.Box("YesButton", {520, 440}, {200, 76});
@@ -210,7 +210,7 @@ void BuildOptionsView(Object& view, MainMenuAnimationsManager& views) {
   settings.gameVersionText = &ui_kit::Text(view, "Version", version.at, version.size, 28);
   // Under the sound choice, while nothing can be heard: the choice itself stays as saved.
   settings.noSoundDeviceNote =
-      &ui_kit::Text(view, "NoSoundDevice", noSoundDevice.at, noSoundDevice.size, 22, "UI_NoSoundDevice").GetObject();
+      &ui_kit::Text(view, "NoSoundDevice", noSoundDevice.at, noSoundDevice.size, 28, "UI_NoSoundDevice").GetObject();
 
   // Deleting everything asks first: one stray tap must not wipe a whole game.
   auto& deleteButton = LabelledButton(view, "DeleteButton", deleteData.at, deleteData.size, "UI_DeleteData", {}, 30);
@@ -403,7 +403,7 @@ void BuildLevelsMenu() {
   BuildLevelsPanel(canvas, layout, levels, feedback);
   // What opens a tapped lock, one line under the level buttons.
   const MenuLayout::Place hint = layout.Box("LockedHint", {815, 490}, {800, 40});
-  feedback.hintText = &ui_kit::Text(canvas, "LockedHint", hint.at, hint.size, 26);
+  feedback.hintText = &ui_kit::Text(canvas, "LockedHint", hint.at, hint.size, 28);
   feedback.hintText->GetObject().SetActive(false);
 }
 
@@ -442,9 +442,8 @@ void BuildStoryEnd() {
   story.buttonRavenSound = MakeSound("button_raven");
   story.buttonMenuSound = MakeSound("button_page");
   StoryEndManager* s = &story;
-  // A size smaller than its neighbour's: "Menú principal" filled its stamp from edge to edge.
   LabelledButton(canvas, "MainMenuButton", mainMenu.at, mainMenu.size, "UI_MainMenu",
-                 [s] { s->LoadMainMenuWithSound(); }, 27)
+                 [s] { s->LoadMainMenuWithSound(); })
       .SetBackControl(true);
   LabelledButton(canvas, "ReportsButton", reports.at, reports.size, "UI_Reports", [s] { s->LoadDupinWithSound(); });
 }
@@ -478,7 +477,7 @@ void BuildThanksForPlaying() {
       LabelledButton(canvas, "RateButton", ratePlace.at, ratePlace.size, "UI_Rate", [t] { t->ShowReviewPrompt(); }, 30);
   rateButton.GetObject().SetActive(rate);
   const MenuLayout::Place& back = rate ? mainMenu : mainMenuAlone;
-  LabelledButton(canvas, "MainMenuButton", back.at, back.size, "UI_MainMenu", [t] { t->LoadMainMenu(); }, 27)
+  LabelledButton(canvas, "MainMenuButton", back.at, back.size, "UI_MainMenu", [t] { t->LoadMainMenu(); })
       .SetBackControl(true);
 }
 

@@ -84,7 +84,7 @@ PauseMenu BuildPauseMenu(Object& canvas, Object* wordDisplay, Object* countdown)
   SoundSwitch(card, layout, manager);
   // Under the card, on the dim, while nothing can be heard.
   const MenuLayout::Place noSoundDevice = layout.Box("NoSoundDevice", {640, 640}, {900, 40});
-  manager.noSoundDeviceNote = &ui_kit::Text(panel, "NoSoundDevice", noSoundDevice.at, noSoundDevice.size, 26,
+  manager.noSoundDeviceNote = &ui_kit::Text(panel, "NoSoundDevice", noSoundDevice.at, noSoundDevice.size, 28,
                                             "UI_NoSoundDevice", ui_kit::kParchment)
                                    .GetObject();
   PopIn(card);

@@ -86,8 +86,8 @@ void BuildAchievementsGallery() {
   // On each card, from its centre: the picture, and room for a name on two lines with its
   // counter below it.
   const MenuLayout::Place icon = layout.Box("CardIcon", {0, 0}, {100, 100});
-  const MenuLayout::Place name = layout.Box("CardName", {0, 99}, {212, 68});
-  const MenuLayout::Place counter = layout.Box("CardCounter", {0, 152}, {200, 36});
+  const MenuLayout::Place name = layout.Box("CardName", {0, 88}, {236, 40});
+  const MenuLayout::Place counter = layout.Box("CardCounter", {0, 126}, {200, 36});
   const MenuLayout::Place back = layout.Box("BackButton", {150, 665}, {220, 76});
   const MenuLayout::Place details = layout.Box("Details", {760, 665}, {960, 50});
   ScreenServices();

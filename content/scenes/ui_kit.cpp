@@ -1,5 +1,7 @@
 #include "content/scenes/ui_kit.hpp"
 
+#include <algorithm>
+
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_button.hpp"
@@ -10,6 +12,11 @@
 namespace ui_kit {
 
 using engine::Object;
+
+namespace {
+// How far in from a stamp button's sides its inked border runs, in reference pixels.
+constexpr engine::Vec2 kStampEdge{14, 8};
+}  // namespace
 using engine::Vec2;
 
 Object& Canvas(const std::string& name, int sortOrder) {
@@ -45,7 +52,10 @@ engine::UiButton& Button(Object& parent, const std::string& name, Vec2 center, V
                          std::function<void()> onClick) {
   Object& o = engine::CreateUiObject(name, &parent.GetTransform(), center, size);
   auto& button = o.AddComponent<engine::UiButton>("button_stamp");
-  Text(o, name + "Label", {0, 0}, size, 32, labelKey, kParchment);
+  // The label keeps inside the stamp's ragged edge; a long one is set smaller there rather than
+  // run into it.
+  Text(o, name + "Label", {0, 0}, {std::max(0.0f, size.x - 2 * kStampEdge.x), std::max(0.0f, size.y - 2 * kStampEdge.y)},
+       32, labelKey, kParchment);
   if (onClick) button.AddOnClick(std::move(onClick));
   return button;
 }
