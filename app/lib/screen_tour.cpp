@@ -110,7 +110,8 @@ std::vector<ScreenVisit> MakeTour() {
   for (const char* comic : {"ComicIntro", "ComicLondon", "ComicAnnabel", "ComicMaelstrom", "ComicCastle", "ComicTheEnd"}) {
     tour.push_back(Frames(Visit(std::string("comic_") + comic, comic), 60));
   }
-  tour.push_back(Frames(Visit("dialogues", "Dialogues"), 120));
+  // Its first line comes 4 s into the scene.
+  tour.push_back(Frames(Visit("dialogues", "Dialogues"), 240));
   for (int c = 0; c < 5; ++c) tour.push_back(WithSaves(Visit("story_end_" + ChapterTable::Of(c).city, "StoryEnd", c, 4)));
   tour.push_back(WithSaves(Visit("thanks", "ThanksForPlaying", 4)));
   tour.push_back(Frames(Visit("loading", "Loading"), 1));
@@ -141,6 +142,11 @@ bool StageScreen(const ScreenVisit& visit, engine::Engine& world, const std::fil
   Singleton<PlayerStatsManager>::ResetForTests();
   engine::Files::SetDataFolder(dataFolder);
   engine::Prefs::Reload();
+  // Both random sources draw from one seed (the level's shuffles too), so a picture comes out the
+  // same from run to run and can be compared between builds.
+  static engine::SeededBytes bytes{11};
+  bytes = engine::SeededBytes{11};
+  engine::StrongRandom::SetSource(&bytes);
   engine::Random::Seed(11);
   PrepareSavesAtStartup();
   engine::Localization::SetRunLanguage(language);
