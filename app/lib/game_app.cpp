@@ -169,7 +169,10 @@ int RunOmbrel(int argc, char** argv) {
   struct SoundsGuard {
     ~SoundsGuard() { StopGameSounds(); }
   } soundsGuard;
-  PrepareSavesAtStartup();
+  // A window's first frame does not wait on the disk: the defaults a first start writes are held
+  // until that frame is presented (loads read them meanwhile), then written.
+  PrepareSavesAtStartup(/*holdDefaults=*/window != nullptr);
+  if (window) window->SetAfterFirstFrame([] { WriteHeldSaves(); });
   // Held for the whole run, over the saved language, and never saved.
   struct RunLanguageGuard {
     ~RunLanguageGuard() { engine::Localization::SetRunLanguage(""); }
@@ -193,6 +196,8 @@ int RunOmbrel(int argc, char** argv) {
   if (window) {
     if (steer) window->SetBeforeFrame(steer);
     window->Run(opt.frames);
+    // Written now if no frame was presented (a run of 0 frames, a window closed at once).
+    WriteHeldSaves();
     if (!opt.screenshot.empty() && !window->SaveScreenshot(opt.screenshot)) code = 1;
   } else {
     engine::HeadlessBackend backend(world);

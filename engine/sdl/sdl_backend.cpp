@@ -1204,6 +1204,11 @@ bool SdlBackend::Frame() {
     // The moment the player first sees the game: what the cold-start benchmark waits for.
     if (Trace::Enabled()) Trace::Event("first_frame");
     FinishOpening();
+    if (afterFirstFrame_) {
+      auto after = std::move(afterFirstFrame_);
+      afterFirstFrame_ = nullptr;
+      after();
+    }
 #ifdef __EMSCRIPTEN__
     EM_ASM({
       if (Module.onFirstFrame) Module.onFirstFrame();

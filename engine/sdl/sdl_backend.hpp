@@ -69,6 +69,9 @@ class SdlBackend {
 
   // Called after the events are read and before each engine frame (the autopilot steers here).
   void SetBeforeFrame(std::function<void()> fn) { beforeFrame_ = std::move(fn); }
+  // Called once, right after the first frame is presented (and the icon, controllers and sound
+  // device are set up): for work the first picture does without.
+  void SetAfterFirstFrame(std::function<void()> fn) { afterFirstFrame_ = std::move(fn); }
 
   // One frame; false once the window was closed.
   bool Frame();
@@ -108,6 +111,7 @@ class SdlBackend {
   Engine& engine_;
   std::unique_ptr<Impl> impl_;
   std::function<void()> beforeFrame_;
+  std::function<void()> afterFirstFrame_;
   bool quit_ = false;
   bool noDisplay_ = false;
 #ifdef __EMSCRIPTEN__

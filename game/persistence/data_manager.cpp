@@ -42,6 +42,7 @@ std::string DataManager::LoadDigitsFile(const fs::path& file) {
 }
 
 std::string DataManager::LoadJSON(const std::string& fileName) {
+  if (const std::string* held = HeldDefault(fileName)) return *held;
   try {
     return LoadDigitsFile(FullPath(fileName));
   } catch (const std::exception&) {
@@ -51,7 +52,47 @@ std::string DataManager::LoadJSON(const std::string& fileName) {
 }
 
 bool DataManager::SaveJSON(const std::string& fileName, const std::string& json) {
+  // What the game saves now supersedes a default still held for the file.
+  std::erase_if(heldDefaults_, [&](const auto& held) { return held.first == fileName; });
   return WriteJson(fileName, json, true);
+}
+
+const std::string* DataManager::HeldDefault(const std::string& fileName) {
+  for (const auto& [name, json] : heldDefaults_) {
+    if (name == fileName) return CheckIfJsonExists(fileName) ? nullptr : &json;
+  }
+  return nullptr;
+}
+
+void DataManager::HoldDefault(const std::string& fileName, const std::string& json) {
+  for (auto& [name, held] : heldDefaults_) {
+    if (name == fileName) {
+      held = json;
+      return;
+    }
+  }
+  heldDefaults_.emplace_back(fileName, json);
+}
+
+bool DataManager::SaveDefaultJson(const std::string& fileName, const std::string& json) {
+  if (holdingDefaults_ && !CheckIfJsonExists(fileName)) {
+    HoldDefault(fileName, json);
+    return true;
+  }
+  return SaveJSON(fileName, json);
+}
+
+bool DataManager::WriteHeldDefaults() {
+  holdingDefaults_ = false;
+  bool written = true;
+  auto held = std::move(heldDefaults_);
+  heldDefaults_.clear();
+  for (const auto& [fileName, json] : held) {
+    // A file that appeared meanwhile is newer than the default.
+    if (CheckIfJsonExists(fileName)) continue;
+    if (!WriteJson(fileName, json, false)) written = false;
+  }
+  return written;
 }
 
 bool DataManager::WriteJson(const std::string& fileName, const std::string& json, bool keepBackup) {
@@ -143,6 +184,9 @@ bool DataManager::RestoreFromBackup(const std::string& fileName, const JsonCheck
 
 std::string DataManager::LoadRecordText(const std::string& fileName, const JsonCheck& parses,
                                         const std::string& fallbackJson) {
+  if (const std::string* held = HeldDefault(fileName)) {
+    if (parses(*held)) return *held;
+  }
   if (CheckIfJsonExists(fileName)) {
     std::string text = LoadJSON(fileName);
     if (!text.empty() && parses(text)) return text;
@@ -161,6 +205,10 @@ std::string DataManager::LoadRecordText(const std::string& fileName, const JsonC
     engine::Log::Warning("Restored the missing save " + fileName + " from its backup");
     WriteJson(fileName, *backup, false);
     return std::move(*backup);
+  }
+  if (holdingDefaults_) {
+    HoldDefault(fileName, fallbackJson);
+    return fallbackJson;
   }
   engine::Log::Warning("The save " + fileName + " was missing; wrote its default");
   WriteJson(fileName, fallbackJson, false);

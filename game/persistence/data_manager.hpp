@@ -4,6 +4,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "game/core/singleton.hpp"
 #include "game/persistence/records.hpp"
@@ -54,9 +56,29 @@ class DataManager : public Singleton<DataManager> {
 
   std::filesystem::path FullPath(const std::string& fileName) const;
 
+  // Defaults for missing files, held in memory instead of written while HoldDefaults is on: a
+  // first start shows its first frame before it waits on the disk. Loads read a held default as
+  // if it were on disk; a real save of the file replaces it. WriteHeldDefaults writes those
+  // still missing (each atomically, so a kill leaves the file whole or absent and the next start
+  // writes it again) and stops holding; false if one could not be written.
+  void HoldDefaults() { holdingDefaults_ = true; }
+  bool WriteHeldDefaults();
+  bool HoldsDefaults() const { return !heldDefaults_.empty(); }
+  // Writes a default for a file found missing (held, while holding).
+  bool SaveDefaultJson(const std::string& fileName, const std::string& json);
+  template <class R>
+  bool SaveDefaultRecord(const std::string& fileName, const R& record) {
+    return SaveDefaultJson(fileName, ToJsonText(record));
+  }
+
  private:
+  const std::string* HeldDefault(const std::string& fileName);
+  void HoldDefault(const std::string& fileName, const std::string& json);
   static std::string LoadDigitsFile(const std::filesystem::path& file);
   std::optional<std::string> BackupText(const std::string& fileName, const JsonCheck& parses);
   bool WriteJson(const std::string& fileName, const std::string& json, bool keepBackup);
   void SetAside(const std::string& fileName);
+
+  bool holdingDefaults_ = false;
+  std::vector<std::pair<std::string, std::string>> heldDefaults_;  // in the order they were made
 };

@@ -59,14 +59,20 @@ void DefaultDataGenerator::FirstRunCheck(DataManager& store) {
     const _PlayerSettings settings = store.LoadRecord(SaveFiles::PlayerSettings, DefaultPlayerSettings());
     engine::Localization::ApplySavedLanguage(settings.systemLanguage);
   } else {
-    CreateDefaultDataForPlayerSettings(store);
+    const _PlayerSettings settings = DefaultPlayerSettings();
+    engine::Localization::ApplySavedLanguage(settings.systemLanguage);
+    store.SaveDefaultRecord(SaveFiles::PlayerSettings, settings);
   }
-  if (!PresentOrRestored<_PlayerStats>(store, SaveFiles::PlayerStats)) CreateDefaultDataForPlayerStats(store);
+  if (!PresentOrRestored<_PlayerStats>(store, SaveFiles::PlayerStats)) {
+    store.SaveDefaultRecord(SaveFiles::PlayerStats, DefaultPlayerStats());
+  }
   if (!PresentOrRestored<ChapterPhrases>(store, SaveFiles::PhrasesByChapters)) {
-    CreateDefaultDataForPhrasesByChapters(store);
+    store.SaveDefaultRecord(SaveFiles::PhrasesByChapters, DefaultPhrasesByChapters());
   }
-  if (!PresentOrRestored<ChapterFishes>(store, SaveFiles::FishesInLevels)) CreateDefaultDataForFishesInLevels(store);
-  if (!PresentOrRestored<_Comics>(store, SaveFiles::Comics)) CreateDefaultDataForComics(store);
+  if (!PresentOrRestored<ChapterFishes>(store, SaveFiles::FishesInLevels)) {
+    store.SaveDefaultRecord(SaveFiles::FishesInLevels, DefaultFishesInLevels());
+  }
+  if (!PresentOrRestored<_Comics>(store, SaveFiles::Comics)) store.SaveDefaultRecord(SaveFiles::Comics, DefaultComics());
 }
 
 void DefaultDataGenerator::WriteAllDefaults(DataManager& store) {

@@ -7,9 +7,10 @@
 #include "game/persistence/player_stats_manager.hpp"
 #include "game/persistence/save_files.hpp"
 
-void PrepareSavesAtStartup() {
+void PrepareSavesAtStartup(bool holdDefaults) {
   DataManager* store = DataManager::Instance();
   if (store == nullptr) return;
+  if (holdDefaults) store->HoldDefaults();
   // Temporary files of writes cut short by a kill; the files they were meant for are whole.
   for (const char* name : SaveFiles::All) {
     auto file = store->FullPath(name);
@@ -23,4 +24,9 @@ void PrepareSavesAtStartup() {
   // that a damaged one is found now rather than at the first level. The settings were read above.
   PlayerStatsManager::Instance();
   store->LoadRecord(SaveFiles::PhrasesByChapters, DefaultDataGenerator::DefaultPhrasesByChapters());
+}
+
+bool WriteHeldSaves() {
+  DataManager* store = DataManager::Instance();
+  return store == nullptr || store->WriteHeldDefaults();
 }

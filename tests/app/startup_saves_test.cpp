@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -49,6 +50,39 @@ TEST_F(StartupSavesTest, AHeadlessRunOnAnEmptyFolderWritesTheFiveDefaults) {
     EXPECT_EQ(store.LoadJSON(name), DefaultDataGenerator::DefaultJsonFor(name)) << name;
   }
   engine::Platform::SetDeviceLanguage("");
+}
+
+// In a window the first frame is up before the first start writes its saves, and they are all
+// written however few frames the run has.
+TEST_F(StartupSavesTest, AWindowedFirstStartWritesTheFiveDefaultsOnceItsFirstFrameIsUp) {
+  const char* oldDriver = std::getenv("SDL_VIDEODRIVER");
+  const std::string restore = oldDriver != nullptr ? oldDriver : "";
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  engine::Platform::SetDeviceLanguage("English");
+  for (const char* frames : {"1", "0"}) {
+    const std::filesystem::path folder = dir.Path() / (std::string("frames") + frames);
+    const std::filesystem::path trace = folder / "trace.jsonl";
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(Run({"--data-dir", folder.string(), "--frames", frames, "--trace", trace.string()}), 0) << frames;
+    DataManager store(folder);
+    for (const char* name : SaveFiles::All) {
+      EXPECT_EQ(store.LoadJSON(name), DefaultDataGenerator::DefaultJsonFor(name)) << name << ", frames " << frames;
+    }
+    const std::string events = engine::Files::ReadAll(trace).value_or("");
+    const std::size_t firstFrame = events.find("\"first_frame\"");
+    const std::size_t firstSave = events.find("\"save\"");
+    ASSERT_NE(firstSave, std::string::npos) << events;
+    if (std::string(frames) == "1") {
+      ASSERT_NE(firstFrame, std::string::npos) << events;
+      EXPECT_LT(firstFrame, firstSave) << events;
+    }
+  }
+  engine::Platform::SetDeviceLanguage("");
+  if (oldDriver != nullptr) {
+    ::setenv("SDL_VIDEODRIVER", restore.c_str(), 1);
+  } else {
+    ::unsetenv("SDL_VIDEODRIVER");
+  }
 }
 
 TEST_F(StartupSavesTest, ADamagedSaveIsSetAsideAndRecoveredBeforePlay) {

@@ -171,6 +171,64 @@ TEST_F(DefaultDataTest, StartUpOnAnEmptyFolderWritesTheFiveDefaults) {
   EXPECT_TRUE(PlayerStatsManager::Instance()->playerStats.dupinReports[0]);
 }
 
+// A window's first start holds its defaults until its first frame is up: nothing reaches the
+// disk before, the game reads them meanwhile, and what it saves in between is not undone.
+TEST_F(DefaultDataTest, HeldDefaultsAreReadUntilWrittenAndNeverOverwriteASave) {
+  PrepareSavesAtStartup(/*holdDefaults=*/true);
+  // The splash runs the first-run check again before the first frame.
+  PlaceGenerator("HeldSplash");
+  engine::HeadlessBackend(*world).Step(1);
+  for (const char* name : SaveFiles::All) {
+    EXPECT_FALSE(std::filesystem::exists(File(name))) << name;
+    EXPECT_EQ(Store().LoadJSON(name), DefaultDataGenerator::DefaultJsonFor(name)) << name;
+  }
+  ASSERT_NE(PlayerStatsManager::Instance(), nullptr);
+  EXPECT_TRUE(PlayerStatsManager::Instance()->playerStats.dupinReports[0]);
+  EXPECT_EQ(engine::Localization::CurrentLanguage(), "English");
+
+  PlayerStatsManager::Instance()->SetTutorial1Completed();
+  ASSERT_TRUE(WriteHeldSaves());
+  EXPECT_FALSE(Store().HoldsDefaults());
+  for (const char* name : SaveFiles::All) {
+    EXPECT_FALSE(std::filesystem::exists(File(std::string(name) + ".tmp"))) << name;
+  }
+  // As the next start reads them.
+  DataManager next(dir.Path());
+  _PlayerStats stats;
+  ASSERT_TRUE(FromJsonText(next.LoadJSON(SaveFiles::PlayerStats), stats));
+  EXPECT_TRUE(stats.tutorial1Completed) << "the held default replaced the game's own save";
+  for (const char* name : {SaveFiles::PlayerSettings, SaveFiles::PhrasesByChapters, SaveFiles::FishesInLevels,
+                           SaveFiles::Comics}) {
+    EXPECT_EQ(next.LoadJSON(name), DefaultDataGenerator::DefaultJsonFor(name)) << name;
+  }
+  // Holding is over: a file lost now is written back at once, as before.
+  std::filesystem::remove(File(SaveFiles::Comics));
+  Store().LoadRecord(SaveFiles::Comics, _Comics{});
+  EXPECT_TRUE(std::filesystem::exists(File(SaveFiles::Comics)));
+}
+
+// Saves already on disk are read as ever while holding; only the missing one waits.
+TEST_F(DefaultDataTest, HoldingLeavesExistingSavesAndHoldsOnlyTheMissingOne) {
+  engine::Platform::SetDeviceLanguage("English");
+  DefaultDataGenerator::WriteAllDefaults(Store());
+  _PlayerSettings settings;
+  settings.systemLanguage = "Spanish";
+  settings.systemSound = false;
+  Store().SaveRecord(SaveFiles::PlayerSettings, settings);
+  std::filesystem::remove(File(SaveFiles::FishesInLevels));
+  std::filesystem::remove(File(std::string(SaveFiles::FishesInLevels) + ".bak"));
+  Singleton<DataManager>::ResetForTests();
+  Singleton<PlayerStatsManager>::ResetForTests();
+
+  PrepareSavesAtStartup(/*holdDefaults=*/true);
+  EXPECT_EQ(engine::Localization::CurrentLanguage(), "Spanish");
+  EXPECT_FALSE(std::filesystem::exists(File(SaveFiles::FishesInLevels)));
+  EXPECT_TRUE(Store().HoldsDefaults());
+  ASSERT_TRUE(WriteHeldSaves());
+  EXPECT_EQ(Store().LoadJSON(SaveFiles::FishesInLevels), DefaultDataGenerator::DefaultJsonFor(SaveFiles::FishesInLevels));
+  EXPECT_FALSE(StoredSettings().systemSound);
+}
+
 TEST_F(DefaultDataTest, StartUpSetsEveryDamagedFileAsideAndRecoversIt) {
   DefaultDataGenerator::WriteAllDefaults(Store());
   ChapterPhrases phrases{};
