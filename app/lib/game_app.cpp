@@ -151,6 +151,7 @@ int RunOmbrel(int argc, char** argv) {
     const std::string driverName = driver != nullptr ? driver : "";
     if (driverName == "offscreen" || driverName == "dummy") video.fixedFrameSeconds = 1.0 / 60.0;
     video.requireDisplay = true;
+    video.firstScreenArt = FirstScreenArt(first);
     window = std::make_unique<engine::SdlBackend>(world);
     std::string error;
     if (!window->Open(video, &error)) {

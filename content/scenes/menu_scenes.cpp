@@ -139,10 +139,12 @@ void Awards() {
   awards.reports->dupinWinSound = MakeSound("victory");
 }
 
+MenuLayout::Place SplashIcon(const MenuLayout& layout) { return layout.Box("Icon", {640, 300}, {300, 300}); }
+
 void BuildSplash() {
   Object::Create("DefaultData").AddComponent<DefaultDataGenerator>();
   const MenuLayout layout("Splash");
-  const MenuLayout::Place icon = layout.Box("Icon", {640, 300}, {300, 300});
+  const MenuLayout::Place icon = SplashIcon(layout);
   const MenuLayout::Place title = layout.Box("Title", {640, 520}, {800, 110});
   Object& canvas = ui_kit::Canvas("Canvas");
   ui_kit::Image(canvas, "Backdrop", "white", {640, 360}, {1280, 720}, kNight);
@@ -482,6 +484,10 @@ void BuildThanksForPlaying() {
 }
 
 }  // namespace
+
+std::vector<std::pair<std::string, engine::Vec2>> SplashArt() {
+  return {{"white", {1280, 720}}, {"ombrel_icon", SplashIcon(MenuLayout("Splash")).size}};
+}
 
 void RegisterMenuScenes() {
   engine::SceneManager::Register("Splash", BuildSplash);

@@ -19,3 +19,8 @@ void RegisterScenes() {
 
 // The game opens on the splash, which leads to the main menu.
 std::string FirstSceneName() { return "Splash"; }
+
+std::vector<std::pair<std::string, engine::Vec2>> FirstScreenArt(const std::string& scene) {
+  if (scene == "Splash") return SplashArt();
+  return {};
+}

@@ -163,6 +163,10 @@ struct SdlBackend::Impl {
   bool presented = false;
 
   ~Impl() {
+    if (aheadThread.joinable()) aheadThread.join();
+    for (Ahead& a : ahead) {
+      if (a.raster.surface != nullptr) SDL_FreeSurface(a.raster.surface);
+    }
     for (auto& [id, pad] : controllers) SDL_GameControllerClose(pad);
     for (auto& [k, t] : artTextures) SDL_DestroyTexture(t.texture);
     for (auto& [k, t] : textTextures) SDL_DestroyTexture(t.texture);
@@ -262,6 +266,18 @@ struct SdlBackend::Impl {
     bool opaque = false;
   };
 
+  // The first screen's art, rasterised while the window opens (see SdlOptions::firstScreenArt).
+  struct Ahead {
+    std::string art;
+    std::string svg;
+    int w = 0;
+    int h = 0;
+    std::optional<Color> solid;
+    Raster raster;
+  };
+  std::vector<Ahead> ahead;
+  std::thread aheadThread;
+
   // The art's pixels at w x h, ready to become a texture. Touches nothing shared, so the art of a
   // new scene can be rasterised on several threads at once.
   // The SVG's text with its root asking for exactly w x h pixels, its view box stretched to fill
@@ -306,6 +322,56 @@ struct SdlBackend::Impl {
     }
     r.surface = surface;
     return r;
+  }
+
+  // Reads and rasterises the first screen's art on a thread of its own, at the sizes a window of
+  // the asked size shows it. Touches nothing the main thread does until TakeAheadArt.
+  void StartAheadArt() {
+    if (options.firstScreenArt.empty()) return;
+    const Letterbox box = Letterbox::Fit(options.width, options.height);
+    for (const auto& [art, size] : options.firstScreenArt) {
+      Ahead a;
+      a.art = art;
+      a.w = ArtPixels(size.x * box.scale);
+      a.h = ArtPixels(size.y * box.scale);
+      ahead.push_back(std::move(a));
+    }
+    try {
+      aheadThread = std::thread([this, folder = artFolder] {
+        for (Ahead& a : ahead) {
+          a.svg = Files::ReadAll(folder / (a.art + ".svg")).value_or("");
+          // As Solid() decides: only tiny files can be one colour.
+          if (!a.svg.empty() && a.svg.size() < 512) a.solid = UniformColour(a.svg);
+          if (!a.solid && !a.svg.empty()) a.raster = Rasterise(a.svg, a.w, a.h, false);
+        }
+      });
+    } catch (const std::system_error&) {
+      // No thread (the browser build): the art is rasterised when first drawn.
+      ahead.clear();
+    }
+  }
+
+  // Once the renderer exists: the art made ahead becomes textures, under the keys Art() looks for.
+  void TakeAheadArt() {
+    if (!aheadThread.joinable()) return;
+    aheadThread.join();
+    for (Ahead& a : ahead) {
+      if (a.svg.empty()) continue;  // missing: Svg() warns about it when it is drawn
+      svgData.emplace(a.art, a.svg);
+      solidArts.emplace(a.art, a.solid);
+      if (a.solid) continue;
+      int w = 0;
+      int h = 0;
+      Sizing(a.art, static_cast<float>(a.w), static_cast<float>(a.h), false, w, h);
+      if (artTextures.contains(key)) continue;
+      const std::string cacheKey = key;
+      Install(cacheKey, a.art, w, h, a.raster);
+      a.raster.surface = nullptr;
+    }
+    for (Ahead& a : ahead) {
+      if (a.raster.surface != nullptr) SDL_FreeSurface(a.raster.surface);
+    }
+    ahead.clear();
   }
 
   ArtTexture& Install(const std::string& cacheKey, const std::string& art, int w, int h, Raster r) {
@@ -857,6 +923,10 @@ bool SdlBackend::Open(const SdlOptions& options, std::string* error) {
     if (error != nullptr) *error = message;
     return false;
   };
+  s.artFolder = options.artFolder.empty() ? Files::ContentFolder() / "art" : options.artFolder;
+  // Connecting to the display and opening the window is mostly waiting: the first screen's art is
+  // made meanwhile.
+  s.StartAheadArt();
   if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   const bool software = DrawsInSoftware(options);
   if (software) {
@@ -918,7 +988,7 @@ bool SdlBackend::Open(const SdlOptions& options, std::string* error) {
     s.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
   }
 
-  s.artFolder = options.artFolder.empty() ? Files::ContentFolder() / "art" : options.artFolder;
+  s.TakeAheadArt();
 
   // Until the player presses something, a phone is played by touch and anything else by mouse.
   const std::string_view platform = SDL_GetPlatform();

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/engine.hpp"
 #include "engine/input.hpp"
@@ -33,6 +35,10 @@ struct SdlOptions {
   std::string title = "Ombrel";
   // Where the art lives (<folder>/<art>.svg); empty: Files::ContentFolder() / "art".
   std::filesystem::path artFolder;
+  // Art the first screen shows on its canvases, by name and size on the 1280x720 reference
+  // screen: rasterised on a thread while SDL connects to the display and opens the window, so
+  // the first frame only copies it. Art drawn at another size is rasterised when drawn, as ever.
+  std::vector<std::pair<std::string, Vec2>> firstScreenArt;
   std::filesystem::path regularFont = "/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf";
   std::filesystem::path boldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
 };

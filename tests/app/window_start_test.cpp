@@ -7,8 +7,11 @@
 #include <vector>
 
 #include "app/lib/game_app.hpp"
+#include "content/scenes/scenes.hpp"
+#include "engine/engine.hpp"
 #include "engine/prefs.hpp"
 #include "engine/sdl/sdl_backend.hpp"
+#include "tests/support/png_image.hpp"
 #include "tests/game/support/fresh_data_folder.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -90,6 +93,50 @@ TEST(WindowStartTest, WithoutADisplayTheGameStopsAtOnceAndWritesNothing) {
   EXPECT_NE(said.find("no display found"), std::string::npos) << said;
   EXPECT_NE(said.find("--headless"), std::string::npos) << said;
   EXPECT_TRUE(std::filesystem::is_empty(dir.Path()));
+}
+
+// The splash's art is made while the window opens: its first frame rasterises nothing and looks
+// exactly as when the art is rasterised as it is drawn, at every window size (one the list was
+// not made for too).
+TEST(WindowStartTest, TheSplashsArtMadeWhileTheWindowOpensDrawsTheSameFirstFrame) {
+  EnvironmentFor env;
+  env.Set("SDL_VIDEODRIVER", "offscreen");
+  TempDir dir;
+  EnterDataFolder(dir.Path());
+  RegisterScenes();
+  struct Size {
+    int w;
+    int h;
+  };
+  for (const Size size : {Size{1280, 720}, Size{844, 390}, Size{1600, 1200}}) {
+    std::vector<PngImage> shots;
+    std::vector<std::size_t> rasterised;
+    for (const bool ahead : {true, false}) {
+      engine::Engine world;
+      engine::SdlBackend window(world);
+      engine::SdlOptions options;
+      options.offscreen = true;
+      options.audio = false;
+      options.width = size.w;
+      options.height = size.h;
+      options.fixedFrameSeconds = 1.0 / 60.0;
+      if (ahead) options.firstScreenArt = FirstScreenArt("Splash");
+      std::string error;
+      ASSERT_TRUE(window.Open(options, &error)) << error;
+      ASSERT_TRUE(world.LoadSceneNow("Splash"));
+      window.Run(1);
+      rasterised.push_back(window.ArtRasterisedOnDraw());
+      const auto png = dir.Path() / ("splash" + std::to_string(ahead) + ".png");
+      ASSERT_TRUE(window.SaveScreenshot(png));
+      shots.push_back(ReadPng(png));
+    }
+    const std::string at = std::to_string(size.w) + "x" + std::to_string(size.h);
+    EXPECT_GT(rasterised[1], 0u) << at << ": the splash draws no art of its own any more";
+    if (size.w == 1280 && size.h == 720) EXPECT_EQ(rasterised[0], 0u) << at;
+    ASSERT_EQ(shots[0].w, shots[1].w) << at;
+    EXPECT_TRUE(shots[0].px == shots[1].px) << at << ": the first frame differs with its art made ahead";
+  }
+  LeaveDataFolder();
 }
 
 }  // namespace
