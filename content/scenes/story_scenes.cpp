@@ -80,11 +80,11 @@ void BuildAchievementsGallery() {
   // Art keeps its proportions, so the parchment cards are 8:5 like the panel art.
   std::vector<MenuLayout::Place> builtIn;
   for (int i = 0; i < 10; ++i) {
-    builtIn.push_back({{160.0f + 240.0f * static_cast<float>(i % 5), i < 5 ? 190.0f : 450.0f}, {208, 130}});
+    builtIn.push_back({{140.0f + 250.0f * static_cast<float>(i % 5), i < 5 ? 190.0f : 450.0f}, {208, 130}});
   }
   const std::vector<MenuLayout::Place> cards = layout.Boxes("Cards", builtIn);
-  // On each card, from its centre: the picture, and room for a name on two lines with its
-  // counter below it.
+  // On each card, from its centre: the picture, and its name on one line with the counter below
+  // it; a name a little wider than its card keeps clear of its neighbour's.
   const MenuLayout::Place icon = layout.Box("CardIcon", {0, 0}, {100, 100});
   const MenuLayout::Place name = layout.Box("CardName", {0, 88}, {236, 40});
   const MenuLayout::Place counter = layout.Box("CardCounter", {0, 126}, {200, 36});
@@ -376,7 +376,7 @@ void BuildComic(const ComicBook& book) {
   // The story beside its pictures, on the parchment of the other screens: what the picture in
   // the window shows (the stories panel keeps the whole tale).
   ui_kit::Panel(main, "CaptionPanel", captionPanel.at, captionPanel.size);
-  auto& caption = ui_kit::Text(main, "Caption", captionPlace.at, captionPlace.size, 28, "Comic_Caption_" + id + "_0");
+  auto& caption = ui_kit::Text(main, "Caption", captionPlace.at, captionPlace.size, 36, "Comic_Caption_" + id + "_0");
   caption.SetAlignment(engine::TextAlignment::Left);
   // The reading view's own controls, gone once the end's controls take their place.
   Object& reading = ui_kit::Group(main, "ReadingControls");
