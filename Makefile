@@ -2,6 +2,8 @@
 .PHONY: play test build bench sounds screenshots deps clean difficulty crash-test fuzz soak
 
 JOBS ?= $(shell nproc)
+# ctest runs the preset's 8 tests at once, or JOBS of them when JOBS is given.
+CTEST_JOBS := $(if $(filter command line environment,$(origin JOBS)),-j $(JOBS),)
 
 deps:
 	@scripts/install-deps
@@ -16,7 +18,7 @@ play: build
 test: deps
 	cmake --preset dev >/dev/null
 	cmake --build --preset dev -j $(JOBS)
-	ctest --preset dev
+	ctest --preset dev $(CTEST_JOBS)
 
 # Every benchmark five times; one JSON file and a short table in build/release/bench-results/.
 bench: build

@@ -84,10 +84,12 @@ int Check(const std::string& folder, std::ostream& out, std::ostream& err) {
         problem = "does not hold the record it should (" + *fault + ")";
       }
     }
+    // The whole path, so a line pasted into a report says which folder it was.
+    const std::string file = fs::path(folder + name).lexically_normal().string();
     if (problem.empty()) {
-      out << "ok   " << name << "\n";
+      out << "ok   " << file << "\n";
     } else {
-      out << "bad  " << name << ": " << problem << "\n";
+      out << "bad  " << file << ": " << problem << "\n";
       ++bad;
     }
   }

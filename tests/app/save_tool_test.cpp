@@ -51,7 +51,7 @@ TEST_F(SaveToolTest, ResetWritesDefaultsThatCheckAccepts) {
     EXPECT_EQ(store.LoadJSON(name), DefaultDataGenerator::DefaultJsonFor(name)) << name;
   }
   EXPECT_EQ(Run({"check", Folder()}), 0) << out << err;
-  for (const char* name : SaveFiles::All) EXPECT_NE(out.find(std::string("ok   ") + name), std::string::npos) << out;
+  for (const char* name : SaveFiles::All) EXPECT_NE(out.find("ok   " + File(name) + "\n"), std::string::npos) << out;
 }
 
 TEST_F(SaveToolTest, CheckNamesEachBadFileAndIgnoresSideFiles) {
@@ -64,11 +64,11 @@ TEST_F(SaveToolTest, CheckNamesEachBadFileAndIgnoresSideFiles) {
     engine::Files::WriteAtomic(File(SaveFiles::PlayerSettings) + side, "garbage");
   }
   EXPECT_EQ(Run({"check", Folder()}), 1);
-  EXPECT_NE(out.find("bad  /Comics.json"), std::string::npos) << out;
-  EXPECT_NE(out.find("bad  /PlayerStats.json"), std::string::npos) << out;
-  EXPECT_NE(out.find("bad  /FishesInLevels.json: missing"), std::string::npos) << out;
-  EXPECT_NE(out.find("ok   /PlayerSettings.json"), std::string::npos) << out;
-  EXPECT_NE(out.find("ok   /PhrasesByChapters.json"), std::string::npos) << out;
+  EXPECT_NE(out.find("bad  " + File(SaveFiles::Comics) + ":"), std::string::npos) << out;
+  EXPECT_NE(out.find("bad  " + File(SaveFiles::PlayerStats) + ":"), std::string::npos) << out;
+  EXPECT_NE(out.find("bad  " + File(SaveFiles::FishesInLevels) + ": missing"), std::string::npos) << out;
+  EXPECT_NE(out.find("ok   " + File(SaveFiles::PlayerSettings) + "\n"), std::string::npos) << out;
+  EXPECT_NE(out.find("ok   " + File(SaveFiles::PhrasesByChapters) + "\n"), std::string::npos) << out;
   EXPECT_EQ(out.find(".bak"), std::string::npos) << out;
   EXPECT_NE(err.find("3 bad save files"), std::string::npos) << err;
 }
@@ -162,7 +162,7 @@ TEST_F(SaveToolTest, CheckRefusesAFileThatOnlyLooksLikeJson) {
   AESEncryption aes;
   engine::Files::WriteAtomic(File(SaveFiles::Comics), aes.EncryptToString(R"({"foo":1})"));
   EXPECT_EQ(Run({"check", Folder()}), 1);
-  EXPECT_NE(out.find(R"(bad  /Comics.json: does not hold the record it should (unknown member "foo"))"),
+  EXPECT_NE(out.find("bad  " + File(SaveFiles::Comics) + R"(: does not hold the record it should (unknown member "foo"))"),
             std::string::npos)
       << out;
 }

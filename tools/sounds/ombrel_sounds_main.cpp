@@ -112,6 +112,8 @@ int main(int argc, char** argv) {
     table << " |\n";
   }
   std::cout << table.str();
+  table << "\n(warning): the clip warns of a danger (its recipe says \"warning\": true), so it must carry "
+           "enough energy above 300 Hz to be heard on a phone's speaker; a tag, not a fault.\n";
   std::ofstream(outDir / "table.md") << table.str();
   std::cout << "WAV files and table.md in " << outDir.string() << "\n";
   return failures == 0 ? 0 : 1;
