@@ -77,7 +77,7 @@ void PhrasesManager::SetTitleDescriptionAndImageForCurrentChapter() {
   if (chapterWordText != nullptr) chapterWordText->SetText(engine::Localization::Get("Chapter_text_word0" + chapter));
   if (phraseText != nullptr) {
     const auto [before, after] = SplitPhrase(engine::Localization::Get(PhraseKey(currentChapter, indexOfCurrentPhrase)));
-    phraseText->SetText(before + " ______ " + after);
+    phraseText->SetText(PhraseWithWord(before, "______", after));
   }
 }
 

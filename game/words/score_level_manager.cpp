@@ -61,7 +61,7 @@ void ScoreLevelManager::Start() {
     if (winContainer != nullptr) winContainer->SetActive(true);
     if (loseContainer != nullptr) loseContainer->SetActive(false);
     if (phraseText != nullptr) {
-      phraseText->SetText(before + engine::Localization::Get(WordKey(currentChapter, indexOfCurrentPhrase)) + after);
+      phraseText->SetText(PhraseWithWord(before, engine::Localization::Get(WordKey(currentChapter, indexOfCurrentPhrase)), after));
     }
     if (!stats->playerStats.achievemenents[0] && winner != nullptr) winner->WinAchievement(0);
     for (const ReportForLevel& r : kReports) {
@@ -75,7 +75,7 @@ void ScoreLevelManager::Start() {
     FreePhrase(currentChapter, indexOfCurrentPhrase);
     if (winContainer != nullptr) winContainer->SetActive(false);
     if (loseContainer != nullptr) loseContainer->SetActive(true);
-    if (phraseText != nullptr) phraseText->SetText(before + stats->WordPickedUpByPlayer() + after);
+    if (phraseText != nullptr) phraseText->SetText(PhraseWithWord(before, ShownPickedWord(stats->WordPickedUpByPlayer()), after));
   }
   if (engine::Trace::Enabled()) {
     engine::Trace::Event("score", {{"won", levelWin},

@@ -33,20 +33,33 @@ void WordManager::Start() { CheckLettersOfWord(); }
 
 void WordManager::CheckLettersOfWord() {
   lettersList.clear();
+  wordToCompleteList.clear();
   PlayerStatsManager* stats = PlayerStatsManager::Instance();
   std::string picked;
-  std::string shown = textWordToComplete != nullptr ? textWordToComplete->Text() : std::string();
   for (char32_t c : ToCodePoints(word)) {
     lettersList.push_back(ToUtf8(c));
     wordToCompleteList.push_back(kOpenPosition);
-    shown += kOpenPosition;
     picked += kOpenPosition;
   }
-  // A filled position is never longer than its blank, so these never grow during play.
+  // A filled position is never longer than its blank plus a letter's four bytes, so these never
+  // grow during play.
   positionsFilledList.reserve(lettersList.size());
-  wordToCompleteText.reserve(picked.size() + shown.size());
-  if (textWordToComplete != nullptr) textWordToComplete->SetText(shown);
+  wordToCompleteText.reserve(picked.size() + 4 * lettersList.size());
+  shownText.reserve(picked.size() + 6 * lettersList.size());
+  // Without a word (no statistics to ask) the display keeps what it had.
+  if (!lettersList.empty()) ShowWord();
   if (stats != nullptr) stats->SetWordPickedUpByPlayer(picked);
+}
+
+void WordManager::ShowWord() {
+  if (textWordToComplete == nullptr) return;
+  // Letters and blanks evenly apart, the same as the score screen shows a lost word.
+  shownText.clear();
+  for (const std::string& entry : wordToCompleteList) {
+    if (!shownText.empty()) shownText += "\u00A0";
+    shownText += entry == kOpenPosition ? std::string_view("_") : std::string_view(entry);
+  }
+  textWordToComplete->SetText(shownText);
 }
 
 bool WordManager::CheckLetter(const std::string& letter) {
@@ -69,7 +82,7 @@ void WordManager::AddLetterToWordToComplete(int position, const std::string& let
   }
   wordToCompleteText.clear();
   for (const std::string& entry : wordToCompleteList) wordToCompleteText += entry;
-  if (textWordToComplete != nullptr) textWordToComplete->SetText(wordToCompleteText);
+  ShowWord();
   if (PlayerStatsManager* stats = PlayerStatsManager::Instance()) stats->SetWordPickedUpByPlayer(wordToCompleteText);
 }
 

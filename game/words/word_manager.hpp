@@ -25,7 +25,8 @@ class WordManager : public engine::Component {
   // One character (UTF-8) per entry; a collected letter's entry becomes "-".
   std::vector<std::string> lettersList;
   std::vector<int> positionsFilledList;
-  // "_ " for an open position, the letter for a filled one.
+  // "_ " for an open position, the letter for a filled one: the word as the player has it, which
+  // the statistics keep for the end wall and the score screen.
   std::vector<std::string> wordToCompleteList;
   int correctWordsCounter = 0;
   std::string word;
@@ -48,4 +49,7 @@ class WordManager : public engine::Component {
  private:
   // The shown word, rebuilt into the same buffer at each letter so a pick-up allocates nothing.
   std::string wordToCompleteText;
+  // The same as the display shows it: "_" or the letter, a non-breaking space between positions.
+  std::string shownText;
+  void ShowWord();
 };

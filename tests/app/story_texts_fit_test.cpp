@@ -80,8 +80,8 @@ std::vector<std::pair<std::string, std::string>> Phrases(int chapter, bool withW
   std::vector<std::pair<std::string, std::string>> texts;
   for (int p = 0; p < 15; ++p) {
     const auto [before, after] = SplitPhrase(engine::Localization::Get(PhraseKey(chapter, p)));
-    const std::string middle = withWord ? engine::Localization::Get(WordKey(chapter, p)) : " ______ ";
-    texts.emplace_back(PhraseKey(chapter, p), before + middle + after);
+    const std::string middle = withWord ? engine::Localization::Get(WordKey(chapter, p)) : "______";
+    texts.emplace_back(PhraseKey(chapter, p), PhraseWithWord(before, middle, after));
   }
   return texts;
 }

@@ -58,7 +58,7 @@ TEST_F(ScoreLevelTest, AWinShowsThePhraseCompletedAndRecordsTheFirstAchievement)
   EXPECT_TRUE(score->levelWin);
   EXPECT_TRUE(win->ActiveSelf());
   EXPECT_FALSE(lose->ActiveSelf());
-  EXPECT_EQ(phrase->Text(), "A good detective sees CLUES where others see nothing.");
+  EXPECT_EQ(phrase->Text(), "A good detective sees\u00A0CLUES where others see nothing.");
   EXPECT_TRUE(Stats().playerStats.achievemenents[0]);
   EXPECT_EQ(engine::Prefs::GetFloat("MusicTime", -1), 0.0f);
 }
@@ -79,7 +79,7 @@ TEST_F(ScoreLevelTest, ALossFreesThePhraseAndShowsTheBlanks) {
   EXPECT_FALSE(score->levelWin);
   EXPECT_TRUE(lose->ActiveSelf());
   EXPECT_FALSE(Phrases()[2].lockedPhrasesInChapters[3]);
-  EXPECT_EQ(phrase->Text(), "The waves break in white _ _ _ _ .");
+  EXPECT_EQ(phrase->Text(), "The waves break in white\u00A0_\u00A0_\u00A0_\u00A0_.");
   EXPECT_FALSE(Stats().playerStats.achievemenents[0]);
 }
 

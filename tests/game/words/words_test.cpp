@@ -22,6 +22,48 @@ TEST(PhraseTextTest, SplitsAtTheStarAndNumbersLevelsInRoman) {
   for (auto [level, roman] : romans) EXPECT_EQ(GetLevelNumber(level), roman) << level;
 }
 
+// "~" stands for the non-breaking space in these cases, to keep them readable.
+std::string NoBreak(std::string s) {
+  for (size_t at = s.find('~'); at != std::string::npos; at = s.find('~', at)) s.replace(at, 1, "\u00A0");
+  return s;
+}
+
+TEST(PhraseTextTest, TheWordSitsInItsPhraseWithOneSpaceBeforeAndPunctuationAttached) {
+  struct Case {
+    const char* phrase;
+    const char* word;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"The City of Light hides a dark *.", "______", "The City of Light hides a dark~______."},
+      {"London drowns in a yellow *.", "_~O~_", "London drowns in a yellow~_~O~_."},
+      {"una * amarilla.", "_~I~_~B~_~A", "una~_~I~_~B~_~A amarilla."},
+      {"A good detective sees * where others see nothing.", "CLUES", "A good detective sees~CLUES where others see nothing."},
+      {"Esto pasó hace muchos, muchos *.", "AÑOS", "Esto pasó hace muchos, muchos~AÑOS."},
+      {"*, said the raven.", "NEVERMORE", "NEVERMORE, said the raven."},
+      {"The door was locked from the *", "INSIDE", "The door was locked from the~INSIDE"},
+      {"¿Quién es *?", "ÉL", "¿Quién es~ÉL?"},
+      {"¡*!", "FUEGO", "¡FUEGO!"},
+      {"He said «*» twice.", "NO", "He said «NO» twice."},
+      {"Extra spaces  *  stay single.", "X", "Extra spaces~X stay single."},
+      {"Ends * ...", "SO", "Ends~SO..."},
+      {"No star at all", "LOST", "No star at all~LOST"},
+  };
+  for (const Case& c : cases) {
+    const auto [before, after] = SplitPhrase(c.phrase);
+    EXPECT_EQ(PhraseWithWord(before, NoBreak(c.word), after), NoBreak(c.shown)) << c.phrase;
+  }
+}
+
+TEST(PhraseTextTest, APickedWordShowsEachPositionEvenlyApart) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"_ O_ ", "_~O~_"},         {"_ _ _ ", "_~_~_"},          {"FOG", "F~O~G"},
+      {"_ I_ B_ A", "_~I~_~B~_~A"}, {"CORAZ_ N", "C~O~R~A~Z~_~N"}, {"Ñ_ ", "Ñ~_"},
+      {"", ""},
+  };
+  for (auto [picked, shown] : cases) EXPECT_EQ(ShownPickedWord(picked), NoBreak(shown)) << picked;
+}
+
 class PhrasesTest : public GameDataFixture {
  protected:
   PhrasesManager* manager = nullptr;
@@ -54,7 +96,7 @@ TEST_F(PhrasesTest, TheFirstLevelAlwaysPlaysPhraseZeroAndWritesNothing) {
   Visit(0, 0);
   EXPECT_EQ(Stats().IndexOfCurrentPhrase(), 0);
   EXPECT_EQ(manager->currentWord, "SECRET");
-  EXPECT_EQ(phrase->Text(), "The City of Light hides a dark  ______ .");
+  EXPECT_EQ(phrase->Text(), "The City of Light hides a dark\u00A0______.");
   EXPECT_EQ(fishes->Text(), "0/3");
   EXPECT_EQ(Store().LoadJSON(SaveFiles::PhrasesByChapters), before);
 }
@@ -128,7 +170,7 @@ class WordTest : public GameDataFixture {
 
 TEST_F(WordTest, TheWordShowsOneBlankPerLetter) {
   Play("LEVEL");
-  EXPECT_EQ(display->Text(), "Word: _ _ _ _ _ ");
+  EXPECT_EQ(display->Text(), "_\u00A0_\u00A0_\u00A0_\u00A0_");
   EXPECT_EQ(Stats().WordPickedUpByPlayer(), "_ _ _ _ _ ");
 }
 
@@ -136,6 +178,7 @@ TEST_F(WordTest, RepeatedLettersFillInOrderAndAThirdIsRefused) {
   Play("LEVEL");
   EXPECT_TRUE(words->CheckLetter("E"));
   EXPECT_EQ(Stats().WordPickedUpByPlayer(), "_ E_ _ _ ");
+  EXPECT_EQ(display->Text(), "_\u00A0E\u00A0_\u00A0_\u00A0_");
   EXPECT_EQ(words->GetLetterColor("E"), WordManager::neededLetterColor);
   EXPECT_TRUE(words->CheckLetter("E"));
   EXPECT_EQ(Stats().WordPickedUpByPlayer(), "_ E_ E_ ");
@@ -147,7 +190,7 @@ TEST_F(WordTest, RepeatedLettersFillInOrderAndAThirdIsRefused) {
   EXPECT_FALSE(words->CheckLetter("Q"));
   for (const char* l : {"L", "V", "L"}) EXPECT_TRUE(words->CheckLetter(l));
   EXPECT_EQ(Stats().WordPickedUpByPlayer(), "LEVEL");
-  EXPECT_EQ(display->Text(), "LEVEL");
+  EXPECT_EQ(display->Text(), "L\u00A0E\u00A0V\u00A0E\u00A0L");
 }
 
 TEST_F(WordTest, AccentedAndTildeLettersAreWholeCharacters) {
