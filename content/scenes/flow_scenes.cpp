@@ -84,13 +84,14 @@ struct TutorialPlan {
   bool teachesControl;                // the first hint says how to rise, and waits for a hold
 };
 
-// The hints card low on the screen, over the buildings' fronts where no flight goes (the sky
-// above is all play: the figure starts there and climbs to the ceiling), walked through by
-// TutorialHints, which also brings out the continue control beside it.
+// The hints card high in the sky, ahead of the figure: the camera keeps the figure in its own
+// column at the left (about x 330-430), so a card from x 470 rightwards hides only sky, while
+// low on the screen it hid the roofs and the street the figure runs on. Walked through by
+// TutorialHints, which also brings out the continue control under it.
 void TutorialHintsCard(Object& canvas, const MenuLayout& layout, const TutorialPlan& plan, Object& continueButton) {
-  const MenuLayout::Place cardPlace = layout.Box("TutorialHints", {520, 552}, {960, 130});
-  const MenuLayout::Place title = layout.Box("TutorialTitle", {0, -38}, {920, 44});
-  const MenuLayout::Place hintPlace = layout.Box("Hint", {0, 20}, {920, 80});
+  const MenuLayout::Place cardPlace = layout.Box("TutorialHints", {815, 92}, {690, 164});
+  const MenuLayout::Place title = layout.Box("TutorialTitle", {0, -56}, {650, 40});
+  const MenuLayout::Place hintPlace = layout.Box("Hint", {0, 22}, {650, 110});
   Object& card = engine::CreateUiObject("TutorialHints", &canvas.GetTransform(), cardPlace.at, cardPlace.size);
   // An ink band with parchment letters, dense enough to read over the lit windows behind it.
   engine::Color band = ui_kit::kInk;
@@ -147,7 +148,7 @@ void BuildTutorial(const TutorialPlan& plan) {
   TutorialManager* t = &tutorial;
   // Under the level's own canvas, so the pause panel covers the hints and the continue control.
   const MenuLayout layout("Tutorial");
-  const MenuLayout::Place nextPlace = layout.Box("ContinueButton", {1135, 552}, {240, 90});
+  const MenuLayout::Place nextPlace = layout.Box("ContinueButton", {1040, 226}, {240, 84});
   Object& canvas = ui_kit::Canvas("TutorialCanvas", 5);
   auto& next = ui_kit::Button(canvas, "ContinueButton", nextPlace.at, nextPlace.size, "UI_Continue",
                               [t] { t->LoadLevelForCurrentChapter(); });

@@ -11,6 +11,7 @@
 #include "engine/find.hpp"
 #include "engine/input.hpp"
 #include "engine/localization.hpp"
+#include "engine/physics/collider_2d.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/time.hpp"
@@ -209,6 +210,26 @@ TEST_F(TutorialTest, NeitherTheHintsNorTheContinueControlCoverTheFigure) {
                                          << figure.max.y << ")";
     }
   };
+  // Nor the roofs the hints warn of: every building in view shows its top below the card.
+  const auto roofsClear = [&](const char* moment) {
+    const engine::Camera* camera = engine::Camera::Main();
+    int inView = 0;
+    for (engine::Object* building : engine::Find::AllWithTag(GameTags::Building)) {
+      const auto* collider = building->GetComponent<engine::Collider2D>();
+      if (collider == nullptr) continue;
+      const engine::Rect bounds = collider->Bounds();
+      const engine::Vec2 roofLeft = camera->WorldToScreen({bounds.min.x, bounds.max.y, 0});
+      const engine::Vec2 roofRight = camera->WorldToScreen({bounds.max.x, bounds.max.y, 0});
+      if (roofRight.x < 0 || roofLeft.x > 1280) continue;
+      ++inView;
+      const engine::Rect roof{{roofLeft.x, roofLeft.y - 1}, {roofRight.x, roofRight.y + 40}};
+      for (const char* name : {"TutorialHints", "ContinueButton"}) {
+        const engine::Rect box = engine::Find::ByName(name)->GetComponent<engine::RectTransform>()->ScreenRect();
+        EXPECT_FALSE(box.Overlaps(roof)) << name << " covers a roof " << moment << " at y " << roofLeft.y;
+      }
+    }
+    return inView;
+  };
   covered("during the countdown");
   ASSERT_TRUE(backend->StepUntil([&] { return Active(); }, 400));
   const double landed = engine::Time::GameTime() + 2.8;
@@ -217,6 +238,8 @@ TEST_F(TutorialTest, NeitherTheHintsNorTheContinueControlCoverTheFigure) {
   covered("lying on the street");
   Fly(2.5f);
   covered("under the ceiling");
+  Fly(6.0f);
+  EXPECT_GT(roofsClear("over the first buildings"), 0) << "no building came into view";
 }
 
 TEST_F(TutorialTest, ACrashReloadsTheTutorialAtTheHintReached) {
