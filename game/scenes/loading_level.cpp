@@ -30,6 +30,10 @@ std::string LoadingLevel::ChooseSceneToLoad() {
   PlayerStatsManager* stats = PlayerStatsManager::Instance();
   if (stats == nullptr) return ChapterTable::Of(0).levelScene;
   const int chapter = stats->CurrentChapter();
+  // A save can reach a boss fight with its chapter's tutorial unseen (one written before the
+  // tutorials were recorded): the fight comes first, and the tutorial waits for the chapter's
+  // next level, where what it teaches is used.
+  if (stats->CurrentLevelOfChapter() == kBossLevel) return GetLevelNameToLoad(chapter);
   if (chapter == 0 && !stats->IsTutorial1Completed()) {
     stats->SetTutorial1Completed();
     return "Tutorial";

@@ -108,7 +108,8 @@ struct ChoiceCase {
 TEST_F(SceneFlowTest, TheLoadingSceneChoosesTutorialLevelOrBossAndMarksATutorialOnce) {
   const ChoiceCase cases[] = {
       {0, 0, false, false, "Tutorial", true, false},       {0, 0, true, false, "LevelParis", true, false},
-      {0, 4, false, false, "Tutorial", true, false},       {0, 4, true, false, "Orangutan", true, false},
+      {0, 4, false, false, "Orangutan", false, false},     {0, 4, true, false, "Orangutan", true, false},
+      {1, 4, true, false, "Automata", true, false},        {0, 2, false, false, "Tutorial", true, false},
       {1, 0, true, false, "Tutorial2", true, true},        {1, 0, false, false, "Tutorial2", false, true},
       {1, 2, true, true, "LevelLondon", true, true},       {1, 4, true, true, "Automata", true, true},
       {2, 1, true, true, "LevelSea", true, true},          {2, 4, true, true, "AnnabelLee", true, true},
