@@ -381,6 +381,8 @@ void BuildComic(const ComicBook& book) {
   // The reading view's own controls, gone once the end's controls take their place.
   Object& reading = ui_kit::Group(main, "ReadingControls");
   auto& hint = ui_kit::Text(reading, "ScrollHint", hintPlace.at, hintPlace.size, 28, "UI_ComicHint", ui_kit::kParchment);
+  // A reader may leave the wheel for a finger at any moment: the hint follows.
+  WordForTheControl(hint);
   // Leaving before the end goes where the end would: a reader who skips the chapter's comic on
   // the way to its first level gets there, and the comic counts as seen (the levels menu offers
   // it again), so the next level picked is not held up by it. A comic read again leads back.
@@ -421,7 +423,6 @@ void BuildComic(const ComicBook& book) {
   scroller.endControls = &end;
   scroller.readingView = &main;
   scroller.readingHint = &reading;
-  scroller.hintText = &hint;
   scroller.caption = &caption;
   scroller.panelSpacing = kPanelSpacing;
   for (int n = 0; n < kPanels; ++n) scroller.captionKeys.push_back("Comic_Caption_" + id + "_" + std::to_string(n));

@@ -6,10 +6,8 @@
 #include "engine/input.hpp"
 #include "engine/time.hpp"
 #include "engine/ui/ui_text.hpp"
-#include "game/core/tutorial_hints.hpp"
 
 void ComicScroller::Start() {
-  WordHint();
   Scroll(0);
   if (endControls != nullptr) endControls->SetActive(AtEnd());
   if (readingHint != nullptr) readingHint->SetActive(!AtEnd());
@@ -31,14 +29,6 @@ void ComicScroller::ShowCaption() {
   caption->SetKey(captionKeys[static_cast<size_t>(picture)]);
 }
 
-void ComicScroller::WordHint() {
-  const engine::InputDevice device = engine::Input::LastDevice();
-  if (hintText == nullptr || (hintWorded_ && device == hintFor_)) return;
-  hintWorded_ = true;
-  hintFor_ = device;
-  hintText->SetKey(TutorialHints::KeyFor(hintKey, device));
-}
-
 void ComicScroller::Scroll(float units) {
   engine::Vec3 p = GetTransform().Position();
   const float y = std::clamp(p.y + units, bottomY, topY);
@@ -52,8 +42,6 @@ void ComicScroller::Scroll(float units) {
 }
 
 void ComicScroller::Update() {
-  // A reader may leave the wheel for a finger at any moment: the hint follows.
-  WordHint();
   if (readingView != nullptr && !readingView->ActiveInHierarchy()) {
     dragging_ = false;
     return;

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "engine/component.hpp"
-#include "engine/input.hpp"
 #include "engine/math.hpp"
 
 namespace engine {
@@ -38,11 +37,6 @@ class ComicScroller : public engine::Component {
   engine::UiText* caption = nullptr;
   std::vector<std::string> captionKeys;
   float panelSpacing = 9;
-  // The hint's text, worded for the control the reader used last: hintKey + "_" + its name
-  // where the texts have one (UI_ComicHint_Mouse), else hintKey. May be unset.
-  engine::UiText* hintText = nullptr;
-  std::string hintKey = "UI_ComicHint";
-
   // Moves the strip by `units` (positive reads on), kept within its ends.
   void Scroll(float units);
   bool AtEnd() const;
@@ -54,11 +48,8 @@ class ComicScroller : public engine::Component {
 
  private:
   void ShowCaption();
-  void WordHint();
 
   bool dragging_ = false;
   engine::Vec2 lastPointer_{};
   int captionShown_ = -1;
-  bool hintWorded_ = false;
-  engine::InputDevice hintFor_ = engine::InputDevice::Mouse;
 };

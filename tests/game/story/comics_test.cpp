@@ -325,14 +325,15 @@ TEST_F(ComicScenesTest, TheReadingHintNamesTheControlInUse) {
   };
   engine::Input::SetLastDevice(engine::InputDevice::Mouse);
   Open("ComicLondon");
-  auto* scroller = engine::Find::ObjectOfType<ComicScroller>();
-  ASSERT_NE(scroller, nullptr);
-  ASSERT_NE(scroller->hintText, nullptr);
-  EXPECT_EQ(scroller->hintText->Key(), "UI_ComicHint_Mouse") << "worded from the first frame";
+  Object* hintObject = engine::Find::ByName("ScrollHint");
+  ASSERT_NE(hintObject, nullptr);
+  auto* hint = hintObject->GetComponent<engine::UiText>();
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(hint->Key(), "UI_ComicHint_Mouse") << "worded from the first frame";
   for (const Case& c : cases) {
     engine::Input::SetLastDevice(c.device);
     backend->Step(1);
-    EXPECT_EQ(scroller->hintText->Key(), c.key);
+    EXPECT_EQ(hint->Key(), c.key);
   }
   EXPECT_FALSE(engine::Log::Contains("Missing localization key"));
 }
