@@ -28,39 +28,28 @@
 #include "game/story/main_menu_animations_manager.hpp"
 #include "game/story/story_end_manager.hpp"
 #include "tests/game/support/analytics_recorder.hpp"
-#include "tests/game/support/game_data_fixture.hpp"
+#include "tests/game/support/game_scenes_fixture.hpp"
 
 namespace {
 
 using engine::Object;
 
-class MenuScenesTest : public GameDataFixture {
+class MenuScenesTest : public GameScenesFixture {
  protected:
   std::vector<SentAnalyticsEvent> sent;
 
   void SetUp() override {
-    GameDataFixture::SetUp();
+    GameScenesFixture::SetUp();
     WebAddresses::Current() = {"https://maker.test/", "https://other.test/", "https://rate.test/"};
-    engine::AudioMixer::Global().Reset();
     engine::Random::Seed(5);
-    RegisterScenes();
     RecordAnalyticsInto(sent);
   }
   void TearDown() override {
     StopRecordingAnalytics();
     WebAddresses::Current() = WebAddresses::OfThisBuild();
-    GameDataFixture::TearDown();
-    engine::AudioMixer::Global().Reset();
+    GameScenesFixture::TearDown();
   }
 
-  void Open(const std::string& scene) {
-    ASSERT_TRUE(world->LoadSceneNow(scene));
-    backend->Step();
-  }
-  void RunSeconds(double seconds) {
-    const double until = world->GameTime() + seconds;
-    while (world->GameTime() < until) backend->Step();
-  }
   // Any object of the scene by name, inactive ones included.
   Object* AnyNamed(const std::string& name) {
     for (const auto& o : world->Objects()) {

@@ -11,21 +11,12 @@
 #include "engine/find.hpp"
 #include "game/audio/sound_manager.hpp"
 #include "game/story/comic_scroller.hpp"
-#include "tests/game/support/game_data_fixture.hpp"
 #include "tests/game/support/game_scenes_fixture.hpp"
 
 namespace {
 
 class ScreenSoundsTest : public GameScenesFixture {
  protected:
-  void Open(const std::string& scene) {
-    ASSERT_TRUE(world->LoadSceneNow(scene));
-    backend->Step();
-  }
-  void RunSeconds(double seconds) {
-    const double until = world->GameTime() + seconds;
-    while (world->GameTime() < until) backend->Step();
-  }
   // The clip of the scene's playing music, "" when none plays.
   static std::string MusicPlaying() {
     SoundManager* sound = SoundManager::Instance();

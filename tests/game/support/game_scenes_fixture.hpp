@@ -22,6 +22,17 @@ class GameScenesFixture : public GameDataFixture {
     engine::AudioMixer::Global().Reset();
   }
 
+  // Loads `scene` and runs its first frame.
+  void Open(const std::string& scene) {
+    ASSERT_TRUE(world->LoadSceneNow(scene)) << scene;
+    backend->Step();
+  }
+  // Frames until `seconds` of game time have passed.
+  void RunSeconds(double seconds) {
+    const double until = world->GameTime() + seconds;
+    while (world->GameTime() < until) backend->Step();
+  }
+
   // Loads each registered scene in turn, from one seed, and a few frames in (the pools have
   // cloned their templates by then) calls `look(scene)` on it.
   template <class Look>
