@@ -1,7 +1,10 @@
 #include "content/prefabs/building_prefabs.hpp"
 
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <utility>
 
 #include "engine/anim/animator.hpp"
 #include "engine/anim/animator_controller.hpp"
@@ -194,11 +197,19 @@ BuildingPrefabSet MakeSet(Level chapter) {
 }  // namespace
 
 const BuildingPrefabSet& BuildingPrefabsFor(Level chapter) {
-  static const std::array<BuildingPrefabSet, 5> sets = {MakeSet(Level::Paris), MakeSet(Level::London),
-                                                        MakeSet(Level::Sea), MakeSet(Level::Maelstrom),
-                                                        MakeSet(Level::Castle)};
   const int index = static_cast<int>(chapter);
-  return sets[static_cast<size_t>(index < 0 || index > 4 ? 0 : index)];
+  const Level c = index < 0 || index > 4 ? Level::Paris : chapter;
+  // Keyed by what a set is made from, the chapter and its city's art names as the table in force
+  // gives them, so a reloaded table (a --dev F5) gets sets of its own art while a level of an
+  // unchanged chapter finds the set it had: same templates, same pools, nothing made again.
+  // The map's nodes never move, so a set handed out stays valid; a process meets only a few cities.
+  static std::mutex mutex;
+  static std::map<std::pair<int, std::string>, BuildingPrefabSet> sets;
+  std::pair<int, std::string> key{static_cast<int>(c), ChapterArtName(c)};
+  std::lock_guard lock(mutex);
+  auto found = sets.find(key);
+  if (found == sets.end()) found = sets.emplace(std::move(key), MakeSet(c)).first;
+  return found->second;
 }
 
 void ConfigureBuildingsGenerator(LevelBuildingsGenerator& generator, Level chapter) {

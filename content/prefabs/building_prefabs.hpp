@@ -21,7 +21,9 @@ struct BuildingPrefabSet {
   engine::Template toxicBubble;
 };
 
-// The chapter's templates, made once per process (their identities key the pools).
+// The chapter's templates for the chapter table in force: made the first time a chapter is asked
+// for with its city's art, then kept (their identities key the pools), so a level built after the
+// table changed gets the new art and one built again on the same table gets the same templates.
 const BuildingPrefabSet& BuildingPrefabsFor(Level chapter);
 
 // Points the generator's template settings at the chapter's templates and sets its chapter.

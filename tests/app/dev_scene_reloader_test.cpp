@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -107,6 +108,48 @@ TEST_F(DevSceneReloaderTest, F5RebuildsALevelInTheEditedChapterColour) {
   EXPECT_NEAR(after.r, 1.0f, 1e-3);
   EXPECT_NEAR(after.g, 0x80 / 255.0f, 1e-3);
   EXPECT_NEAR(after.b, 0.0f, 1e-3);
+}
+
+// The building row's art comes from the table in force when the level is built, not from the
+// table the first level of the run was built with.
+TEST_F(DevSceneReloaderTest, F5RebuildsALevelWithTheEditedCitysBuildings) {
+  ResetSaveSingletons();
+  engine::Engine world;
+  PrepareSavesAtStartup();
+  engine::HeadlessBackend backend(world);
+  DevSceneReloader::Install();
+  // The cities of the buildings' art in the scene, pooled clones (inactive) included.
+  const auto cities = [&world] {
+    std::set<std::string> found;
+    const std::string prefix = "building_";
+    for (const auto& o : world.Objects()) {
+      const auto* sprite = o->IsDestroyed() ? nullptr : o->GetComponent<engine::SpriteRenderer>();
+      if (sprite == nullptr || sprite->Art().rfind(prefix, 0) != 0) continue;
+      found.insert(sprite->Art().substr(prefix.size(), sprite->Art().find('_', prefix.size()) - prefix.size()));
+    }
+    return found;
+  };
+  nlohmann::json table = tuning.Read("chapters.json");
+  const std::string paris = table["chapters"][0]["city"].get<std::string>();
+  const std::string london = table["chapters"][1]["city"].get<std::string>();
+  ASSERT_NE(paris, london);
+  ASSERT_TRUE(world.LoadSceneNow("LevelParis"));
+  backend.Step();
+  EXPECT_EQ(cities(), std::set<std::string>{paris});
+
+  table["chapters"][0]["city"] = london;
+  tuning.Write("chapters.json", table);
+  engine::Input::PressReload();
+  backend.Step(2);
+  EXPECT_EQ(world.ActiveSceneName(), "LevelParis");
+  EXPECT_EQ(cities(), std::set<std::string>{london});
+
+  // Back to the shipped city: the same art as at first, from the templates made for it then.
+  table["chapters"][0]["city"] = paris;
+  tuning.Write("chapters.json", table);
+  engine::Input::PressReload();
+  backend.Step(2);
+  EXPECT_EQ(cities(), std::set<std::string>{paris});
 }
 
 TEST_F(DevSceneReloaderTest, F5RebuildsAMenuWithItsButtonWhereTheLayoutNowPutsIt) {

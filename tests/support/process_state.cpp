@@ -18,7 +18,6 @@
 #include "engine/scene_manager.hpp"
 #include "engine/trace.hpp"
 #ifdef OMBREL_TESTS_HAVE_GAME
-#include "content/prefabs/building_prefabs.hpp"
 #include "content/sound/game_sounds.hpp"
 #include "content/sound/sound_loader.hpp"
 #include "game/core/chapter_table.hpp"
@@ -92,8 +91,5 @@ void ResetProcessState() {
   ForgetGameSounds();
   TuningFile::SetFolder({});
   ChapterTable::Reload();
-  // The building templates are made once a process, with the art names the table gives then: made
-  // here, from the shipped table, a test that edits the table cannot leave its art in them.
-  BuildingPrefabsFor(Level::Paris);
 #endif
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "content/prefabs/building_prefabs.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/engine.hpp"
@@ -18,12 +20,14 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/scene_manager.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/core/chapter_table.hpp"
 #include "game/core/game_tags.hpp"
 #include "game/level/building_settings.hpp"
 #include "game/level/building_trap_settings.hpp"
 #include "game/level/level_buildings_generator.hpp"
 #include "game/level/pool_manager.hpp"
 #include "game/level/toxic_bubble_positioner.hpp"
+#include "tests/game/support/editable_tuning.hpp"
 
 using engine::Object;
 using engine::Vec3;
@@ -301,3 +305,32 @@ TEST(BuildingRetirement, ABuildingRetiredBeforeItsTrapHeardOfTheCleanerTakesTheT
 INSTANTIATE_TEST_SUITE_P(, BuildingRowSweep, ::testing::Values(1, 7, 0));
 
 }  // namespace
+
+// The templates follow the chapter table in force: an edited city gets buildings of its art, and
+// a table that has not changed gets the very templates it had (their identities key the pools,
+// and nothing is made again).
+TEST(BuildingTemplates, FollowTheChapterTableAndAreMadeOnceForEachCity) {
+  EditableTuning tuning;
+  const BuildingPrefabSet& paris = BuildingPrefabsFor(Level::Paris);
+  const int firstId = paris.lowBuildings.front().Id();
+  EXPECT_EQ(&BuildingPrefabsFor(Level::Paris), &paris);
+  nlohmann::json table = tuning.Read("chapters.json");
+  const std::string shipped = table["chapters"][0]["city"].get<std::string>();
+  const std::string london = table["chapters"][1]["city"].get<std::string>();
+  EXPECT_NE(paris.lowBuildings.front().Name().find("_" + shipped + "_"), std::string::npos);
+
+  table["chapters"][0]["city"] = london;
+  tuning.Write("chapters.json", table);
+  ChapterTable::Reload();
+  const BuildingPrefabSet& edited = BuildingPrefabsFor(Level::Paris);
+  ASSERT_NE(&edited, &paris);
+  EXPECT_NE(edited.lowBuildings.front().Name().find("_" + london + "_"), std::string::npos);
+  // The set made first stays valid for anyone who still holds it.
+  EXPECT_EQ(paris.lowBuildings.front().Id(), firstId);
+
+  table["chapters"][0]["city"] = shipped;
+  tuning.Write("chapters.json", table);
+  ChapterTable::Reload();
+  EXPECT_EQ(&BuildingPrefabsFor(Level::Paris), &paris);
+  EXPECT_EQ(BuildingPrefabsFor(Level::Paris).lowBuildings.front().Id(), firstId);
+}
