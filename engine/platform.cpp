@@ -14,11 +14,19 @@
 namespace engine {
 
 namespace {
+#ifdef __EMSCRIPTEN__
+constexpr bool kBuildCanQuit = false;
+#else
+constexpr bool kBuildCanQuit = true;
+#endif
+
 struct PlatformState {
   std::string deviceLanguage;
   std::function<bool(const std::string&)> opener;
   std::string lastUrl;
   std::function<void(const std::string&, const Platform::AnalyticsParameters&)> analytics;
+  bool canQuit = kBuildCanQuit;
+  bool quitRequested = false;
 };
 
 PlatformState& State() {
@@ -46,6 +54,21 @@ std::string Platform::DeviceLanguage() {
 void Platform::SetDeviceLanguage(std::string language) { State().deviceLanguage = std::move(language); }
 
 std::string Platform::Version() { return OMBREL_VERSION; }
+
+bool Platform::CanQuit() { return State().canQuit; }
+
+void Platform::SetCanQuit(bool can) { State().canQuit = can; }
+
+void Platform::Quit() {
+  if (State().canQuit) State().quitRequested = true;
+}
+
+bool Platform::QuitRequested() { return State().quitRequested; }
+
+void Platform::ResetQuit() {
+  State().canQuit = kBuildCanQuit;
+  State().quitRequested = false;
+}
 
 bool Platform::OpenURL(const std::string& url) {
   if (url.rfind("https://", 0) != 0) {

@@ -26,6 +26,17 @@ class Platform {
   static void SendAnalytics(const std::string& event, const AnalyticsParameters& parameters);
   static void SetAnalyticsSink(std::function<void(const std::string&, const AnalyticsParameters&)> sink);
 
+  // Whether the game can close itself: a desktop window can, a page in a browser cannot (the
+  // player closes its tab). SetCanQuit pretends either, for tests; ResetQuit goes back to what
+  // the build can and forgets any request.
+  static bool CanQuit();
+  static void SetCanQuit(bool can);
+  // Asks the window to close once this frame is over, as its own close button does; ignored
+  // where the game cannot close itself.
+  static void Quit();
+  static bool QuitRequested();
+  static void ResetQuit();
+
   // Lets the calling thread yield the processor to the others (the main thread above all) when
   // there are not enough cores for all: for work that runs behind the frames. Does nothing where
   // the system has no such notion.

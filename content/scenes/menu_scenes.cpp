@@ -14,6 +14,7 @@
 #include "content/sound/game_sounds.hpp"
 #include "content/sound/menus_music_object.hpp"
 #include "engine/anim/animator.hpp"
+#include "engine/platform.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_button.hpp"
@@ -155,6 +156,30 @@ void BuildSplash() {
   load.timeToLoadScene = 3;
 }
 
+// A question over a dimmed view, hidden until shown: Yes hides it and does `yes`, No (also the
+// back control, so Escape says no) only hides it. Built last in its view, so it lies on top. Its
+// places are `prefix` + "ConfirmPanel", "ConfirmText", "YesButton" and "NoButton" of `layout`.
+Object& Question(Object& view, const MenuLayout& layout, const std::string& name, const std::string& prefix,
+                 const std::string& textKey, std::function<void()> yes) {
+  const MenuLayout::Place panel = layout.Box(prefix + "ConfirmPanel", {640, 360}, {640, 360});
+  const MenuLayout::Place text = layout.Box(prefix + "ConfirmText", {640, 310}, {580, 120});
+  const MenuLayout::Place yesPlace = layout.Box(prefix + "YesButton", {520, 440}, {200, 76});
+  const MenuLayout::Place noPlace = layout.Box(prefix + "NoButton", {760, 440}, {200, 76});
+  Object& question = ui_kit::Group(view, name);
+  Object* q = &question;
+  ui_kit::Image(question, prefix + "Dimmer", "white", {640, 360}, {1280, 720}, kDim).SetBlocksClicks(true);
+  ui_kit::Panel(question, prefix + "ConfirmPanel", panel.at, panel.size).SetBlocksClicks(true);
+  ui_kit::Text(question, prefix + "ConfirmText", text.at, text.size, 32, textKey);
+  LabelledButton(question, prefix + "YesButton", yesPlace.at, yesPlace.size, "UI_Yes", [q, yes = std::move(yes)] {
+    q->SetActive(false);
+    yes();
+  });
+  LabelledButton(question, prefix + "NoButton", noPlace.at, noPlace.size, "UI_No", [q] { q->SetActive(false); })
+      .SetBackControl(true);
+  question.SetActive(false);
+  return question;
+}
+
 void BuildMainView(Object& view, MainMenuAnimationsManager& views, MenuExtras& extras) {
   const MenuLayout layout("MainMenu");
   const MenuLayout::Place title = layout.Box("Title", {640, 130}, {900, 130});
@@ -172,6 +197,16 @@ void BuildMainView(Object& view, MainMenuAnimationsManager& views, MenuExtras& e
                  [e] { e->LoadExtraScene("Achievements"); });
   LabelledButton(view, "OptionsButton", options.at, options.size, "UI_Options", [m] { m->ShowMenuOptions(); });
   LabelledButton(view, "LearnButton", learn.at, learn.size, "UI_Learn", [m] { m->ShowLearningMenu(); });
+  // On a desktop the main menu is the way out: its Quit (and Escape, its back control) asks
+  // first. A page in a browser cannot close itself, so there it has neither.
+  if (engine::Platform::CanQuit()) {
+    const MenuLayout::Place quit = layout.Box("QuitButton", {1150, 660}, {200, 70});
+    auto& quitButton = LabelledButton(view, "QuitButton", quit.at, quit.size, "UI_Quit", {}, 28);
+    quitButton.SetBackControl(true);
+    Object& question = Question(view, layout, "QuitConfirm", "Quit", "UI_QuitConfirm", [] { engine::Platform::Quit(); });
+    Object* q = &question;
+    quitButton.AddOnClick([q] { q->SetActive(true); });
+  }
 }
 
 // The settings: language, sound, the version and the deletion of every save, behind a question.
@@ -189,10 +224,6 @@ void BuildOptionsView(Object& view, MainMenuAnimationsManager& views) {
   const MenuLayout::Place noSoundDevice = layout.Box("NoSoundDevice", {640, 360}, {720, 40});
   const MenuLayout::Place deleteData = layout.Box("DeleteButton", {640, 420}, {380, 76});
   const MenuLayout::Place back = layout.Box("OptionsBackButton", {640, 520}, {260, 76});
-  const MenuLayout::Place confirmPanel = layout.Box("ConfirmPanel", {640, 360}, {640, 360});
-  const MenuLayout::Place confirmText = layout.Box("ConfirmText", {640, 310}, {580, 120});
-  const MenuLayout::Place yes = layout.Box("YesButton", {520, 440}, {200, 76});
-  const MenuLayout::Place no = layout.Box("NoButton", {760, 440}, {200, 76});
   auto& settings = view.AddComponent<PlayerSettingsManager>();
   PlayerSettingsManager* s = &settings;
   MainMenuAnimationsManager* m = &views;
@@ -218,19 +249,9 @@ void BuildOptionsView(Object& view, MainMenuAnimationsManager& views) {
   auto& deleteButton = LabelledButton(view, "DeleteButton", deleteData.at, deleteData.size, "UI_DeleteData", {}, 30);
   LabelledButton(view, "OptionsBackButton", back.at, back.size, "UI_Back", [m] { m->HideMenuOptions(); })
       .SetBackControl(true);
-  Object& confirm = ui_kit::Group(view, "DeleteConfirm");  // built last, so it lies on top
+  Object& confirm = Question(view, layout, "DeleteConfirm", "", "UI_DeleteConfirm", [s] { s->DeleteAllPlayerData(); });
   Object* c = &confirm;
   deleteButton.AddOnClick([c] { c->SetActive(true); });
-  ui_kit::Image(confirm, "Dimmer", "white", {640, 360}, {1280, 720}, kDim).SetBlocksClicks(true);
-  ui_kit::Panel(confirm, "ConfirmPanel", confirmPanel.at, confirmPanel.size).SetBlocksClicks(true);
-  ui_kit::Text(confirm, "ConfirmText", confirmText.at, confirmText.size, 32, "UI_DeleteConfirm");
-  LabelledButton(confirm, "YesButton", yes.at, yes.size, "UI_Yes", [s, c] {
-    c->SetActive(false);
-    s->DeleteAllPlayerData();
-  });
-  LabelledButton(confirm, "NoButton", no.at, no.size, "UI_No", [c] { c->SetActive(false); })
-      .SetBackControl(true);
-  confirm.SetActive(false);
 }
 
 void BuildLearningView(Object& view, MainMenuAnimationsManager& views) {

@@ -1255,6 +1255,8 @@ bool SdlBackend::Frame() {
   Impl& s = *impl_;
   const std::uint64_t start = SDL_GetPerformanceCounter();
   PollEvents();
+  // The game's own Quit closes the window as its close button does.
+  if (Platform::QuitRequested()) quit_ = true;
   if (quit_) return false;
   if (beforeFrame_) beforeFrame_();
   double seconds = s.options.fixedFrameSeconds;
@@ -1289,6 +1291,7 @@ bool SdlBackend::Frame() {
   // In a browser the animation frames pace the loop; waiting here would only block the page.
   if (!s.vsync && s.options.fixedFrameSeconds <= 0) WaitForFrameCap(start);
 #endif
+  if (Platform::QuitRequested()) quit_ = true;
   return !quit_;
 }
 

@@ -22,6 +22,7 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/world_text.hpp"
 #include "engine/scene_manager.hpp"
+#include "engine/platform.hpp"
 #include "engine/sdl/sdl_backend.hpp"
 #include "engine/input.hpp"
 #include "engine/ui/canvas.hpp"
@@ -338,6 +339,25 @@ TEST_F(SdlRenderTest, ASoundDeviceThatGoesAwayIsLetGo) {
   backend.Run(1);
   EXPECT_FALSE(engine::AudioMixer::Global().DeviceAttached());
   EXPECT_TRUE(engine::Log::Contains("The sound device went away"));
+}
+
+// The game's own Quit (the main menu's Yes) closes the window as its close button does: the
+// frame it was asked in ends, and no other begins.
+TEST_F(SdlRenderTest, TheGamesQuitEndsTheRunAfterThatFrame) {
+  BuildScene("A");
+  engine::SdlBackend backend(world);
+  ASSERT_TRUE(backend.Open(Offscreen(320, 180)));
+  backend.Run(2);
+  const std::uint64_t before = world.FrameCount();
+  int frames = 0;
+  backend.SetBeforeFrame([&frames] {
+    if (++frames == 3) engine::Platform::Quit();
+  });
+  backend.Run(50);
+  EXPECT_EQ(world.FrameCount(), before + 3);
+  EXPECT_TRUE(backend.QuitRequested());
+  backend.Run(5);
+  EXPECT_EQ(world.FrameCount(), before + 3);
 }
 
 TEST_F(SdlRenderTest, MissingArtIsReportedOnceAndDrawsNothing) {

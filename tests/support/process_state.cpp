@@ -80,6 +80,7 @@ void ResetProcessState() {
   engine::Platform::SetDeviceLanguage("");
   engine::Platform::SetUrlOpener(nullptr);
   engine::Platform::SetAnalyticsSink(nullptr);
+  engine::Platform::ResetQuit();
   // The sequence pool keeps only free blocks, which carry nothing from one test to the next.
 
 #ifdef OMBREL_TESTS_HAVE_GAME

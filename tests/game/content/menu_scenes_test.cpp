@@ -12,6 +12,7 @@
 #include "engine/audio/audio_mixer.hpp"
 #include "engine/find.hpp"
 #include "engine/input.hpp"
+#include "engine/localization.hpp"
 #include "engine/platform.hpp"
 #include "engine/random.hpp"
 #include "engine/ui/rate_prompt.hpp"
@@ -275,6 +276,57 @@ TEST_F(MenuScenesTest, EscapeClosesTheQuestionThenTheOptionsThenLeavesTheLevelsM
   backend->Step();
   backend->Step();
   EXPECT_EQ(world->ActiveSceneName(), "MainMenu");
+}
+
+// On a desktop Quit and Escape on the main menu ask before closing; No (or Escape again) stays.
+TEST_F(MenuScenesTest, OnADesktopQuitAndEscapeAskBeforeTheGameCloses) {
+  engine::Platform::SetCanQuit(true);
+  Open("MainMenu");
+  ASSERT_TRUE(Shown("QuitButton"));
+  EXPECT_FALSE(Shown("QuitConfirm"));
+  EXPECT_EQ(TextOf("QuitConfirmText"), engine::Localization::Get("UI_QuitConfirm"));
+
+  engine::Input::PressBack();
+  backend->Step();
+  ASSERT_TRUE(Shown("QuitConfirm"));
+  engine::Input::PressBack();
+  backend->Step();
+  EXPECT_FALSE(Shown("QuitConfirm"));
+  Click("QuitButton");
+  ASSERT_TRUE(Shown("QuitConfirm"));
+  Click("QuitNoButton");
+  EXPECT_FALSE(Shown("QuitConfirm"));
+  RunSeconds(1);
+  EXPECT_FALSE(engine::Platform::QuitRequested());
+
+  // Escape under the options closes them, not the game.
+  Click("OptionsButton");
+  backend->Step();
+  engine::Input::PressBack();
+  RunSeconds(0.6);
+  EXPECT_FALSE(Shown("OptionsView"));
+  EXPECT_FALSE(Shown("QuitConfirm"));
+
+  engine::Input::PressBack();
+  backend->Step();
+  Click("QuitYesButton");
+  EXPECT_TRUE(engine::Platform::QuitRequested());
+  EXPECT_FALSE(Shown("QuitConfirm"));
+}
+
+// A page in a browser cannot close itself: no Quit, and Escape on the main menu does nothing.
+TEST_F(MenuScenesTest, InABrowserTheMainMenuHasNoQuit) {
+  engine::Platform::SetCanQuit(false);
+  Open("MainMenu");
+  EXPECT_EQ(AnyNamed("QuitButton"), nullptr);
+  EXPECT_EQ(AnyNamed("QuitConfirm"), nullptr);
+  engine::Input::PressBack();
+  RunSeconds(0.6);
+  EXPECT_EQ(world->ActiveSceneName(), "MainMenu");
+  EXPECT_TRUE(Shown("MainView"));
+  EXPECT_FALSE(Shown("OptionsView"));
+  engine::Platform::Quit();
+  EXPECT_FALSE(engine::Platform::QuitRequested());
 }
 
 // ------------------------------------------------------------------ levels menu
