@@ -9,6 +9,7 @@
 #include "game/core/game_tags.hpp"
 #include "game/persistence/player_stats_manager.hpp"
 #include "game/scenes/game_scene_manager.hpp"
+#include "game/words/phrase_usage.hpp"
 
 void EndLevelBoss::Start() {
   if (engine::Object* boss = engine::Find::WithTag(GameTags::BossAnimator)) bossAnimator = boss->GetComponent<engine::Animator>();
@@ -19,6 +20,10 @@ void EndLevelBoss::Start() {
 void EndLevelBoss::OnTriggerEnter(engine::Collider2D& other) {
   if (!other.GetObject().CompareTag(GameTags::Player)) return;
   other.SetEnabled(false);
+  // The fight is won: its phrase is used from now on.
+  if (const PlayerStatsManager* stats = PlayerStatsManager::Instance()) {
+    MarkPhraseUsed(stats->CurrentChapter(), stats->IndexOfCurrentPhrase());
+  }
   if (engine::Object* wall = engine::Find::ByName("Wall")) wall->SetActive(false);
   StartEndLevelEffects();
   if (engine::Trace::Enabled()) engine::Trace::Event("level_end", {{"x", GetTransform().Position().x}, {"boss", true}});

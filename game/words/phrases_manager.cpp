@@ -51,6 +51,7 @@ int PhrasesManager::InitializaPhrase() {
 
   auto& locked = phrasesByChapter[static_cast<size_t>(currentChapter)].lockedPhrasesInChapters;
   // Phrase 0 belongs to the game's very first level.
+  const bool zeroWasFree = !locked[0];
   locked[0] = true;
   std::vector<int> free;
   for (int i = 0; i < static_cast<int>(locked.size()); ++i) {
@@ -64,8 +65,9 @@ int PhrasesManager::InitializaPhrase() {
     }
     return 0;
   }
-  locked[static_cast<size_t>(drawn)] = true;
-  DataManager::Instance()->SaveRecord(SaveFiles::PhrasesByChapters, phrasesByChapter);
+  // The drawn phrase is not marked used here: only a won level marks it (MarkPhraseUsed), so a
+  // level that ends any other way, a closed window or a killed game included, leaves it free.
+  if (zeroWasFree) DataManager::Instance()->SaveRecord(SaveFiles::PhrasesByChapters, phrasesByChapter);
   return drawn;
 }
 

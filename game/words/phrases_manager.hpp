@@ -11,7 +11,8 @@ namespace engine {
 class UiText;
 }
 
-// The level introduction screen: draws the level's phrase (marking it used), stores it as the
+// The level introduction screen: draws the level's phrase among those no won level has used
+// (the win marks it), stores it as the
 // current phrase, and shows the chapter, the level number, the phrase with a blank and the fish
 // found so far.
 class PhrasesManager : public engine::Component {
@@ -40,7 +41,8 @@ class PhrasesManager : public engine::Component {
 
   void Start() override;
 
-  // Chooses the phrase of the current chapter and level, marks it used and saves; returns it.
+  // Chooses the phrase of the current chapter and level among the free ones; returns it. Keeps
+  // phrase 0 (the first level's) marked used, saving when that changed.
   int InitializaPhrase();
   void SetTitleDescriptionAndImageForCurrentChapter();
 };

@@ -71,6 +71,7 @@ void ScoreLevelManager::Start() {
       }
     }
     if (currentLevelOfChapter == stats->GetProgressInCurrentChapter()) stats->AddProgressToCurrentChapter();
+    MarkPhraseUsed(currentChapter, indexOfCurrentPhrase);
   } else {
     FreePhrase(currentChapter, indexOfCurrentPhrase);
     if (winContainer != nullptr) winContainer->SetActive(false);

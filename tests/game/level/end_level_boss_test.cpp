@@ -11,6 +11,8 @@
 #include "game/core/game_manager.hpp"
 #include "game/core/ombrel_controller.hpp"
 #include "game/level/end_level_boss.hpp"
+#include "game/persistence/records.hpp"
+#include "game/persistence/save_files.hpp"
 #include "game/scenes/game_scene_manager.hpp"
 #include "tests/game/support/game_data_fixture.hpp"
 
@@ -44,6 +46,8 @@ TEST_F(EndLevelBossTest, BeatingTheBossFadesAfterAQuarterSecondAndOpensTheNextSt
   for (const BossEndCase& c : cases) {
     SCOPED_TRACE(c.nextScene);
     Stats().SetCurrentChapter(c.chapter);
+    Stats().SetIndexOfCurrentPhrase(5);
+    Store().SaveRecord(SaveFiles::PhrasesByChapters, DefaultDataGenerator::DefaultPhrasesByChapters());
     EndLevelBoss* end = nullptr;
     Load("BossEnd.Test", [&] {
       Object::Create("Game").AddComponent<GameManager>().startGameCountdown = 0;
@@ -68,6 +72,10 @@ TEST_F(EndLevelBossTest, BeatingTheBossFadesAfterAQuarterSecondAndOpensTheNextSt
     auto* fade = engine::Find::ByName("WhiteFadeOut")->GetComponent<engine::Animator>();
     ASSERT_TRUE(backend->StepUntil([&] { return engine::Find::ByName("Wall") == nullptr; }, 120));
     const double touched = world->GameTime();
+    // The fight is won: its phrase is used from then on.
+    ChapterPhrases phrases{};
+    ASSERT_TRUE(FromJsonText(Store().LoadJSON(SaveFiles::PhrasesByChapters), phrases));
+    EXPECT_TRUE(phrases[static_cast<size_t>(c.chapter)].lockedPhrasesInChapters[5]);
 
     EXPECT_FALSE(player.GetComponent<engine::Collider2D>()->Enabled());
     EXPECT_FALSE(GameManager::Instance()->IsLevelGenerationEnded());

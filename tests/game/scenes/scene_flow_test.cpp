@@ -169,22 +169,23 @@ TEST_F(SceneFlowTest, ANewGameGoesFromThePlayControlThroughTheTutorialToParis) {
   EXPECT_FLOAT_EQ(engine::Time::TimeScale(), GameSceneManager::playTimeScale);
 }
 
-// The phrase an introduction draws is used up by playing the level to its end; a player who
-// leaves before (back from the introduction, or Levels from the pause panel) has not played it,
-// and it may be drawn again. Starting the level again keeps it.
-TEST_F(SceneFlowTest, APhraseIsFreeAgainWhenThePlayerLeavesBeforeTheLevelsEnd) {
+// The phrase an introduction draws is used up only by winning its level; a player who leaves
+// before (back from the introduction, Levels from the pause panel, or the window closed in the
+// middle of the level, when no code runs on the way out) has not played it, and it may be drawn
+// again. Starting the level again keeps it the level's phrase.
+TEST_F(SceneFlowTest, APhraseStaysFreeWhenThePlayerLeavesBeforeTheLevelsEnd) {
   StubSceneIfMissing("LevelsMenu");
   struct Exit {
     const char* what;
-    bool fromTheLevel;  // through the pause panel of the level, else from the introduction
-    const char* control;
+    bool fromTheLevel;    // through the level, else from the introduction
+    const char* control;  // null: the window closes (the scene is left where it is)
     const char* leadsTo;
-    bool freed;
   };
   const Exit exits[] = {
-      {"back from the introduction", false, "BackButton", "LevelsMenu", true},
-      {"levels from the pause panel", true, "LevelsButton", "LevelsMenu", true},
-      {"restart from the pause panel", true, "RestartButton", "LevelLondon", false},
+      {"back from the introduction", false, "BackButton", "LevelsMenu"},
+      {"levels from the pause panel", true, "LevelsButton", "LevelsMenu"},
+      {"restart from the pause panel", true, "RestartButton", "LevelLondon"},
+      {"the window closed mid-level", true, nullptr, "LevelLondon"},
   };
   Stats().SetIsTutorial1Completed(true);
   Stats().SetIsTutorial2Completed(true);
@@ -196,22 +197,28 @@ TEST_F(SceneFlowTest, APhraseIsFreeAgainWhenThePlayerLeavesBeforeTheLevelsEnd) {
     ASSERT_TRUE(world->LoadSceneNow("PlayChapter"));
     backend->Step();
     const int phrase = Stats().IndexOfCurrentPhrase();
+    ASSERT_NE(phrase, 0);
     const auto used = [&](int p) {
       ChapterPhrases saved{};
       EXPECT_TRUE(FromJsonText(Store().LoadJSON(SaveFiles::PhrasesByChapters), saved));
       return saved[1].lockedPhrasesInChapters[static_cast<size_t>(p)];
     };
-    ASSERT_TRUE(used(phrase)) << "the introduction takes the phrase for the level";
+    ASSERT_FALSE(used(phrase)) << "only a win takes the phrase";
     if (exit.fromTheLevel) {
       ASSERT_TRUE(ButtonNamed("PlayButton").Click());
       ASSERT_TRUE(StepUntilScene("LevelLondon", 20));
       ASSERT_TRUE(backend->StepUntil([] { return GameManager::Instance()->IsGameActive(); }, 400));
-      ASSERT_TRUE(ButtonNamed("Pause").Click());
+      if (exit.control != nullptr) {
+        ASSERT_TRUE(ButtonNamed("Pause").Click());
+      }
     }
-    ASSERT_TRUE(ButtonNamed(exit.control).Click());
+    if (exit.control != nullptr) {
+      ASSERT_TRUE(ButtonNamed(exit.control).Click());
+    }
     backend->Step(10);
     EXPECT_EQ(world->ActiveSceneName(), exit.leadsTo);
-    EXPECT_EQ(used(phrase), !exit.freed);
+    EXPECT_FALSE(used(phrase));
+    EXPECT_EQ(Stats().IndexOfCurrentPhrase(), phrase);
     EXPECT_TRUE(used(0)) << "phrase 0 stays kept for the game's first level";
   }
 }

@@ -71,6 +71,19 @@ TEST_F(ScoreLevelTest, ProgressAdvancesOnlyWhenTheFurthestLevelIsWon) {
   EXPECT_EQ(Stats().playerStats.progressChapter0, 2);
 }
 
+// A won level is what marks its phrase used; the chapter's other marks stay as they were.
+TEST_F(ScoreLevelTest, AWinMarksThePhraseUsed) {
+  ChapterPhrases before{};
+  before[2].lockedPhrasesInChapters[0] = true;
+  before[2].lockedPhrasesInChapters[7] = true;
+  Store().SaveRecord(SaveFiles::PhrasesByChapters, before);
+  Arrive(2, 1, Word(2));
+  ASSERT_TRUE(score->levelWin);
+  ChapterPhrases expected = before;
+  expected[2].lockedPhrasesInChapters[3] = true;
+  EXPECT_EQ(ToJsonText(Phrases()), ToJsonText(expected));
+}
+
 TEST_F(ScoreLevelTest, ALossFreesThePhraseAndShowsTheBlanks) {
   ChapterPhrases used{};
   used[2].lockedPhrasesInChapters[3] = true;

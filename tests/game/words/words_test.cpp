@@ -101,7 +101,9 @@ TEST_F(PhrasesTest, TheFirstLevelAlwaysPlaysPhraseZeroAndWritesNothing) {
   EXPECT_EQ(Store().LoadJSON(SaveFiles::PhrasesByChapters), before);
 }
 
-TEST_F(PhrasesTest, PhraseZeroIsNeverDrawnWhileAnotherIsFreeAndTheDrawIsSaved) {
+// The draw is not written: only a won level marks its phrase used, so a level left in any other
+// way (a closed window, a killed game) leaves it free.
+TEST_F(PhrasesTest, PhraseZeroIsNeverDrawnWhileAnotherIsFreeAndTheDrawIsLeftFree) {
   std::set<int> drawn;
   for (int seed = 0; seed < 30; ++seed) {
     engine::Random::Seed(static_cast<unsigned>(seed));
@@ -113,7 +115,7 @@ TEST_F(PhrasesTest, PhraseZeroIsNeverDrawnWhileAnotherIsFreeAndTheDrawIsSaved) {
     drawn.insert(p);
     const ChapterPhrases saved = Phrases();
     EXPECT_TRUE(saved[1].lockedPhrasesInChapters[0]);
-    EXPECT_TRUE(saved[1].lockedPhrasesInChapters[static_cast<size_t>(p)]);
+    EXPECT_FALSE(saved[1].lockedPhrasesInChapters[static_cast<size_t>(p)]);
     EXPECT_EQ(manager->currentWord, engine::Localization::Get(WordKey(1, p)));
   }
   EXPECT_GT(drawn.size(), 5u);
