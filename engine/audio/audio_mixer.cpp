@@ -180,14 +180,25 @@ void AudioMixer::Advance(double seconds) {
   AdvanceSources(frames);
 }
 
-void AudioMixer::SetDeviceAttached(bool attached) {
+void AudioMixer::SetDeviceAttached(bool attached, bool heard) {
   std::lock_guard lock(mutex_);
   deviceAttached_ = attached;
+  deviceHeard_ = heard;
 }
 
 bool AudioMixer::DeviceAttached() const {
   std::lock_guard lock(mutex_);
   return deviceAttached_;
+}
+
+bool AudioMixer::DeviceHeard() const {
+  std::lock_guard lock(mutex_);
+  return deviceAttached_ && deviceHeard_;
+}
+
+bool AudioMixer::DriverIsHeard(std::string_view driver) {
+  // "dummy" throws the sound away; "disk" writes it to a file.
+  return driver != "dummy" && driver != "disk";
 }
 
 int AudioMixer::PlayingSources() const {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_clip.hpp"
@@ -49,9 +50,15 @@ class AudioMixer {
   void Mix(float* out, std::size_t frames);
   // Advances playing sources and transitions by `seconds` without output: the headless clock.
   void Advance(double seconds);
-  // While a device pulls Mix(), the engine's frames stop advancing sources themselves.
-  void SetDeviceAttached(bool attached);
+  // While a device pulls Mix(), the engine's frames stop advancing sources themselves. `heard`
+  // says whether what it plays reaches anyone: SDL's "dummy" and "disk" drivers pull the mix as a
+  // sound card does, but nothing comes out of a speaker.
+  void SetDeviceAttached(bool attached, bool heard = true);
   bool DeviceAttached() const;
+  // A device is attached and it is heard: what the screens' "no sound device" note goes by.
+  bool DeviceHeard() const;
+  // Whether a sound driver of this name (SDL's) plays to a listener.
+  static bool DriverIsHeard(std::string_view driver);
 
   int PlayingSources() const;
   // The limiter's gain after the last mix (1 when it is not turning anything down).
@@ -87,6 +94,7 @@ class AudioMixer {
   double transitionFrames_ = 0;
   double transitionDone_ = 0;
   bool deviceAttached_ = false;
+  bool deviceHeard_ = true;
   float limiterGain_ = 1;
   std::size_t limiterHold_ = 0;
 };

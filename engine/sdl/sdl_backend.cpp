@@ -1061,7 +1061,10 @@ void SdlBackend::FinishOpening() {
     Log::Warning(std::string("No sound device: ") + SDL_GetError());
     return;
   }
-  AudioMixer::Global().SetDeviceAttached(true);
+  const char* driver = SDL_GetCurrentAudioDriver();
+  const bool heard = AudioMixer::DriverIsHeard(driver != nullptr ? driver : "");
+  if (!heard) Log::Info(std::string("The sound driver '") + driver + "' plays to no one: the game is silent");
+  AudioMixer::Global().SetDeviceAttached(true, heard);
   SDL_PauseAudioDevice(s.audio, 0);
 }
 

@@ -110,5 +110,5 @@ void PauseManager::ShowSoundState() {
   const bool on = IsSoundOn();
   if (soundOnMark != nullptr) soundOnMark->SetActive(on);
   if (soundOffMark != nullptr) soundOffMark->SetActive(!on);
-  if (noSoundDeviceNote != nullptr) noSoundDeviceNote->SetActive(!engine::AudioMixer::Global().DeviceAttached());
+  if (noSoundDeviceNote != nullptr) noSoundDeviceNote->SetActive(!engine::AudioMixer::Global().DeviceHeard());
 }

@@ -21,7 +21,7 @@ void PlayerSettingsManager::Update() { ShowSoundDevice(); }
 
 void PlayerSettingsManager::ShowSoundDevice() {
   if (noSoundDeviceNote == nullptr) return;
-  const bool none = !engine::AudioMixer::Global().DeviceAttached();
+  const bool none = !engine::AudioMixer::Global().DeviceHeard();
   if (noSoundDeviceNote->ActiveSelf() != none) noSoundDeviceNote->SetActive(none);
 }
 

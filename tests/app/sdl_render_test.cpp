@@ -321,6 +321,8 @@ TEST_F(SdlRenderTest, ASoundDeviceThatGoesAwayIsLetGo) {
   ASSERT_TRUE(backend.Open(options));
   backend.Run(2);  // the device opens once the first frame is shown
   if (!engine::AudioMixer::Global().DeviceAttached()) GTEST_SKIP() << "SDL's dummy sound driver did not open";
+  // It pulls the mix, but no one hears it: the screens say the game is silent.
+  EXPECT_FALSE(engine::AudioMixer::Global().DeviceHeard());
   // SDL numbers the devices it opens from 2; a removal of another device, or of an input, changes nothing.
   SDL_Event input{};
   input.type = SDL_AUDIODEVICEREMOVED;

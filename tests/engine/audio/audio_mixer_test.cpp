@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/audio_mixer.hpp"
@@ -203,6 +204,21 @@ TEST_F(AudioMixerTest, MixingThreadAndMainThreadShareSourcesSafely) {
   done = true;
   device.join();
   EXPECT_GE(mixes.load(), 10);
+}
+
+// Only a device someone hears counts for the "no sound device" note.
+TEST_F(AudioMixerTest, ADeviceCountsAsHeardOnlyWhenAttachedToADriverThatPlays) {
+  const std::pair<const char*, bool> drivers[] = {
+      {"pulseaudio", true}, {"pipewire", true}, {"alsa", true}, {"emscripten", true}, {"dummy", false}, {"disk", false},
+  };
+  for (const auto& [driver, heard] : drivers) EXPECT_EQ(AudioMixer::DriverIsHeard(driver), heard) << driver;
+  mixer.SetDeviceAttached(true, false);
+  EXPECT_TRUE(mixer.DeviceAttached());
+  EXPECT_FALSE(mixer.DeviceHeard());
+  mixer.SetDeviceAttached(true);
+  EXPECT_TRUE(mixer.DeviceHeard());
+  mixer.SetDeviceAttached(false);
+  EXPECT_FALSE(mixer.DeviceHeard());
 }
 
 }  // namespace

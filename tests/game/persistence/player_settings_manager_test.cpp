@@ -95,19 +95,22 @@ TEST_F(PlayerSettingsScreenTest, StoredLanguageMarksItsLabelAndAnyOtherMarksEngl
   }
 }
 
-// With no sound device (none found, or it went away while the screen is open) the screen says
-// that nothing is heard, and the sound labels go on showing and changing the saved choice.
+// With no sound device (none found, it went away while the screen is open, or a driver that
+// plays to no one, as SDL's dummy) the screen says that nothing is heard, and the sound labels go
+// on showing and changing the saved choice.
 TEST_F(PlayerSettingsScreenTest, WithoutASoundDeviceTheScreenSaysSoAndKeepsTheSavedChoice) {
   struct Case {
     bool device;
     bool savedSound;
+    bool heard = true;  // what the attached device plays reaches a speaker
   };
-  for (const Case c : {Case{false, true}, Case{false, false}, Case{true, true}}) {
-    SCOPED_TRACE(std::string(c.device ? "a device" : "no device") + (c.savedSound ? ", sound on" : ", sound off"));
-    engine::AudioMixer::Global().SetDeviceAttached(c.device);
+  for (const Case c : {Case{false, true}, Case{false, false}, Case{true, true}, Case{true, true, false}}) {
+    SCOPED_TRACE(std::string(c.device ? "a device" : "no device") + (c.heard ? "" : " heard by no one") +
+                 (c.savedSound ? ", sound on" : ", sound off"));
+    engine::AudioMixer::Global().SetDeviceAttached(c.device, c.heard);
     SaveSettings("English", c.savedSound);
     LoadScreen(false);
-    EXPECT_EQ(settings->noSoundDeviceNote->ActiveSelf(), !c.device);
+    EXPECT_EQ(settings->noSoundDeviceNote->ActiveSelf(), !(c.device && c.heard));
     if (c.savedSound) {
       ExpectChosen(settings->textSoundOn, settings->textSoundOff);
     } else {
@@ -116,7 +119,7 @@ TEST_F(PlayerSettingsScreenTest, WithoutASoundDeviceTheScreenSaysSoAndKeepsTheSa
     EXPECT_EQ(Saved().systemSound, c.savedSound) << "opening the screen changes nothing";
     settings->ChangeSound(!c.savedSound);
     EXPECT_EQ(Saved().systemSound, !c.savedSound);
-    EXPECT_EQ(settings->noSoundDeviceNote->ActiveSelf(), !c.device);
+    EXPECT_EQ(settings->noSoundDeviceNote->ActiveSelf(), !(c.device && c.heard));
   }
   // The device goes away while the screen is open.
   engine::AudioMixer::Global().SetDeviceAttached(false);
