@@ -16,24 +16,14 @@ constexpr int kSteps = kChapters * 4 - 1;  // from Paris I to the Castle's level
 
 int Lerp(int from, int to, float t) { return static_cast<int>(std::lround(from + (to - from) * t)); }
 
-// One end of the range of levels. What the file cannot give stays the generators' own.
-struct End {
-  std::array<std::int32_t, 3> traps;
-  std::array<std::int32_t, 3> toxics;
-  std::int32_t mines;
-  std::array<float, 3> cells;
-};
-
-End ReadEnd(const TuningFile& end) {
-  const LevelDifficulty own;
-  End e;
-  e.traps = end.Wholes<3>("trapProbability", {own.trapProbability[0], own.trapProbability[1], own.trapProbability[2]}, 0, 100);
-  e.toxics =
-      end.Wholes<3>("toxicProbability", {own.toxicProbability[0], own.toxicProbability[1], own.toxicProbability[2]}, 0, 100);
+DifficultyEnd ReadEnd(const TuningFile& end, const DifficultyEnd& own) {
+  DifficultyEnd e;
+  e.traps = end.Wholes<3>("trapProbability", own.traps, 0, 100);
+  e.toxics = end.Wholes<3>("toxicProbability", own.toxics, 0, 100);
   // 0 would mean no mine at all, which the chapters' first levels already have by rule.
-  e.mines = end.Whole("mineFrequencyByLetters", own.mineFrequencyByLetters, 1, 50);
+  e.mines = end.Whole("mineFrequencyByLetters", own.mines, 1, 50);
   // Letters closer than two units would overlap.
-  e.cells = end.Numbers<3>("cellsDistance", {own.cellsDistance[0], own.cellsDistance[1], own.cellsDistance[2]}, 2, 80);
+  e.cells = end.Numbers<3>("cellsDistance", own.cells, 2, 80);
   return e;
 }
 
@@ -59,8 +49,10 @@ LevelDifficulty DifficultyOf(const TuningFile& difficulty, Level chapter, int le
                       "is below wordLetterCopiesByChapter[" + std::to_string(c) +
                           "]: the word's copies must fit among the level's letters; the generators' own are used");
   }
-  const End easiest = ReadEnd(difficulty.Section("easiest"));
-  const End hardest = ReadEnd(difficulty.Section("hardest"));
+  // A slip at one end falls back to that end's own number: a bad value among the easiest must not
+  // make Paris as hard as the Castle.
+  const DifficultyEnd easiest = ReadEnd(difficulty.Section("easiest"), DifficultyEnd::Easiest());
+  const DifficultyEnd hardest = ReadEnd(difficulty.Section("hardest"), DifficultyEnd::Hardest());
   for (size_t k = 0; k < 3; ++k) {
     d.trapProbability[k] = Lerp(easiest.traps[k], hardest.traps[k], t);
     d.toxicProbability[k] = Lerp(easiest.toxics[k], hardest.toxics[k], t);
@@ -70,6 +62,10 @@ LevelDifficulty DifficultyOf(const TuningFile& difficulty, Level chapter, int le
   d.mineFrequencyByLetters = Lerp(easiest.mines, hardest.mines, t);
   return d;
 }
+
+DifficultyEnd DifficultyEnd::Easiest() { return {{20, 12, 7}, {5, 5, 5}, 10, {12, 24, 36}}; }
+
+DifficultyEnd DifficultyEnd::Hardest() { return {{40, 25, 15}, {10, 10, 10}, 5, {8, 16, 28}}; }
 
 LevelDifficulty DifficultyOf(Level chapter, int levelOfChapter) {
   return DifficultyOf(TuningFile::Read("levels.json").Section("difficulty"), chapter, levelOfChapter);

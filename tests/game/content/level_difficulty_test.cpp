@@ -149,4 +149,49 @@ TEST_F(LevelTuningTest, EachSlipIsNamedWithItsRangeAndTheGeneratorsKeepTheirOwn)
   }
 }
 
+// A slip at one end of the range falls back to that end's own number, so a bad value among the
+// easiest does not give Paris I the Castle's traps, nor one among the hardest the Castle Paris's.
+TEST_F(LevelTuningTest, ASlipAtOneEndFallsBackToThatEndsOwnNumber) {
+  const DifficultyEnd easiest = DifficultyEnd::Easiest();
+  const DifficultyEnd hardest = DifficultyEnd::Hardest();
+  struct Case {
+    const char* end;
+    const char* key;
+    nlohmann::json bad;
+    std::function<bool(const LevelDifficulty&)> tookItsOwn;
+  };
+  const Case cases[] = {
+      {"easiest", "trapProbability", {140, 12, 7},
+       [&](const LevelDifficulty& d) { return d.trapProbability[0] == easiest.traps[0]; }},
+      {"easiest", "toxicProbability", "some",
+       [&](const LevelDifficulty& d) { return d.toxicProbability[2] == easiest.toxics[2]; }},
+      {"easiest", "mineFrequencyByLetters", 0,
+       [&](const LevelDifficulty& d) { return d.mineFrequencyByLetters == easiest.mines; }},
+      {"hardest", "mineFrequencyByLetters", 90,
+       [&](const LevelDifficulty& d) { return d.mineFrequencyByLetters == hardest.mines; }},
+      {"hardest", "cellsDistance", nullptr,
+       [&](const LevelDifficulty& d) { return d.cellsDistance[1] == hardest.cells[1]; }},
+  };
+  const nlohmann::json shipped = tuning.Read("levels.json");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.end) + "." + c.key);
+    nlohmann::json levels = shipped;
+    levels["difficulty"][c.end][c.key] = c.bad;
+    tuning.Write("levels.json", levels);
+    engine::Log::Clear();
+    const bool first = std::string(c.end) == "easiest";
+    // The end itself: Paris I for the easiest, the Castle's level IV for the hardest.
+    EXPECT_TRUE(c.tookItsOwn(first ? DifficultyOf(Level::Paris, 0) : DifficultyOf(Level::Castle, 3)));
+    EXPECT_TRUE(engine::Log::Contains(std::string("Tuning: tuning/levels.json: \"difficulty.") + c.end + "." + c.key))
+        << "the slip is named";
+  }
+  // The game's own ends run from easy to hard, as the file's do.
+  for (size_t k = 0; k < 3; ++k) {
+    EXPECT_LE(easiest.traps[k], hardest.traps[k]);
+    EXPECT_LE(easiest.toxics[k], hardest.toxics[k]);
+    EXPECT_GE(easiest.cells[k], hardest.cells[k]);
+  }
+  EXPECT_GE(easiest.mines, hardest.mines);
+}
+
 }  // namespace
