@@ -230,7 +230,10 @@ void OmbrelController::DeathOmbrel(engine::Object& killer) {
   if (PoolManager* pools = PoolManager::Instance(); pools != nullptr && deathPrefab != nullptr) {
     pools->GetObjectFromPool(deathPrefab, GetTransform().Position());
   }
-  if (engine::Trace::Enabled()) engine::Trace::Event("death", {{"tag", killer.Tag()}});
+  if (engine::Trace::Enabled()) {
+    const engine::Vec3 at = GetTransform().Position();
+    engine::Trace::Event("death", {{"tag", killer.Tag()}, {"x", at.x}, {"y", at.y}});
+  }
   // The player is told what ended the flight.
   if (CrashFeedback* crash = CrashFeedback::Instance()) {
     const engine::Vec3 at = GetTransform().Position();
