@@ -323,6 +323,12 @@ void AddTemplario(const BossStage& stage, const TuningFile& tuning) {
   ray.AddComponent<engine::SpriteRenderer>("trap_ray", Vec2{2 * kHalfWidth + 2, 0.9f}, 14);
   ray.SetActive(false);
   boss.rayoCollider = &ray;
+  // The ray's band, faint and harmless, from the announcement until the ray comes on: without it
+  // the ray struck a player who had no way to know where it would run.
+  Object& warning = CameraChild(*stage.level.camera, "RayoWarning", {0, kRayY});
+  warning.AddComponent<engine::SpriteRenderer>("trap_ray", Vec2{2 * kHalfWidth + 2, 0.9f}, 13).SetTint({1, 1, 1, 0.3f});
+  warning.SetActive(false);
+  boss.rayoWarning = &warning;
 }
 
 constexpr float kStainRowY[3] = {3.7f, 0.1f, -3.4f};

@@ -35,7 +35,9 @@ engine::Coroutine TemplarioController::SpawnTrapsCoroutine(bool repeatTrapsOn, b
 }
 
 engine::Coroutine TemplarioController::ActivateRayEffectCoroutine(int /*randomPositionForPuas*/) {
+  if (rayoWarning != nullptr) rayoWarning->SetActive(true);
   co_await rayoActivateDelay;
+  if (rayoWarning != nullptr) rayoWarning->SetActive(false);
   if (rayoCollider != nullptr) rayoCollider->SetActive(true);
   if (engine::Trace::Enabled()) TraceEvent("boss_ray", {{"on", true}});
   StartCoroutine(DeactivateRayCoroutine());

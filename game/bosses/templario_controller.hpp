@@ -8,6 +8,9 @@ class TemplarioController : public PuasBossController {
  public:
   // The ray: a fixed scene object, active only while the ray is on.
   engine::Object* rayoCollider = nullptr;
+  // Where the ray will run, shown from the attack's announcement until the ray comes on, so a
+  // player sees the band to leave in time; may be unset.
+  engine::Object* rayoWarning = nullptr;
 
   engine::WaitForSeconds rayoActivateDelay;
   engine::WaitForSeconds rayoDeactivateDelay;

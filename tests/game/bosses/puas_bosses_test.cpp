@@ -26,6 +26,7 @@ class PuasBossFixture : public boss_test::BossSceneFixture {
   boss_test::Scripted<Boss>* boss = nullptr;
   engine::Object* warnings[3] = {};
   engine::Object* ray = nullptr;
+  engine::Object* rayWarning = nullptr;
   std::array<std::int32_t, 3> repeats{0, 0, 0};
   std::array<std::int32_t, 3> seconds{0, 0, 0};
 
@@ -52,6 +53,9 @@ class PuasBossFixture : public boss_test::BossSceneFixture {
         ray = &engine::Object::Create("Rayo");
         ray->SetActive(false);
         boss->rayoCollider = ray;
+        rayWarning = &engine::Object::Create("RayoWarning");
+        rayWarning->SetActive(false);
+        boss->rayoWarning = rayWarning;
       }
     });
   }
@@ -188,6 +192,28 @@ TEST_F(TemplarioScriptTest, TheRayComesOnWithTheSpikesForOneAndAQuarterSecondsAn
   RunUntil(34.2);
   EXPECT_FALSE(Inverted());
   EXPECT_EQ(Events("boss_ray").size(), 2 * Events("boss_attack").size());
+}
+
+TEST_F(TemplarioScriptTest, TheRaysBandIsShownFromTheAnnouncementUntilTheRayComesOnAndNotForAnOrdinaryAttack) {
+  seconds = {100, 0, 0};
+  draws.reals = {7, 2};
+  draws.wholes = {0, 99, 1, 0};  // the ray, no repeat, the middle lane
+  LoadFight();
+  RunUntil(3 - kTimeSlack);
+  EXPECT_FALSE(rayWarning->ActiveSelf());
+  RunUntil(3 + kTimeSlack);
+  EXPECT_TRUE(rayWarning->ActiveSelf()) << "the band shows with the announcement";
+  RunUntil(3 + 1.45 - kTimeSlack);
+  EXPECT_TRUE(rayWarning->ActiveSelf());
+  EXPECT_FALSE(ray->ActiveSelf());
+  RunUntil(3 + 1.45 + kTimeSlack);
+  EXPECT_FALSE(rayWarning->ActiveSelf()) << "the ray itself takes the warning's place";
+  EXPECT_TRUE(ray->ActiveSelf());
+  // The second part's attacks have no ray: their announcements show no band.
+  RunUntil(20);
+  ASSERT_GE(Events("boss_attack").size(), 2u);
+  EXPECT_EQ(Events("boss_ray").size(), 2u);
+  EXPECT_FALSE(rayWarning->ActiveSelf());
 }
 
 class PuasMotionTest : public GameDataFixture {};
