@@ -1,9 +1,11 @@
 #include "game/level/level_items_generator.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/find.hpp"
 #include "engine/log.hpp"
+#include "engine/physics/rigid_body_2d.hpp"
 #include "engine/random.hpp"
 #include "engine/render/world_text.hpp"
 #include "engine/trace.hpp"
@@ -11,6 +13,7 @@
 #include "game/core/ombrel_controller.hpp"
 #include "game/core/text_utils.hpp"
 #include "game/core/utils.hpp"
+#include "game/level/building_settings.hpp"
 #include "game/level/end_level_wall.hpp"
 #include "game/level/items_pool_manager.hpp"
 #include "game/level/pool_manager.hpp"
@@ -48,6 +51,12 @@ void LevelItemsGenerator::Start() {
   redDeadController = engine::Find::ObjectOfType<RedDeadController>();
   OmbrelController* ombrel = engine::Find::ObjectOfType<OmbrelController>();
   ombrelTransform = ombrel != nullptr ? &ombrel->GetTransform() : nullptr;
+  if (ombrel != nullptr) {
+    flightSpeed = std::max(1.0f, ombrel->playerSpeed);
+    if (const auto* body = ombrel->GetComponent<engine::RigidBody2D>(); body != nullptr && body->Mass() > 0) {
+      climbAcceleration = std::max(0.5f, ombrel->playerUpForce / body->Mass());
+    }
+  }
   endLevelWallDelay = engine::WaitForSeconds(3);
   itemsHolder = &engine::Object::Create(holderName);
   // Letters and items move here from the pools as they are first placed: room for every clone
@@ -195,9 +204,30 @@ const engine::Template* LevelItemsGenerator::GetItemPrefab(Item currentItem) con
   }
 }
 
+bool LevelItemsGenerator::InWallShadow(engine::Vec3 at) const {
+  // The figure touches a letter from 0.66 away (the two discs) and clears a roof by its own
+  // radius; a careful person allows a quarter second to turn.
+  constexpr float kTouch = 0.66f;
+  constexpr float kBody = 0.3f;
+  constexpr float kTurnSeconds = 0.25f;
+  for (const BuildingSettings* building : engine::Find::ObjectsOfType<BuildingSettings>()) {
+    if (!building->GetObject().ActiveInHierarchy()) continue;
+    const engine::Vec3 base = building->GetTransform().Position();
+    const float rise = base.y + building->height + kBody - (at.y + kTouch);
+    if (rise <= 0) continue;
+    const float reach = flightSpeed * (std::sqrt(2 * rise / climbAcceleration) + kTurnSeconds);
+    const float before = base.x - at.x;                    // the wall ahead of the letter
+    const float after = at.x - (base.x + building->width);  // the roof behind it
+    if (before < reach && after < reach) return true;
+  }
+  return false;
+}
+
 void LevelItemsGenerator::SpawnLetter(int indexPosition) {
-  const engine::Vec3 position(horizontalLettersPositions[static_cast<size_t>(letterCounter)],
-                              GetSlotVerticalPositionForLetter(), kLetterDepth);
+  engine::Vec3 position(horizontalLettersPositions[static_cast<size_t>(letterCounter)],
+                        GetSlotVerticalPositionForLetter(), kLetterDepth);
+  // Such a letter goes to the top slot, where a letter inside a building lifts itself too.
+  if (position.y < letterVerticalSlots[0] && InWallShadow(position)) position.y = letterVerticalSlots[0];
   PoolManager* pools = PoolManager::Instance();
   engine::Object* letter = pools != nullptr ? pools->GetObjectFromPool(letterPrefab, position) : nullptr;
   if (letter == nullptr) return;

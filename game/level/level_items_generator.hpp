@@ -65,6 +65,9 @@ class LevelItemsGenerator : public engine::Component {
   bool endLevelWallSpawned = false;
   engine::WaitForSeconds endLevelWallDelay{3};
   engine::Transform* ombrelTransform = nullptr;
+  // How fast the figure climbs (units per second squared) and flies on, for a letter's reach.
+  float climbAcceleration = 4;
+  float flightSpeed = 4;
 
   // Places the next letter, or the end wall once the letters are used up; then checks the Red
   // Death's threshold.
@@ -99,6 +102,9 @@ class LevelItemsGenerator : public engine::Component {
   float GetRandomHorizontalPositionForLetter();
   float GetRandomHorizontalPositionForItem(int indexPosition);
   float GetSlotVerticalPositionForLetter();
+  // Whether a letter at `at` stands so close before or after a building that rises above it that
+  // no flight takes the letter and clears the roof too.
+  bool InWallShadow(engine::Vec3 at) const;
   float GetSlotVerticalPositionForItem();
   const engine::Template* GetItemPrefab(Item currentItem) const;
   void SpawnEndLevelWall(float horizontalPositionToSpawn);

@@ -18,6 +18,7 @@
 #include "game/core/game_tags.hpp"
 #include "game/core/ombrel_controller.hpp"
 #include "game/core/text_utils.hpp"
+#include "game/level/building_settings.hpp"
 #include "game/level/end_level_wall.hpp"
 #include "game/level/items_pool_manager.hpp"
 #include "game/level/level_items_generator.hpp"
@@ -393,3 +394,43 @@ TEST_F(ItemsGeneratorTest, AFarWallIsBroughtCloseAndANearerOneIsLeft) {
 }
 
 }  // namespace
+
+// A letter low before a tall building's wall (or just past its roof) could not be taken: the
+// figure had to touch it and clear the roof within a step. Such a letter takes the top slot.
+TEST_F(ItemsGeneratorTest, ALetterLowBesideATallerBuildingTakesTheTopSlot) {
+  // A seed whose first letter (at x = 9) is drawn into the bottom slot.
+  std::uint64_t seed = 0;
+  for (std::uint64_t s = 1; s < 60 && seed == 0; ++s) {
+    LoadLevel({.seed = s});
+    const auto placed = Events("letter_placed");
+    ASSERT_FALSE(placed.empty());
+    if (placed[0]["y"].get<float>() < -2) seed = s;
+    engine::Trace::ClearEvents();
+  }
+  ASSERT_NE(seed, 0u);
+
+  const struct {
+    const char* name;
+    float x, width, height;  // the building: its left edge, its width, its roof above the street
+    bool lifted;
+  } cases[] = {
+      {"a tall wall a step ahead", 10.5f, 3, 6.5f, true},
+      {"a tall roof just behind", 4, 4.5f, 6.5f, true},
+      {"a tall wall far ahead", 21, 3, 6.5f, false},
+      {"a low roof beside it, under the letter", 10, 3, 1.5f, false},
+  };
+  for (const auto& c : cases) {
+    engine::Trace::ClearEvents();
+    LoadLevel({.seed = seed, .tune = [&c](LevelItemsGenerator&) {
+                 Object& b = Object::Create("Building");
+                 b.GetTransform().SetPosition({c.x, -4.75f, 0});
+                 auto& settings = b.AddComponent<BuildingSettings>();
+                 settings.width = c.width;
+                 settings.height = c.height;
+               }});
+    const auto placed = Events("letter_placed");
+    ASSERT_FALSE(placed.empty()) << c.name;
+    EXPECT_FLOAT_EQ(placed[0]["x"].get<float>(), 9) << c.name;
+    EXPECT_FLOAT_EQ(placed[0]["y"].get<float>(), c.lifted ? 3.35f : -2.05f) << c.name;
+  }
+}
