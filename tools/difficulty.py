@@ -81,10 +81,11 @@ def play(binary, scene, chapter, level, seed, frames, keep=None):
         game_time += run["game_time"]
         tries += run["tries"]
         used += run["game_overs"] + (1 if run["ended"] else 0)
-        if not run["ended"]:
+        ended = run["ended"]
+        if not ended:
             break
         if run["won"]:
-            won, ended = used <= ATTEMPTS, True
+            won = used <= ATTEMPTS
             break
     minutes = max(game_time / TIME_SCALE / 60.0, 1e-6)
     return {"won": won, "first": won and used == 1, "ended": ended, "game_overs": deaths, "minutes": minutes,
