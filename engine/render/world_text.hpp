@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 #include <utility>
 
 #include "engine/anim/animated_look.hpp"
@@ -32,7 +33,20 @@ class WorldText : public Component, public Animatable {
   void OnEnable() override;
   void OnDisable() override;
 
+  // Texts this one will show later in the scene (a countdown's digits, the word display's next
+  // states): the window renders them ahead, with the scene's art or a frame at a time before
+  // they are needed, so showing one costs no text rendering in that frame. AheadVersion()
+  // changes with each call.
+  void SetTextsAhead(std::vector<std::string> texts) {
+    ahead_ = std::move(texts);
+    ++aheadVersion_;
+  }
+  const std::vector<std::string>& TextsAhead() const { return ahead_; }
+  unsigned AheadVersion() const { return aheadVersion_; }
+
  private:
+  std::vector<std::string> ahead_;
+  unsigned aheadVersion_ = 0;
   std::string text_;
   Color color_ = Color::White();
   float size_ = 1;

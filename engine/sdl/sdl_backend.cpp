@@ -1,5 +1,7 @@
 #include "engine/sdl/sdl_backend.hpp"
 
+#include "engine/sdl/blend.hpp"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
@@ -14,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -34,6 +37,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/sprite_renderer.hpp"
+#include "engine/render/world_text.hpp"
 #include "engine/trace.hpp"
 #include "engine/touches.hpp"
 #include "engine/ui/canvas.hpp"
@@ -41,6 +45,7 @@
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_system.hpp"
+#include "engine/ui/ui_text.hpp"
 
 namespace engine {
 
@@ -78,7 +83,12 @@ struct ArtTexture {
   SDL_Rect crop{};  // the part that is not wholly transparent: the texture holds only this
   bool opaque = false;
   std::uint64_t lastUsed = 0;
+  // The texture's pixels, kept for a large translucent art under the software renderer: drawn
+  // tinted or faded, it is blended by BlendTinted instead of SDL's much slower loop.
+  SDL_Surface* pixels = nullptr;
 };
+// Translucent art at least this large keeps its pixels (about a third of the screen at 1280x720).
+constexpr long kOwnBlendPixels = 256 * 1024;
 constexpr std::size_t kMaxTextTextures = 1024;
 
 struct TextTexture {
@@ -138,15 +148,29 @@ struct SdlBackend::Impl {
   // costs nothing to rasterise and little to blend however large it is.
   std::unordered_map<std::string, std::optional<Color>> solidArts;
   std::unordered_map<std::string, ArtTexture> artTextures;
+  bool software = false;  // drawn by SDL's software renderer
   std::unordered_map<std::string, int> recentRasters;  // art -> rasterisations this second
   std::unordered_set<std::string> sizeAnimated;  // art an animator scales: drawn at size steps
   std::size_t rasterisedOnDraw = 0;
+  std::size_t textRenderedOnDraw = 0;
   std::uint64_t preparedLoads = 0;  // the engine's scene loads whose art is rasterised
   std::uint64_t frame = 0;
   std::unordered_map<int, TTF_Font*> fonts;  // pixel height (bold flag in the sign) -> font
   std::unordered_map<std::string, TextTexture> textTextures;
   std::unordered_map<std::string, FittedText> fits;
   std::string fitKey;
+  // Texts a text on screen will show later, rendered a frame at a time (see UiText::TextsAhead).
+  struct AheadText {
+    std::string text;
+    bool world = false;  // a world text (bold, on one line) or a canvas one
+    int pixelHeight = 0;  // a world text's
+    float fontSize = 0;  // a canvas text's, in reference pixels, the window's scale and its rect
+    float scale = 1;
+    SDL_FRect rect{};
+    int alignment = 1;
+  };
+  std::deque<AheadText> textsAhead;
+  std::unordered_map<const Component*, unsigned> aheadSeen;  // text -> the AheadVersion queued
   std::vector<std::string> missingLogged;
 
   std::vector<RenderItem> world;
@@ -168,7 +192,10 @@ struct SdlBackend::Impl {
       if (a.raster.surface != nullptr) SDL_FreeSurface(a.raster.surface);
     }
     for (auto& [id, pad] : controllers) SDL_GameControllerClose(pad);
-    for (auto& [k, t] : artTextures) SDL_DestroyTexture(t.texture);
+    for (auto& [k, t] : artTextures) {
+      SDL_DestroyTexture(t.texture);
+      SDL_FreeSurface(t.pixels);
+    }
     for (auto& [k, t] : textTextures) SDL_DestroyTexture(t.texture);
     for (auto& [k, f] : fonts) TTF_CloseFont(f);
     if (audio != 0) {
@@ -231,10 +258,15 @@ struct SdlBackend::Impl {
   }
 
   void FillSolid(const Color& solid, const Color& tint, const SDL_FRect& dst) {
-    const Color c{solid.r * tint.r, solid.g * tint.g, solid.b * tint.b, tint.a};
-    if (c.a <= 0) return;
-    SDL_SetRenderDrawBlendMode(renderer, c.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer, Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a));
+    FillColour(Color{solid.r * tint.r, solid.g * tint.g, solid.b * tint.b, tint.a}, dst);
+  }
+
+  // A rectangle of one colour.
+  void FillColour(const Color& c, const SDL_FRect& dst) {
+    const Uint8 alpha = Channel(c.a);
+    if (alpha == 0) return;
+    SDL_SetRenderDrawBlendMode(renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, Channel(c.r), Channel(c.g), Channel(c.b), alpha);
     SDL_RenderFillRectF(renderer, &dst);
   }
 
@@ -384,7 +416,12 @@ struct SdlBackend::Impl {
       entry.crop = r.crop;
       entry.opaque = r.opaque;
       entry.texture = SDL_CreateTextureFromSurface(renderer, r.surface);
-      SDL_FreeSurface(r.surface);
+      if (software && !r.opaque && static_cast<long>(r.surface->w) * r.surface->h >= kOwnBlendPixels &&
+          r.surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        entry.pixels = r.surface;
+      } else {
+        SDL_FreeSurface(r.surface);
+      }
     } else if (!Svg(art).empty()) {
       Log::Warning("Art '" + art + "' could not be rasterised");
     }
@@ -479,9 +516,13 @@ struct SdlBackend::Impl {
     };
     std::vector<SpriteRenderer*> sprites;
     std::vector<Animator*> animators;
+    std::vector<const UiText*> uiTexts;
+    std::vector<const WorldText*> worldTexts;
     for (const auto& o : engine->Objects()) {
       if (o->IsDestroyed()) continue;
       for (const auto& c : o->Components()) {
+        if (const auto* text = dynamic_cast<const UiText*>(c.get())) uiTexts.push_back(text);
+        if (const auto* text = dynamic_cast<const WorldText*>(c.get())) worldTexts.push_back(text);
         if (const auto* image = dynamic_cast<const UiImage*>(c.get())) picture(*o, image->Art());
         if (const auto* button = dynamic_cast<const UiButton*>(c.get())) picture(*o, button->Art());
         if (auto* sprite = dynamic_cast<SpriteRenderer*>(c.get())) sprites.push_back(sprite);
@@ -584,6 +625,79 @@ struct SdlBackend::Impl {
     work();
     for (std::thread& t : pool) t.join();
     for (std::size_t i = 0; i < jobs.size(); ++i) Install(jobs[i].key, jobs[i].art, jobs[i].w, jobs[i].h, done[i]);
+
+    // The texts, shown or not yet, and those they will show: a text rendered during play is a
+    // slow frame.
+    textsAhead.clear();
+    aheadSeen.clear();
+    for (const UiText* text : uiTexts) {
+      AheadText at;
+      if (!CanvasTextPlace(*text, box, at) || text->Text().empty()) continue;
+      CanvasText(text->Text(), at.fontSize, at.scale, at.rect, at.alignment);
+      for (const std::string& later : text->TextsAhead()) {
+        if (!later.empty()) CanvasText(later, at.fontSize, at.scale, at.rect, at.alignment);
+      }
+      aheadSeen[text] = text->AheadVersion();
+    }
+    for (const WorldText* text : worldTexts) {
+      const int px = static_cast<int>(std::lround(std::fabs(text->Size() * text->GetTransform().LossyScale().y) * ppu));
+      if (px < 2) continue;
+      Text(text->Text(), px, true, 0, 1);
+      for (const std::string& later : text->TextsAhead()) Text(later, px, true, 0, 1);
+      aheadSeen[text] = text->AheadVersion();
+    }
+  }
+
+  // The size and rect a canvas text is drawn at; false when it shows no text (too small, or
+  // outside a canvas).
+  static bool CanvasTextPlace(const UiText& text, const Letterbox& box, AheadText& at) {
+    const RectTransform* rt = text.GetObject().GetComponentInParent<RectTransform>();
+    if (rt == nullptr) return false;
+    const Rect r = rt->ScreenRect();
+    const Vec2 a = box.ToWindow(r.min);
+    const Vec2 b = box.ToWindow(r.max);
+    at.rect = SDL_FRect{a.x, a.y, b.x - a.x, b.y - a.y};
+    at.fontSize = text.FontSize() * std::fabs(text.GetTransform().LossyScale().y);
+    at.scale = box.scale;
+    at.alignment = static_cast<int>(text.Alignment());
+    at.world = false;
+    return at.fontSize * box.scale * 1.164f >= 2;
+  }
+
+  // A canvas text's texture as it is drawn: set to fit its rect.
+  const TextTexture* CanvasText(const std::string& text, float fontSize, float scale, const SDL_FRect& rect, int alignment) {
+    const FittedText& fit = Fitted(text, fontSize, scale, rect);
+    const int px = static_cast<int>(std::lround(fit.fontSize * 1.164f));
+    return Text(text, px, false, static_cast<int>(fit.wrapWidth), alignment);
+  }
+
+  // Queues the texts `source` will show later, once for each list it is given.
+  void QueueAhead(const Component* source, const std::vector<std::string>& later, unsigned version, AheadText at) {
+    auto [seen, added] = aheadSeen.try_emplace(source, version);
+    if (!added && seen->second == version) return;
+    seen->second = version;
+    for (const std::string& text : later) {
+      at.text = text;
+      textsAhead.push_back(at);
+    }
+    // A text whose list keeps changing must not grow the queue without end.
+    while (textsAhead.size() > 64) textsAhead.pop_front();
+  }
+
+  // Renders the first queued text not rendered yet: at most one a frame.
+  void RenderOneAhead() {
+    while (!textsAhead.empty()) {
+      const AheadText at = std::move(textsAhead.front());
+      textsAhead.pop_front();
+      const std::size_t before = textTextures.size();
+      if (at.text.empty()) continue;
+      if (at.world) {
+        Text(at.text, at.pixelHeight, true, 0, 1);
+      } else {
+        CanvasText(at.text, at.fontSize, at.scale, at.rect, at.alignment);
+      }
+      if (textTextures.size() != before) return;
+    }
   }
 
   // Drops what was not drawn in the last second; everything when all of it was.
@@ -591,13 +705,17 @@ struct SdlBackend::Impl {
     for (auto it = artTextures.begin(); it != artTextures.end();) {
       if (it->second.lastUsed + 60 < frame) {
         SDL_DestroyTexture(it->second.texture);
+        SDL_FreeSurface(it->second.pixels);
         it = artTextures.erase(it);
       } else {
         ++it;
       }
     }
     if (artTextures.size() < kMaxArtTextures) return;
-    for (auto& [k, t] : artTextures) SDL_DestroyTexture(t.texture);
+    for (auto& [k, t] : artTextures) {
+      SDL_DestroyTexture(t.texture);
+      SDL_FreeSurface(t.pixels);
+    }
     artTextures.clear();
   }
 
@@ -682,6 +800,7 @@ struct SdlBackend::Impl {
                          static_cast<float>(t.crop.w) * sx, static_cast<float>(t.crop.h) * sy};
     // The plain copy where it will do: the software renderer's rotating copy goes through a
     // temporary surface.
+    if (angle == 0 && flip == SDL_FLIP_NONE && sx == 1 && sy == 1 && t.pixels != nullptr && BlendOwn(t, color, part)) return;
     if (angle == 0 && flip == SDL_FLIP_NONE) {
       SDL_RenderCopyF(renderer, t.texture, nullptr, &part);
     } else {
@@ -690,6 +809,39 @@ struct SdlBackend::Impl {
                               static_cast<float>(t.h) * sy / 2 - (part.y - dst.y)};
       SDL_RenderCopyExF(renderer, t.texture, nullptr, &part, angle, &centre, flip);
     }
+  }
+
+  // Blends a tinted or faded art straight into the window's surface, which the software renderer
+  // draws into; false (nothing drawn) when SDL's own copy must do it.
+  bool BlendOwn(const ArtTexture& t, Color color, const SDL_FRect& part) {
+    const Uint8 r = Channel(color.r);
+    const Uint8 g = Channel(color.g);
+    const Uint8 b = Channel(color.b);
+    const Uint8 a = Channel(color.a);
+    // Untinted, SDL's copy is quick already (and its pixels are its own).
+    if ((r & g & b & a) == 255) return false;
+    SDL_Surface* target = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+    if (target == nullptr || target->format->BytesPerPixel != 4 || target->format->Rmask != 0xff0000u ||
+        target->format->Gmask != 0xff00u || target->format->Bmask != 0xffu || SDL_MUSTLOCK(target)) {
+      return false;
+    }
+    // Where SDL's copy would go: its whole pixels, inside the clip and the surface.
+    SDL_Rect to{static_cast<int>(part.x), static_cast<int>(part.y), t.pixels->w, t.pixels->h};
+    SDL_Rect bounds{0, 0, target->w, target->h};
+    if (SDL_RenderIsClipEnabled(renderer)) {
+      SDL_Rect clip{};
+      SDL_RenderGetClipRect(renderer, &clip);
+      if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return true;
+    }
+    SDL_Rect drawn{};
+    if (!SDL_IntersectRect(&to, &bounds, &drawn)) return true;
+    // What SDL still holds back is drawn first, so the order of the pictures stays.
+    SDL_RenderFlush(renderer);
+    const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(t.pixels->pixels) +
+                                                             (drawn.y - to.y) * t.pixels->pitch + (drawn.x - to.x) * 4);
+    auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target->pixels) + drawn.y * target->pitch + drawn.x * 4);
+    BlendTinted(src, t.pixels->pitch, dst, target->pitch, drawn.w, drawn.h, r, g, b, a);
+    return true;
   }
 
   TTF_Font* Font(int pixelHeight, bool bold) {
@@ -795,7 +947,15 @@ struct SdlBackend::Impl {
         if (item.text == nullptr) continue;
         const int px = static_cast<int>(std::lround(std::abs(item.size.y) * ppu));
         if (px < 2) continue;
+        if (const auto* source = dynamic_cast<const WorldText*>(item.source); source != nullptr && !source->TextsAhead().empty()) {
+          AheadText at;
+          at.world = true;
+          at.pixelHeight = px;
+          QueueAhead(source, source->TextsAhead(), source->AheadVersion(), at);
+        }
+        const std::size_t known = textTextures.size();
         const TextTexture* t = Text(*item.text, px, true, 0, 1);
+        if (textTextures.size() != known) ++textRenderedOnDraw;
         if (t == nullptr) continue;
         Tint(t->texture, item.color);
         const SDL_FRect dst{cx - t->w / 2.0f, cy - t->h / 2.0f, static_cast<float>(t->w), static_cast<float>(t->h)};
@@ -823,19 +983,24 @@ struct SdlBackend::Impl {
             CopyArt(*t, item.color, dst, 0, SDL_FLIP_NONE);
           }
         } else {
-          SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-          SDL_SetRenderDrawColor(renderer, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b),
-                                 Channel(item.color.a));
-          SDL_RenderFillRectF(renderer, &dst);
+          FillColour(item.color, dst);
         }
         continue;
       }
       if (item.text == nullptr || item.text->empty()) continue;
       if (item.fontSize * box.scale * 1.164f < 2) continue;
+      if (const auto* source = dynamic_cast<const UiText*>(item.source); source != nullptr && !source->TextsAhead().empty()) {
+        AheadText at;
+        at.fontSize = item.fontSize;
+        at.scale = box.scale;
+        at.rect = dst;
+        at.alignment = item.alignment;
+        QueueAhead(source, source->TextsAhead(), source->AheadVersion(), at);
+      }
+      const std::size_t known = textTextures.size();
       // Set to fit its rect in this window's pixels: wrapped inside it, then smaller if need be.
-      const FittedText& fit = Fitted(*item.text, item.fontSize, box.scale, dst);
-      const int px = static_cast<int>(std::lround(fit.fontSize * 1.164f));
-      const TextTexture* t = Text(*item.text, px, false, static_cast<int>(fit.wrapWidth), item.alignment);
+      const TextTexture* t = CanvasText(*item.text, item.fontSize, box.scale, dst, item.alignment);
+      if (textTextures.size() != known) ++textRenderedOnDraw;
       if (t == nullptr) continue;
       Tint(t->texture, item.color);
       float x = dst.x + (dst.w - t->w) / 2;
@@ -987,6 +1152,7 @@ bool SdlBackend::Open(const SdlOptions& options, std::string* error) {
   if (SDL_GetRendererInfo(s.renderer, &info) == 0) {
     s.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && (info.flags & SDL_RENDERER_SOFTWARE) == 0;
   }
+  s.software = SDL_GetRendererInfo(s.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 
   s.TakeAheadArt();
 
@@ -1083,6 +1249,7 @@ void SdlBackend::WindowSize(int& width, int& height) const {
 std::size_t SdlBackend::CachedArtTextures() const { return impl_->artTextures.size(); }
 std::size_t SdlBackend::CachedTextTextures() const { return impl_->textTextures.size(); }
 std::size_t SdlBackend::ArtRasterisedOnDraw() const { return impl_->rasterisedOnDraw; }
+std::size_t SdlBackend::TextsRenderedOnDraw() const { return impl_->textRenderedOnDraw; }
 
 void SdlBackend::ToggleFullscreen() {
   if (impl_->window == nullptr) return;
@@ -1252,6 +1419,7 @@ void SdlBackend::Draw() {
   }
   s.DrawCanvas(box);
   SDL_RenderSetClipRect(s.renderer, nullptr);
+  s.RenderOneAhead();
 }
 
 bool SdlBackend::Frame() {

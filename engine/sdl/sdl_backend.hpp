@@ -105,6 +105,8 @@ class SdlBackend {
   std::size_t CachedTextTextures() const;
   // Art rasterised when first drawn instead of with its scene's art: each one a slow frame.
   std::size_t ArtRasterisedOnDraw() const;
+  // Texts rendered when first drawn instead of with their scene or ahead of being shown.
+  std::size_t TextsRenderedOnDraw() const;
 
  private:
   struct Impl;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 #include <string_view>
 
 #include "engine/anim/animated_look.hpp"
@@ -36,7 +38,20 @@ class UiText : public Component, public Animatable {
   TextAlignment Alignment() const { return alignment_; }
   void SetAlignment(TextAlignment a) { alignment_ = a; }
 
+  // Texts this one will show later in the scene (a countdown's digits, the word display's next
+  // states): the window renders them ahead, with the scene's art or a frame at a time before
+  // they are needed, so showing one costs no text rendering in that frame. AheadVersion()
+  // changes with each call.
+  void SetTextsAhead(std::vector<std::string> texts) {
+    ahead_ = std::move(texts);
+    ++aheadVersion_;
+  }
+  const std::vector<std::string>& TextsAhead() const { return ahead_; }
+  unsigned AheadVersion() const { return aheadVersion_; }
+
  private:
+  std::vector<std::string> ahead_;
+  unsigned aheadVersion_ = 0;
   mutable std::string text_;
   std::string key_;
   mutable unsigned version_ = 0;

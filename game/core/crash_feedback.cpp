@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "engine/find.hpp"
+#include "engine/localization.hpp"
 #include "engine/object.hpp"
 #include "engine/physics/collider_2d.hpp"
 #include "engine/render/camera.hpp"
@@ -75,6 +76,13 @@ void CrashFeedback::Start() {
     engine::Color clear = flash->GetColor();
     clear.a = 0;
     flash->SetColor(clear);
+  }
+  if (captionText != nullptr) {
+    std::vector<std::string> captions;
+    for (Cause c : {Cause::Roof, Cause::Spikes, Cause::Mine, Cause::RedDeath, Cause::BossTrap}) {
+      captions.push_back(engine::Localization::Get(CaptionKey(c)));
+    }
+    captionText->SetTextsAhead(std::move(captions));
   }
   const LastCrash* last = LastCrash::ForActiveScene();
   previous = last != nullptr ? last->cause : Cause::None;

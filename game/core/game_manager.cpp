@@ -1,6 +1,7 @@
 #include "game/core/game_manager.hpp"
 
 #include <string>
+#include <vector>
 
 #include "engine/anim/animator.hpp"
 #include "engine/audio/audio_source.hpp"
@@ -27,6 +28,11 @@ void GameManager::OnDestroy() {
 
 void GameManager::Start() {
   gameOverDelay = engine::WaitForSeconds(0.75f);
+  if (startCountdownText != nullptr) {
+    std::vector<std::string> digits;
+    for (int n = startGameCountdown; n > 0; --n) digits.push_back(std::to_string(n));
+    startCountdownText->SetTextsAhead(std::move(digits));
+  }
   StartCoroutine(CountdownCoroutine(startGameCountdown));
   if (engine::Camera* camera = engine::Camera::Main()) {
     mainCameraRigidbody = camera->GetComponent<engine::RigidBody2D>();

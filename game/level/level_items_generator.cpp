@@ -75,6 +75,7 @@ void LevelItemsGenerator::Start() {
 
   InitializeSlots();
   InitializeLetters();
+  SetLettersAhead();
   InitializeCellsDistance();
   InitializeLettersPositions();
   InitializeItems();
@@ -106,6 +107,24 @@ void LevelItemsGenerator::InitializeLetters() {
   }
   Utils::ShuffleList(levelLettersList);
   letterCountToSpawnRedDead = percentOfLevelToSpawnRedDead * totalLevelLetters / 100;
+}
+
+// The pooled letters are told every character the level will put on them, so the window renders
+// those with the scene's art instead of when each letter first shows.
+void LevelItemsGenerator::SetLettersAhead() {
+  const PoolManager* pools = PoolManager::Instance();
+  if (pools == nullptr || letterPrefab == nullptr) return;
+  const auto pool = pools->poolDictionary.find(letterPrefab->Id());
+  if (pool == pools->poolDictionary.end()) return;
+  std::vector<std::string> letters;
+  for (const std::string& letter : levelLettersList) {
+    if (std::find(letters.begin(), letters.end(), letter) == letters.end()) letters.push_back(letter);
+  }
+  for (std::size_t i = 0; i < pool->second.Size(); ++i) {
+    engine::Object* clone = pool->second.At(i).Get();
+    if (clone == nullptr) continue;
+    if (auto* mesh = clone->GetComponentInChildren<engine::WorldText>(/*includeInactive=*/true)) mesh->SetTextsAhead(letters);
+  }
 }
 
 void LevelItemsGenerator::InitializeCellsDistance() {

@@ -89,6 +89,7 @@ class LevelItemsGenerator : public engine::Component {
  private:
   void InitializeSlots();
   void InitializeLetters();
+  void SetLettersAhead();
   void InitializeCellsDistance();
   void InitializeLettersPositions();
   void InitializeItems();

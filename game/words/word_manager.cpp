@@ -49,6 +49,25 @@ void WordManager::CheckLettersOfWord() {
   // Without a word (no statistics to ask) the display keeps what it had.
   if (!lettersList.empty()) ShowWord();
   if (stats != nullptr) stats->SetWordPickedUpByPlayer(picked);
+  SetNextTextsAhead();
+}
+
+void WordManager::SetNextTextsAhead() {
+  if (textWordToComplete == nullptr) return;
+  // What the display shows after the pick-up of each letter still missing (a letter twice in the
+  // word fills its first open place), so the window has them rendered before that pick-up.
+  std::vector<std::string> next;
+  for (std::size_t i = 0; i < lettersList.size(); ++i) {
+    const std::string& letter = lettersList[i];
+    if (letter == kTaken || std::find(lettersList.begin(), lettersList.begin() + static_cast<std::ptrdiff_t>(i), letter) !=
+                                lettersList.begin() + static_cast<std::ptrdiff_t>(i)) {
+      continue;
+    }
+    std::string text;
+    for (std::size_t j = 0; j < wordToCompleteList.size(); ++j) text += j == i ? letter : wordToCompleteList[j];
+    next.push_back(std::move(text));
+  }
+  textWordToComplete->SetTextsAhead(std::move(next));
 }
 
 void WordManager::ShowWord() {
@@ -84,6 +103,7 @@ void WordManager::AddLetterToWordToComplete(int position, const std::string& let
   for (const std::string& entry : wordToCompleteList) wordToCompleteText += entry;
   ShowWord();
   if (PlayerStatsManager* stats = PlayerStatsManager::Instance()) stats->SetWordPickedUpByPlayer(wordToCompleteText);
+  SetNextTextsAhead();
 }
 
 void WordManager::CheckIfPlayerHasCompletedLevelWord() {

@@ -45,6 +45,8 @@ class WordManager : public engine::Component {
   void CheckLettersOfWord();
   void AddLetterToWordToComplete(int position, const std::string& letter);
   void CheckIfPlayerHasCompletedLevelWord();
+  // Tells the word display what it shows after the pick-up of each letter still missing.
+  void SetNextTextsAhead();
 
  private:
   // The shown word, rebuilt into the same buffer at each letter so a pick-up allocates nothing.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
@@ -23,12 +24,14 @@
 #include "engine/render/world_text.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/platform.hpp"
+#include "engine/sdl/blend.hpp"
 #include "engine/sdl/sdl_backend.hpp"
 #include "engine/input.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_text.hpp"
 #include "game/persistence/data_manager.hpp"
 #include "game/persistence/player_stats_manager.hpp"
 #include "tests/support/png_image.hpp"
@@ -539,6 +542,72 @@ TEST_F(SdlRenderTest, WhatANewScenesStartsMakeIsRasterisedWithTheScene) {
   }
 }
 
+// Texts a scene will show later (a countdown's digits, the letters a pooled letter will carry,
+// the word display's next state) are rendered with the scene or a frame at a time after they are
+// announced, never in the frame that first shows them, and they look the same as rendered then.
+TEST_F(SdlRenderTest, TextsShownLaterAreRenderedBeforeTheyShowAndLookTheSame) {
+  engine::UiText* countdown = nullptr;
+  engine::WorldText* letter = nullptr;
+  auto build = [&](engine::Engine& scene, bool ahead) {
+    const std::string name = ahead ? "Test.TextsAhead" : "Test.TextsAsShown";
+    engine::SceneManager::Register(name, [&scene, &countdown, &letter, ahead] {
+      auto& cam = scene.CreateObject("Main Camera");
+      cam.SetTag("MainCamera");
+      cam.AddComponent<engine::Camera>(5.0f);
+      auto& canvas = scene.CreateObject("Canvas");
+      canvas.AddComponent<engine::Canvas>();
+      auto& digits = engine::CreateUiObject("Countdown", &canvas.GetTransform(), {640, 200}, {300, 200});
+      countdown = &digits.AddComponent<engine::UiText>("3", 120);
+      if (ahead) countdown->SetTextsAhead({"3", "2", "1"});
+      auto& pooled = scene.CreateObject("Letter");
+      letter = &pooled.AddComponent<engine::WorldText>("A", 1.5f);
+      if (ahead) letter->SetTextsAhead({"Q", "É"});
+      pooled.SetActive(false);
+    });
+    ASSERT_TRUE(scene.LoadSceneNow(name));
+  };
+  Image shown;
+  {
+    engine::Engine scene;
+    build(scene, true);
+    engine::SdlBackend backend(scene);
+    ASSERT_TRUE(backend.Open(Offscreen()));
+    backend.Run(1);
+    countdown->SetText("2");
+    letter->GetObject().SetActive(true);
+    letter->SetText("É");
+    backend.Run(1);
+    EXPECT_EQ(backend.TextsRenderedOnDraw(), 0u) << "announced with the scene";
+    shown = Shoot(backend, "ahead.png");
+
+    // Announced during play: rendered within a frame or two, before it shows.
+    countdown->SetTextsAhead({"GO"});
+    backend.Run(2);
+    countdown->SetText("GO");
+    backend.Run(1);
+    EXPECT_EQ(backend.TextsRenderedOnDraw(), 0u) << "announced during play";
+  }
+
+  // The same moment with nothing announced: the texts are rendered as they first show.
+  engine::Engine plain;
+  build(plain, false);
+  engine::SdlBackend other(plain);
+  ASSERT_TRUE(other.Open(Offscreen()));
+  other.Run(1);
+  countdown->SetText("2");
+  letter->GetObject().SetActive(true);
+  letter->SetText("É");
+  other.Run(1);
+  EXPECT_EQ(other.TextsRenderedOnDraw(), 2u);
+  const Image late = Shoot(other, "late.png");
+  ASSERT_EQ(shown.w, late.w);
+  int differ = 0;
+  for (int y = 0; y < shown.h; ++y) {
+    for (int x = 0; x < shown.w; ++x) differ += shown.At(x, y) != late.At(x, y);
+  }
+  EXPECT_EQ(differ, 0) << "a text rendered ahead looks other than one rendered when shown";
+}
+
 // Plain white art is drawn as a filled rectangle in its tint: the same pixels as the rasterised
 // art, without a texture of the whole size.
 TEST_F(SdlRenderTest, PlainColourArtIsFilledInItsTint) {
@@ -575,6 +644,144 @@ TEST_F(SdlRenderTest, PlainColourArtIsFilledInItsTint) {
     }
     EXPECT_EQ(image.At(5, 5), kBackground) << c.what;
     EXPECT_EQ(backend.CachedArtTextures(), c.artTextures) << c.what;
+  }
+}
+
+// A translucent plain colour wider and taller than the tiles it is drawn with: one even blend
+// over exactly its rectangle, with no seam, gap or doubled blend where the tiles meet.
+TEST_F(SdlRenderTest, ATranslucentFillIsOneEvenBlendOverItsRectangle) {
+  struct Case {
+    const char* what;
+    const char* art;  // "white": plain-colour art in a tint; "": the image's own colour
+  };
+  const Case cases[] = {{"plain-colour art", "white"}, {"an image without art", ""}};
+  for (const Case& c : cases) {
+    engine::Engine scene;
+    scene.BuildBatch([&] {
+      auto& cam = scene.CreateObject("Main Camera");
+      cam.SetTag("MainCamera");
+      cam.AddComponent<engine::Camera>(5.0f).SetBackgroundColor(
+          engine::Color{0x20 / 255.0f, 0x40 / 255.0f, 0x80 / 255.0f, 1});
+      auto& canvas = scene.CreateObject("Canvas");
+      canvas.AddComponent<engine::Canvas>();
+      // 301..900 across and 101..620 down: more than two tiles each way.
+      auto& dim = engine::CreateUiObject("Dim", &canvas.GetTransform(), {601, 361}, {600, 520});
+      dim.AddComponent<engine::UiImage>(c.art, engine::Color{1, 1, 1, 0.5f});
+    });
+    engine::SdlBackend backend(scene);
+    ASSERT_TRUE(backend.Open(Offscreen()));
+    backend.Run(1);
+    const Image image = Shoot(backend, "dim.png");
+    const Uint32 blended = image.At(601, 361);
+    for (int shift : {16, 8, 0}) {
+      EXPECT_NEAR(static_cast<int>((blended >> shift) & 0xff), static_cast<int>((0x8fa0bfu >> shift) & 0xff), 2) << c.what;
+    }
+    int unlike = 0;
+    for (int x = 301; x <= 900; ++x) unlike += image.At(x, 101) != blended || image.At(x, 620) != blended;
+    for (int y = 101; y <= 620; ++y) unlike += image.At(301, y) != blended || image.At(900, y) != blended;
+    for (int i = 0; i < 520; ++i) unlike += image.At(301 + i, 101 + i) != blended;
+    EXPECT_EQ(unlike, 0) << c.what << ": the blend is not even over the rectangle";
+    for (const auto& [x, y] : {std::pair{300, 361}, {901, 361}, {601, 100}, {601, 621}}) {
+      EXPECT_EQ(image.At(x, y), kBackground) << c.what << ": blended outside the rectangle at " << x << "," << y;
+    }
+    EXPECT_EQ(backend.CachedArtTextures(), 0u) << c.what;
+  }
+}
+
+// A faded or tinted picture is blended with the same arithmetic as SDL's software blitter, to the
+// pixel, whatever the tint, the picture's alpha and a width that leaves a tail of single pixels.
+TEST(SdlBlendTest, TintedBlendGivesSdlsOwnPixels) {
+  struct Tint {
+    Uint8 r, g, b, a;
+  };
+  const Tint tints[] = {{255, 255, 255, 153}, {200, 100, 50, 255}, {13, 240, 128, 77}, {255, 255, 255, 1}, {0, 0, 0, 254}};
+  const int w = 37;
+  const int h = 5;
+  SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(src, nullptr);
+  Uint32 seed = 12345;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(src->pixels) + y * src->pitch);
+    // Alphas of every kind: none, full, and between; a row of four transparent pixels too.
+    for (int x = 0; x < w; ++x) row[x] = x % 7 == 0 ? next() & 0xffffff : x % 7 == 1 ? next() | 0xff000000u : next();
+    if (y == 2) std::fill(row, row + 8, 0x00ffffffu);
+  }
+  SDL_SetSurfaceBlendMode(src, SDL_BLENDMODE_BLEND);
+  for (const Tint& t : tints) {
+    SDL_Surface* bySdl = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_TRUE(bySdl != nullptr && ours != nullptr);
+    for (int i = 0; i < w * h; ++i) {
+      const Uint32 under = next() & 0xffffff;
+      static_cast<Uint32*>(bySdl->pixels)[i] = under;
+      static_cast<Uint32*>(ours->pixels)[i] = under;
+    }
+    SDL_SetSurfaceColorMod(src, t.r, t.g, t.b);
+    SDL_SetSurfaceAlphaMod(src, t.a);
+    ASSERT_EQ(SDL_BlitSurface(src, nullptr, bySdl, nullptr), 0);
+    engine::BlendTinted(static_cast<const Uint32*>(src->pixels), src->pitch, static_cast<Uint32*>(ours->pixels), ours->pitch,
+                        w, h, t.r, t.g, t.b, t.a);
+    int differ = 0;
+    for (int i = 0; i < w * h; ++i) {
+      differ += (static_cast<Uint32*>(bySdl->pixels)[i] & 0xffffff) != (static_cast<Uint32*>(ours->pixels)[i] & 0xffffff);
+    }
+    EXPECT_EQ(differ, 0) << "tint " << int(t.r) << "," << int(t.g) << "," << int(t.b) << "," << int(t.a);
+    SDL_FreeSurface(bySdl);
+    SDL_FreeSurface(ours);
+  }
+  SDL_FreeSurface(src);
+}
+
+// A faded picture as large as the screen (the bosses' red edge) is blended where SDL's copy would
+// put it, to the pixel: a clear window in it stays clear, the rest is blended once, nothing
+// lands in the bars.
+TEST_F(SdlRenderTest, AFadedPictureOverTheWholeScreenIsBlendedInPlace) {
+  const auto art = dir.Path() / "art";
+  std::filesystem::create_directories(art);
+  {
+    std::ofstream svg(art / "veil.svg");
+    svg << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1280 720" width="1280" height="720">)"
+        << R"(<path fill-rule="evenodd" fill="#ff0000" fill-opacity="0.5" d="M0 0H1280V720H0Z M100 50H200V150H100Z"/></svg>)";
+  }
+  struct Case {
+    int w, h;
+  };
+  const Case cases[] = {{1280, 720}, {1280, 960}};  // the second with bars above and below
+  for (const Case& c : cases) {
+    engine::Engine scene;
+    engine::SceneManager::Register("Test.Veil", [&scene] {
+      auto& cam = scene.CreateObject("Main Camera");
+      cam.SetTag("MainCamera");
+      cam.AddComponent<engine::Camera>(5.0f).SetBackgroundColor(
+          engine::Color{0x20 / 255.0f, 0x40 / 255.0f, 0x80 / 255.0f, 1});
+      auto& canvas = scene.CreateObject("Canvas");
+      canvas.AddComponent<engine::Canvas>();
+      auto& veil = engine::CreateUiObject("Veil", &canvas.GetTransform(), {640, 360}, {1280, 720});
+      veil.AddComponent<engine::UiImage>("veil", engine::Color{1, 1, 1, 0.6f});
+    });
+    ASSERT_TRUE(scene.LoadSceneNow("Test.Veil"));
+    engine::SdlBackend backend(scene);
+    engine::SdlOptions options = Offscreen(c.w, c.h);
+    options.artFolder = art;
+    ASSERT_TRUE(backend.Open(options));
+    backend.Run(1);
+    const Image image = Shoot(backend, "veil.png");
+    const int top = (c.h - 720) / 2;
+    // Half red at 0.6: 30 % red over the background.
+    const Uint32 veiled = image.At(640, top + 360);
+    EXPECT_NEAR(static_cast<int>(veiled >> 16), 0x20 + (255 - 0x20) * 3 / 10, 2) << c.h;
+    EXPECT_NEAR(static_cast<int>((veiled >> 8) & 0xff), 0x40 * 7 / 10, 2) << c.h;
+    for (const auto& [x, y] : {std::pair{100, 50}, {199, 149}, {150, 100}}) {
+      EXPECT_EQ(image.At(x, top + y), kBackground) << c.h << ": the clear window at " << x << "," << y;
+    }
+    for (const auto& [x, y] : {std::pair{99, 100}, {200, 100}, {150, 49}, {150, 150}, {0, 0}, {1279, 719}}) {
+      EXPECT_EQ(image.At(x, top + y), veiled) << c.h << ": not blended once at " << x << "," << y;
+    }
+    if (top > 0) {
+      EXPECT_EQ(image.At(640, top - 1), 0x000000u) << "blended into the bar above";
+      EXPECT_EQ(image.At(640, top + 720), 0x000000u) << "blended into the bar below";
+    }
   }
 }
 

@@ -1,0 +1,82 @@
+#include "engine/sdl/blend.hpp"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace engine {
+
+namespace {
+
+// x / 255 rounded down, exact for 0 <= x <= 65025 (SDL's own division, without the divide).
+inline std::uint32_t Div255(std::uint32_t x) { return (x + 1 + (x >> 8)) >> 8; }
+
+// One pixel, as SDL: tint, then premultiply by the pixel's alpha, then over the destination.
+inline std::uint32_t BlendPixel(std::uint32_t sp, std::uint32_t dp, std::uint32_t mr, std::uint32_t mg,
+                                std::uint32_t mb, std::uint32_t ma) {
+  const std::uint32_t a = Div255((sp >> 24) * ma);
+  // SDL leaves a wholly opaque pixel out of the premultiplying; x * 255 / 255 is x all the same.
+  const std::uint32_t r = Div255(Div255(((sp >> 16) & 0xffu) * mr) * a);
+  const std::uint32_t g = Div255(Div255(((sp >> 8) & 0xffu) * mg) * a);
+  const std::uint32_t b = Div255(Div255((sp & 0xffu) * mb) * a);
+  const std::uint32_t keep = 255 - a;
+  const std::uint32_t dr = r + Div255(keep * ((dp >> 16) & 0xffu));
+  const std::uint32_t dg = g + Div255(keep * ((dp >> 8) & 0xffu));
+  const std::uint32_t db = b + Div255(keep * (dp & 0xffu));
+  return (dp & 0xff000000u) | (dr << 16) | (dg << 8) | db;
+}
+
+#if defined(__SSE2__)
+inline __m128i Div255x8(__m128i x) {
+  const __m128i one = _mm_set1_epi16(1);
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
+}
+
+// Two pixels as eight 16-bit channels (b g r a b g r a).
+inline __m128i BlendTwo(__m128i s, __m128i d, __m128i tint, __m128i alphaLanes) {
+  const __m128i tinted = Div255x8(_mm_mullo_epi16(s, tint));
+  // Each pixel's alpha in all four of its lanes.
+  const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(tinted, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+  const __m128i colour = Div255x8(_mm_mullo_epi16(tinted, a));
+  const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), a);
+  const __m128i out = _mm_add_epi16(colour, Div255x8(_mm_mullo_epi16(keep, d)));
+  // The destination keeps its own top byte.
+  return _mm_or_si128(_mm_andnot_si128(alphaLanes, out), _mm_and_si128(alphaLanes, d));
+}
+#endif
+
+}  // namespace
+
+void BlendTinted(const std::uint32_t* src, int srcPitch, std::uint32_t* dst, int dstPitch, int w, int h,
+                 std::uint8_t tintR, std::uint8_t tintG, std::uint8_t tintB, std::uint8_t tintA) {
+  const std::uint32_t mr = tintR;
+  const std::uint32_t mg = tintG;
+  const std::uint32_t mb = tintB;
+  const std::uint32_t ma = tintA;
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i tint = _mm_set_epi16(static_cast<short>(ma), static_cast<short>(mr), static_cast<short>(mg), static_cast<short>(mb),
+                                     static_cast<short>(ma), static_cast<short>(mr), static_cast<short>(mg), static_cast<short>(mb));
+  const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
+  const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xff000000u));
+#endif
+  for (int y = 0; y < h; ++y) {
+    const auto* s = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const unsigned char*>(src) + static_cast<long>(y) * srcPitch);
+    auto* d = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(dst) + static_cast<long>(y) * dstPitch);
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= w; x += 4) {
+      const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+      // Wholly transparent pixels (the empty middle of a vignette) leave the destination as it is.
+      if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(sp, alphaBytes), zero)) == 0xffff) continue;
+      const __m128i dp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + x));
+      const __m128i lo = BlendTwo(_mm_unpacklo_epi8(sp, zero), _mm_unpacklo_epi8(dp, zero), tint, alphaLanes);
+      const __m128i hi = BlendTwo(_mm_unpackhi_epi8(sp, zero), _mm_unpackhi_epi8(dp, zero), tint, alphaLanes);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < w; ++x) d[x] = BlendPixel(s[x], d[x], mr, mg, mb, ma);
+  }
+}
+
+}  // namespace engine
