@@ -242,6 +242,21 @@
     else history.back();
   });
 
+  // --- a phone turned upright: the prompt covers the game, so a level in play pauses ---------
+  const upright = window.matchMedia ? window.matchMedia('(orientation: portrait) and (pointer: coarse)') : null;
+  function onTurn() {
+    if (!upright.matches || !started) return;
+    try {
+      window.Module.ccall('ombrel_press_pause', null, [], []);
+    } catch (e) {
+      // The game is not running.
+    }
+  }
+  if (upright) {
+    if (upright.addEventListener) upright.addEventListener('change', onTurn);
+    else if (upright.addListener) upright.addListener(onTurn);
+  }
+
   function onGesture() {
     resumeSound();
     goFullscreen();

@@ -1572,4 +1572,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int ombrel_press_back() {
   engine::Input::PressBack();
   return 1;
 }
+
+// For the page: a phone turned upright hides the game behind the prompt to turn it back, so a
+// level pauses as it does when the page is hidden (nothing happens on a screen with no pause).
+extern "C" EMSCRIPTEN_KEEPALIVE void ombrel_press_pause() {
+  if (engine::webBackend != nullptr && engine::Engine::Exists()) engine::Input::PressPause();
+}
 #endif

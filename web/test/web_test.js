@@ -476,7 +476,7 @@ async function main() {
       if (after !== before.length) throw new Error(`the history grew from ${before.length} to ${after} entries with the reload`);
     });
 
-    await step('a level flown by the autopilot pauses when hidden and reaches the score screen', async () => {
+    await step('a level flown by the autopilot pauses when hidden, on the back gesture and when turned upright, and reaches the score screen', async () => {
       await page.goto(base + '?autoplay&seed=3&scene=LevelParis&trace', { waitUntil: 'load' });
       await waitForEvent(page, 'the level in play', 60000, (e) => e.event === 'game_active');
       await page.waitForTimeout(4000);
@@ -503,6 +503,15 @@ async function main() {
       await waitFor('a resume from the second back', 10000, async () => (await count('resume')) > resumes);
       if (page.url() !== url) throw new Error(`the back gesture left the level for ${page.url()}`);
       if ((await page.evaluate(() => window.ombrel.backPresses)) !== 2) throw new Error('the page did not count two back presses');
+      // Turned upright, the phone shows the prompt to turn it back over the game: the level
+      // pauses until the player taps Resume.
+      const pausesBeforeTurn = await count('pause');
+      await page.setViewportSize({ width: 390, height: 844 });
+      await waitFor('a pause when the phone is turned upright', 10000, async () => (await count('pause')) > pausesBeforeTurn);
+      await page.setViewportSize({ width: 844, height: 390 });
+      await page.waitForTimeout(500);
+      await tapButton(page, 'ResumeButton', 10000);
+      await waitFor('the resume after turning back', 10000, async () => (await count('resume')) > resumes + 1);
       // The frame rate as the player sees it, while the autopilot flies.
       figures.levelFrames = await sampleFrames(page, 8);
       const score = await waitForEvent(page, 'the score screen', 240000, sceneLoaded('ScoreLevel'));
