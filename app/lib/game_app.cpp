@@ -166,14 +166,22 @@ int RunOmbrel(int argc, char** argv) {
   // The clips are made behind the first frames (the splash needs none), and kept in the data
   // folder for the next start. Started once the window is open, so opening it has the machine to
   // itself; a scene that asks for a clip before the threads reach it has it made at once.
-  StartGameSounds(engine::Files::DataFolder() / "clips");
+  // The splash asks for none: a window opening on it starts them once its first frame is up, so
+  // they do not compete with that frame for the processor.
+  const bool soundsAfterFirstFrame = window != nullptr && first == FirstSceneName();
+  if (!soundsAfterFirstFrame) StartGameSounds(engine::Files::DataFolder() / "clips");
   struct SoundsGuard {
     ~SoundsGuard() { StopGameSounds(); }
   } soundsGuard;
   // A window's first frame does not wait on the disk: the defaults a first start writes are held
   // until that frame is presented (loads read them meanwhile), then written.
   PrepareSavesAtStartup(/*holdDefaults=*/window != nullptr);
-  if (window) window->SetAfterFirstFrame([] { WriteHeldSaves(); });
+  if (window) {
+    window->SetAfterFirstFrame([soundsAfterFirstFrame] {
+      WriteHeldSaves();
+      if (soundsAfterFirstFrame) StartGameSounds(engine::Files::DataFolder() / "clips");
+    });
+  }
   // Held for the whole run, over the saved language, and never saved.
   struct RunLanguageGuard {
     ~RunLanguageGuard() { engine::Localization::SetRunLanguage(""); }
