@@ -28,6 +28,8 @@ TIME_SCALE = 1.3  # play runs at 1.3x; the trace's clock is game time
 
 
 ATTEMPTS = 3
+# Who flies: "human" (the careful player) or "casual" (the same person on a first evening).
+PILOT = "human"
 
 
 def play_once(binary, scene, chapter, level, seed, phrase, frames, keep):
@@ -36,7 +38,7 @@ def play_once(binary, scene, chapter, level, seed, phrase, frames, keep):
         trace = os.path.join(d, "trace.jsonl")
         cmd = [binary, "--headless", "--scene", scene, "--chapter", str(chapter), "--level", str(level),
                "--phrase", str(phrase),
-               "--pilot", "human", "--seed", str(seed), "--frames", str(frames),
+               "--pilot", PILOT, "--seed", str(seed), "--frames", str(frames),
                "--data-dir", os.path.join(d, "data"), "--trace", trace]
         run = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         if run.returncode != 0:
@@ -103,7 +105,11 @@ def main():
     p.add_argument("--levels", default="0,1,2,3,4", help="which levels of each chapter (4 is the boss)")
     p.add_argument("--keep", help="copy the traces of the lost runs into this folder")
     p.add_argument("--why", action="store_true", help="also print what ended each lost run's tries")
+    p.add_argument("--pilot", default="human", choices=["human", "casual"],
+                   help="the careful player (the table in the README) or a less practised one")
     args = p.parse_args()
+    global PILOT
+    PILOT = args.pilot
     if not os.access(args.bin, os.X_OK):
         sys.exit(f"difficulty: {args.bin} not found; build it first (make build)")
 
@@ -142,7 +148,7 @@ def main():
                                   for r in runs if not r["won"]]})
     os.makedirs(os.path.dirname(args.out) or ".", exist_ok=True)
     with open(args.out, "w") as f:
-        json.dump({"pilot": "human", "seeds": args.seeds, "frames": args.frames, "levels": rows}, f, indent=1)
+        json.dump({"pilot": args.pilot, "seeds": args.seeds, "frames": args.frames, "levels": rows}, f, indent=1)
 
     print("| chapter | level | won within 3 attempts | won at the first | deaths per minute |")
     print("| --- | --- | --- | --- | --- |")

@@ -86,8 +86,9 @@ int RunOmbrel(int argc, char** argv) {
   app.add_flag("--autoplay", opt.autoplay, "Let the autopilot play (the same as --pilot perfect)");
   app.add_option("--pilot", opt.pilot,
                  "Who flies: 'perfect' (the autopilot) or 'human' (plays as a careful person would: sees "
-                 "only what is drawn, reacts in 0.2 s, aims with an error)")
-      ->check(CLI::IsMember({"perfect", "human"}));
+                 "only what is drawn, reacts in 0.2 s, aims with an error) or 'casual' (the same person on a "
+                 "first evening: reacts in 0.3 s give or take 0.08, aims and judges the figure's turn less well)")
+      ->check(CLI::IsMember({"perfect", "human", "casual"}));
   app.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame to this file");
   app.add_flag("--fullscreen", opt.fullscreen, "Start in fullscreen (F11 toggles)");
   app.add_flag("--dev", opt.dev, "Development run: F5 rebuilds the current scene from its data files");
@@ -197,10 +198,11 @@ int RunOmbrel(int argc, char** argv) {
   if (opt.dev) DevSceneReloader::Install();
   world.LoadSceneNow(first);
   Autopilot pilot(world);
-  HumanPilot person(world, opt.seed.value_or(1));
+  HumanPilot person(world, opt.seed.value_or(1),
+                    opt.pilot == "casual" ? HumanPilot::Casual() : HumanPilot::Settings{});
   std::function<void()> steer;
   if (opt.pilot == "perfect") steer = [&pilot] { pilot.BeforeFrame(); };
-  if (opt.pilot == "human") steer = [&person] { person.BeforeFrame(); };
+  if (opt.pilot == "human" || opt.pilot == "casual") steer = [&person] { person.BeforeFrame(); };
   int code = 0;
   if (window) {
     if (steer) window->SetBeforeFrame(steer);

@@ -125,11 +125,12 @@ void HumanPilot::Look(Sight& sight) {
     const std::u32string shown = ToCodePoints(*draw.text);
     std::vector<bool> open;
     bool matches = true;
+    // One character a position, a found letter or "_", with spaces (plain or not breaking) between.
     for (std::size_t i = 0; i < shown.size() && matches; ++i) {
       const std::size_t at = open.size();
-      if (shown[i] == U'_' && i + 1 < shown.size() && shown[i + 1] == U' ') {
+      if (shown[i] == U' ' || shown[i] == U'\u00A0') continue;
+      if (shown[i] == U'_') {
         open.push_back(true);
-        ++i;
       } else if (at < word.size() && shown[i] == word[at]) {
         open.push_back(false);
       } else {
@@ -290,6 +291,8 @@ void HumanPilot::Decide(const Sight& seen, const Sight& before) {
   // A new goal, or a second gone by: the aim is judged afresh.
   if (std::fabs(goalKey - aimGoal_) > 0.5f || seen.time - aimDrawnAt_ > 1.0) {
     aimError_ = Gaussian() * settings_.aimErrorSigma;
+    // Drawn only for a player who misjudges, so the default player's seeds fly as before.
+    if (settings_.feelErrorSigma > 0) feelError_ = Gaussian() * settings_.feelErrorSigma;
     aimDrawnAt_ = seen.time;
     aimGoal_ = goalKey;
   }
@@ -301,7 +304,7 @@ void HumanPilot::Decide(const Sight& seen, const Sight& before) {
   target_ = target;
   // It lets go (or presses) early enough for the figure to turn at the height it wants.
   const float turn = nowV > 0 ? fallAccel_ : pushAccel_;
-  const float coast = nowV * std::fabs(nowV) / (2 * turn);
+  const float coast = nowV * std::fabs(nowV) / (2 * turn) * std::max(0.3f, 1.0f + feelError_);
   const bool below = nowY + nowV * kLead + coast < target_;
   // While dizzy (gravity turned over) holding drops the figure, so the player lets go to rise.
   held_ = seen.dizzy ? !below : below;
@@ -317,7 +320,12 @@ void HumanPilot::BeforeFrame() {
     engine::Input::SetPrimaryHeld(held_);
     return;
   }
-  const Sight* seen = Latest(now - settings_.reactionSeconds);
+  double reaction = settings_.reactionSeconds;
+  if (settings_.reactionJitterSeconds > 0) {
+    const double u = static_cast<double>(SplitMix(random_) >> 11) / 9007199254740992.0;
+    reaction += (2 * u - 1) * settings_.reactionJitterSeconds;
+  }
+  const Sight* seen = Latest(now - reaction);
   if (seen == nullptr) {
     engine::Input::SetPrimaryHeld(held_);
     return;

@@ -28,7 +28,13 @@ class HumanPilot {
     double reactionSeconds = 0.2;
     double decisionSeconds = 0.1;
     float aimErrorSigma = 0.3f;
+    // A less practised player: its reaction varies by up to this much either way, and it
+    // misjudges how far the figure coasts before it turns (a share, drawn with each aim).
+    double reactionJitterSeconds = 0.0;
+    float feelErrorSigma = 0.0f;
   };
+  // Slower and less exact than the default careful player: a person on a first evening.
+  static Settings Casual() { return Settings{0.3, 0.1, 0.45f, 0.08, 0.25f}; }
 
   HumanPilot(engine::Engine& world, std::uint64_t seed);
   HumanPilot(engine::Engine& world, std::uint64_t seed, Settings settings);
@@ -110,6 +116,7 @@ class HumanPilot {
   bool held_ = false;
   float target_ = 0;
   float aimError_ = 0;
+  float feelError_ = 0;
   double aimDrawnAt_ = -1;
   float aimGoal_ = 1e9f;
   // The feel, in world units per real second (squared): a first guess, then what it saw.

@@ -70,7 +70,7 @@ void LevelsManager::ShowOrHideLevelsOfChapters(int progress) {
 }
 
 void LevelsManager::SetFishInCurrentChapter(int fishInCurrentChapter) {
-  if (fishCollectedText != nullptr) fishCollectedText->SetText(std::to_string(fishInCurrentChapter) + "/15");
+  if (fishCollectedText != nullptr) fishCollectedText->SetText(std::to_string(fishInCurrentChapter) + " /15");
   if (fishProgressBar != nullptr) {
     engine::Vec3 scale = fishProgressBar->LocalScale();
     scale.x = static_cast<float>(fishInCurrentChapter) * fishBarScalePerFish;

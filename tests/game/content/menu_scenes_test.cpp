@@ -344,7 +344,7 @@ TEST_F(MenuScenesTest, FreshGameShowsOnlyTheFirstChapterAndItsFirstLevel) {
     EXPECT_TRUE(levels->levelsOff[static_cast<size_t>(j)]->ActiveInHierarchy()) << j;
   }
   EXPECT_TRUE(Shown("LevelButton0"));
-  EXPECT_EQ(TextOf("FishCount"), "0/15");
+  EXPECT_EQ(TextOf("FishCount"), "0 /15");
   EXPECT_EQ(levels->fishProgressBar->LocalScale().x, 0.0f);
   EXPECT_FALSE(Shown("ComicButton"));
   EXPECT_EQ(TextOf("ChapterTitle"), engine::Localization::Get("Chapter_title00"));
@@ -456,7 +456,7 @@ TEST_F(MenuScenesTest, PickingAChapterShowsItsLevelsFishAndTitle) {
     EXPECT_EQ(levels->levelsOn[j]->ActiveInHierarchy(), open[j]) << j;
     EXPECT_EQ(levels->levelsOff[j]->ActiveInHierarchy(), !open[j]) << j;
   }
-  EXPECT_EQ(TextOf("FishCount"), "7/15");
+  EXPECT_EQ(TextOf("FishCount"), "7 /15");
   EXPECT_FLOAT_EQ(levels->fishProgressBar->LocalScale().x, 7 * 0.53f);
   EXPECT_FLOAT_EQ(levels->fishProgressBar->LocalScale().y, 1.0f);
   EXPECT_EQ(TextOf("ChapterTitle"), engine::Localization::Get("Chapter_title01"));
