@@ -63,9 +63,9 @@ void WordManager::SetNextTextsAhead() {
                                 lettersList.begin() + static_cast<std::ptrdiff_t>(i)) {
       continue;
     }
-    std::string text;
-    for (std::size_t j = 0; j < wordToCompleteList.size(); ++j) text += j == i ? letter : wordToCompleteList[j];
-    next.push_back(std::move(text));
+    std::vector<std::string> after = wordToCompleteList;
+    if (i < after.size()) after[i] = letter;
+    WriteShownText(after, next.emplace_back());
   }
   textWordToComplete->SetTextsAhead(std::move(next));
 }
@@ -73,12 +73,16 @@ void WordManager::SetNextTextsAhead() {
 void WordManager::ShowWord() {
   if (textWordToComplete == nullptr) return;
   // Letters and blanks evenly apart, the same as the score screen shows a lost word.
-  shownText.clear();
-  for (const std::string& entry : wordToCompleteList) {
-    if (!shownText.empty()) shownText += "\u00A0";
-    shownText += entry == kOpenPosition ? std::string_view("_") : std::string_view(entry);
-  }
+  WriteShownText(wordToCompleteList, shownText);
   textWordToComplete->SetText(shownText);
+}
+
+void WordManager::WriteShownText(const std::vector<std::string>& entries, std::string& text) {
+  text.clear();
+  for (const std::string& entry : entries) {
+    if (!text.empty()) text += "\u00A0";
+    text += entry == kOpenPosition ? std::string_view("_") : std::string_view(entry);
+  }
 }
 
 bool WordManager::CheckLetter(const std::string& letter) {

@@ -54,4 +54,7 @@ class WordManager : public engine::Component {
   // The same as the display shows it: "_" or the letter, a non-breaking space between positions.
   std::string shownText;
   void ShowWord();
+  // What the display shows for these positions into `text` (its buffer kept): letters and "_", a
+  // no-break space apart.
+  static void WriteShownText(const std::vector<std::string>& entries, std::string& text);
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 
 #include "engine/random.hpp"
@@ -193,6 +194,17 @@ TEST_F(WordTest, RepeatedLettersFillInOrderAndAThirdIsRefused) {
   for (const char* l : {"L", "V", "L"}) EXPECT_TRUE(words->CheckLetter(l));
   EXPECT_EQ(Stats().WordPickedUpByPlayer(), "LEVEL");
   EXPECT_EQ(display->Text(), "L\u00A0E\u00A0V\u00A0E\u00A0L");
+}
+
+// The window renders these before the pick-up, so they must be exactly what the display will show.
+TEST_F(WordTest, WhatTheDisplayShowsAfterEachPickUpWasAnnouncedAhead) {
+  Play("LEVEL");
+  for (const char* letter : {"E", "V", "L", "E"}) {
+    const std::vector<std::string> ahead = display->TextsAhead();
+    ASSERT_TRUE(words->CheckLetter(letter)) << letter;
+    EXPECT_NE(std::find(ahead.begin(), ahead.end(), display->Text()), ahead.end())
+        << letter << " made \"" << display->Text() << "\", not announced";
+  }
 }
 
 TEST_F(WordTest, AccentedAndTildeLettersAreWholeCharacters) {
