@@ -566,17 +566,21 @@ TEST_F(SdlRenderTest, TextsShownLaterAreRenderedBeforeTheyShowAndLookTheSame) {
     });
     ASSERT_TRUE(scene.LoadSceneNow(name));
   };
+  // A frame, then the countdown's next digit and the pooled letter brought in with its new face.
+  auto showTheNextMoment = [&](engine::SdlBackend& backend) {
+    backend.Run(1);
+    countdown->SetText("2");
+    letter->GetObject().SetActive(true);
+    letter->SetText("É");
+    backend.Run(1);
+  };
   Image shown;
   {
     engine::Engine scene;
     build(scene, true);
     engine::SdlBackend backend(scene);
     ASSERT_TRUE(backend.Open(Offscreen()));
-    backend.Run(1);
-    countdown->SetText("2");
-    letter->GetObject().SetActive(true);
-    letter->SetText("É");
-    backend.Run(1);
+    showTheNextMoment(backend);
     EXPECT_EQ(backend.TextsRenderedOnDraw(), 0u) << "announced with the scene";
     shown = Shoot(backend, "ahead.png");
 
@@ -593,11 +597,7 @@ TEST_F(SdlRenderTest, TextsShownLaterAreRenderedBeforeTheyShowAndLookTheSame) {
   build(plain, false);
   engine::SdlBackend other(plain);
   ASSERT_TRUE(other.Open(Offscreen()));
-  other.Run(1);
-  countdown->SetText("2");
-  letter->GetObject().SetActive(true);
-  letter->SetText("É");
-  other.Run(1);
+  showTheNextMoment(other);
   EXPECT_EQ(other.TextsRenderedOnDraw(), 2u);
   const Image late = Shoot(other, "late.png");
   ASSERT_EQ(shown.w, late.w);

@@ -23,6 +23,15 @@ class DefaultDataTest : public SaveFixture {
     EXPECT_TRUE(FromJsonText(Store().LoadJSON(SaveFiles::PlayerSettings), s));
     return s;
   }
+  // A player's folder: every default on an English device, then Spanish chosen and sound off.
+  void WriteDefaultsThenSpanishAndSilent() {
+    engine::Platform::SetDeviceLanguage("English");
+    DefaultDataGenerator::WriteAllDefaults(Store());
+    _PlayerSettings settings;
+    settings.systemLanguage = "Spanish";
+    settings.systemSound = false;
+    Store().SaveRecord(SaveFiles::PlayerSettings, settings);
+  }
   // A scene holding the default data component, as the menus have it.
   DefaultDataGenerator& PlaceGenerator(const std::string& scene) {
     engine::SceneManager::Register(scene, [] { engine::Object::Create("Defaults").AddComponent<DefaultDataGenerator>(); });
@@ -55,12 +64,7 @@ TEST_F(DefaultDataTest, FirstRunWritesFiveDefaultsAndFollowsTheDeviceLanguage) {
 }
 
 TEST_F(DefaultDataTest, OnlyTheMissingFileIsWrittenAndTheStoredLanguageIsApplied) {
-  engine::Platform::SetDeviceLanguage("English");
-  DefaultDataGenerator::WriteAllDefaults(Store());
-  _PlayerSettings settings;
-  settings.systemLanguage = "Spanish";
-  settings.systemSound = false;
-  Store().SaveRecord(SaveFiles::PlayerSettings, settings);
+  WriteDefaultsThenSpanishAndSilent();
   _PlayerStats stats = DefaultDataGenerator::DefaultPlayerStats();
   stats.progressChapter0 = 3;
   Store().SaveRecord(SaveFiles::PlayerStats, stats);
@@ -209,12 +213,7 @@ TEST_F(DefaultDataTest, HeldDefaultsAreReadUntilWrittenAndNeverOverwriteASave) {
 
 // Saves already on disk are read as ever while holding; only the missing one waits.
 TEST_F(DefaultDataTest, HoldingLeavesExistingSavesAndHoldsOnlyTheMissingOne) {
-  engine::Platform::SetDeviceLanguage("English");
-  DefaultDataGenerator::WriteAllDefaults(Store());
-  _PlayerSettings settings;
-  settings.systemLanguage = "Spanish";
-  settings.systemSound = false;
-  Store().SaveRecord(SaveFiles::PlayerSettings, settings);
+  WriteDefaultsThenSpanishAndSilent();
   std::filesystem::remove(File(SaveFiles::FishesInLevels));
   std::filesystem::remove(File(std::string(SaveFiles::FishesInLevels) + ".bak"));
   Singleton<DataManager>::ResetForTests();
