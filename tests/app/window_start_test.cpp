@@ -132,7 +132,9 @@ TEST(WindowStartTest, TheSplashsArtMadeWhileTheWindowOpensDrawsTheSameFirstFrame
     }
     const std::string at = std::to_string(size.w) + "x" + std::to_string(size.h);
     EXPECT_GT(rasterised[1], 0u) << at << ": the splash draws no art of its own any more";
-    if (size.w == 1280 && size.h == 720) EXPECT_EQ(rasterised[0], 0u) << at;
+    if (size.w == 1280 && size.h == 720) {
+      EXPECT_EQ(rasterised[0], 0u) << at;
+    }
     ASSERT_EQ(shots[0].w, shots[1].w) << at;
     EXPECT_TRUE(shots[0].px == shots[1].px) << at << ": the first frame differs with its art made ahead";
   }
