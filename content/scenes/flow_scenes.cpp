@@ -148,7 +148,7 @@ void BuildTutorial(const TutorialPlan& plan) {
   TutorialManager* t = &tutorial;
   // Under the level's own canvas, so the pause panel covers the hints and the continue control.
   const MenuLayout layout("Tutorial");
-  const MenuLayout::Place nextPlace = layout.Box("ContinueButton", {1040, 226}, {240, 84});
+  const MenuLayout::Place nextPlace = layout.Box("ContinueButton", {1040, 214}, {240, 72});
   Object& canvas = ui_kit::Canvas("TutorialCanvas", 5);
   auto& next = ui_kit::Button(canvas, "ContinueButton", nextPlace.at, nextPlace.size, "UI_Continue",
                               [t] { t->LoadLevelForCurrentChapter(); });
