@@ -43,6 +43,15 @@ using Image = PngImage;
 
 constexpr Uint32 kBackground = 0x204080;
 
+// The main camera every scene here draws through, clearing to kBackground.
+engine::Camera& AddMainCamera(engine::Engine& scene) {
+  auto& cam = scene.CreateObject("Main Camera");
+  cam.SetTag("MainCamera");
+  auto& camera = cam.AddComponent<engine::Camera>(5.0f);
+  camera.SetBackgroundColor(engine::Color{0x20 / 255.0f, 0x40 / 255.0f, 0x80 / 255.0f, 1});
+  return camera;
+}
+
 // A small scene drawn with SDL's offscreen video driver and software renderer: no display needed.
 class SdlRenderTest : public ::testing::Test {
  protected:
@@ -57,10 +66,7 @@ class SdlRenderTest : public ::testing::Test {
 
   void BuildScene(const std::string& letter) {
     world.BuildBatch([&] {
-      auto& cam = world.CreateObject("Main Camera");
-      cam.SetTag("MainCamera");
-      auto& camera = cam.AddComponent<engine::Camera>(5.0f);
-      camera.SetBackgroundColor(engine::Color{0x20 / 255.0f, 0x40 / 255.0f, 0x80 / 255.0f, 1});
+      AddMainCamera(world);
       auto& hero = world.CreateObject("Hero");
       hero.GetTransform().SetPosition({-4, 0, 0});
       hero.AddComponent<engine::SpriteRenderer>("ombrel_fly_0", engine::Vec2{3, 3});
@@ -626,10 +632,7 @@ TEST_F(SdlRenderTest, PlainColourArtIsFilledInItsTint) {
   for (const Case& c : cases) {
     engine::Engine scene;
     scene.BuildBatch([&] {
-      auto& cam = scene.CreateObject("Main Camera");
-      cam.SetTag("MainCamera");
-      cam.AddComponent<engine::Camera>(5.0f).SetBackgroundColor(
-          engine::Color{0x20 / 255.0f, 0x40 / 255.0f, 0x80 / 255.0f, 1});
+      AddMainCamera(scene);
       auto& flash = scene.CreateObject("Flash");
       flash.GetTransform().SetRotation(c.rotation);
       flash.AddComponent<engine::SpriteRenderer>("white", engine::Vec2{4, 4}).SetTint(c.tint);
@@ -658,10 +661,7 @@ TEST_F(SdlRenderTest, ATranslucentFillIsOneEvenBlendOverItsRectangle) {
   for (const Case& c : cases) {
     engine::Engine scene;
     scene.BuildBatch([&] {
-      auto& cam = scene.CreateObject("Main Camera");
-      cam.SetTag("MainCamera");
-      cam.AddComponent<engine::Camera>(5.0f).SetBackgroundColor(
-          engine::Color{0x20 / 255.0f, 0x40 / 255.0f, 0x80 / 255.0f, 1});
+      AddMainCamera(scene);
       auto& canvas = scene.CreateObject("Canvas");
       canvas.AddComponent<engine::Canvas>();
       // 301..900 across and 101..620 down: more than two tiles each way.
@@ -751,10 +751,7 @@ TEST_F(SdlRenderTest, AFadedPictureOverTheWholeScreenIsBlendedInPlace) {
   for (const Case& c : cases) {
     engine::Engine scene;
     engine::SceneManager::Register("Test.Veil", [&scene] {
-      auto& cam = scene.CreateObject("Main Camera");
-      cam.SetTag("MainCamera");
-      cam.AddComponent<engine::Camera>(5.0f).SetBackgroundColor(
-          engine::Color{0x20 / 255.0f, 0x40 / 255.0f, 0x80 / 255.0f, 1});
+      AddMainCamera(scene);
       auto& canvas = scene.CreateObject("Canvas");
       canvas.AddComponent<engine::Canvas>();
       auto& veil = engine::CreateUiObject("Veil", &canvas.GetTransform(), {640, 360}, {1280, 720});
