@@ -32,8 +32,12 @@ void WordManager::OnDestroy() {
 void WordManager::Start() { CheckLettersOfWord(); }
 
 void WordManager::CheckLettersOfWord() {
+  // The word starts over whole: a second call leaves what a first one does, never letters
+  // counted or positions marked filled from before with every blank open again.
   lettersList.clear();
   wordToCompleteList.clear();
+  positionsFilledList.clear();
+  correctWordsCounter = 0;
   PlayerStatsManager* stats = PlayerStatsManager::Instance();
   std::string picked;
   for (char32_t c : ToCodePoints(word)) {

@@ -42,6 +42,8 @@ class WordManager : public engine::Component {
   void Start() override;
   void OnDestroy() override;
 
+  // Sets the word up from the start: every position open, nothing collected. Calling it again
+  // gives the same state as calling it once.
   void CheckLettersOfWord();
   void AddLetterToWordToComplete(int position, const std::string& letter);
   void CheckIfPlayerHasCompletedLevelWord();

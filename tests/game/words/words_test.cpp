@@ -196,6 +196,32 @@ TEST_F(WordTest, RepeatedLettersFillInOrderAndAThirdIsRefused) {
   EXPECT_EQ(display->Text(), "L\u00A0E\u00A0V\u00A0E\u00A0L");
 }
 
+// Setting the word up again, before play or after letters were found, starts it over: one blank
+// per letter, nothing counted, and the word is complete only once every letter is found again.
+TEST_F(WordTest, SettingTheWordUpAgainStartsItOver) {
+  Play("LEVEL");
+  const std::string blanks = "_\u00A0_\u00A0_\u00A0_\u00A0_";
+  words->CheckLettersOfWord();
+  EXPECT_EQ(display->Text(), blanks);
+  EXPECT_EQ(words->wordToCompleteList.size(), 5u);
+  EXPECT_EQ(Stats().WordPickedUpByPlayer(), "_ _ _ _ _ ");
+
+  for (const char* l : {"L", "E"}) ASSERT_TRUE(words->CheckLetter(l)) << l;
+  words->CheckLettersOfWord();
+  words->CheckLettersOfWord();
+  EXPECT_EQ(display->Text(), blanks);
+  EXPECT_EQ(words->lettersList, (std::vector<std::string>{"L", "E", "V", "E", "L"}));
+  EXPECT_EQ(words->correctWordsCounter, 0);
+  EXPECT_TRUE(words->positionsFilledList.empty());
+
+  for (const char* l : {"L", "E", "V", "E"}) ASSERT_TRUE(words->CheckLetter(l)) << l;
+  EXPECT_FALSE(words->IsComplete());
+  EXPECT_EQ(display->Text(), "L\u00A0E\u00A0V\u00A0E\u00A0_");
+  ASSERT_TRUE(words->CheckLetter("L"));
+  EXPECT_TRUE(words->IsComplete());
+  EXPECT_EQ(Stats().WordPickedUpByPlayer(), "LEVEL");
+}
+
 // The window renders these before the pick-up, so they must be exactly what the display will show.
 TEST_F(WordTest, WhatTheDisplayShowsAfterEachPickUpWasAnnouncedAhead) {
   Play("LEVEL");
