@@ -63,6 +63,8 @@ LevelDifficulty DifficultyOf(const TuningFile& difficulty, Level chapter, int le
   return d;
 }
 
+// The numbers levels.json ships with: a retune of the file changes these with it (a test fails
+// while they differ).
 DifficultyEnd DifficultyEnd::Easiest() { return {{20, 12, 7}, {5, 5, 5}, 10, {12, 24, 36}}; }
 
 DifficultyEnd DifficultyEnd::Hardest() { return {{40, 25, 15}, {10, 10, 10}, 5, {8, 16, 28}}; }

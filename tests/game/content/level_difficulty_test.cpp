@@ -2,8 +2,12 @@
 // plays at the generators' own rates; the numbers come from content/tuning/levels.json.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -56,6 +60,25 @@ TEST(LevelDifficultyTest, AppliesToBothGenerators) {
   EXPECT_EQ(buildings.highBuildingsToxicItemsProbability, first.toxicProbability[2]);
   ASSERT_EQ(items.cellsDistance.size(), 3u);
   EXPECT_FLOAT_EQ(items.cellsDistance[0], 12.0f);
+}
+
+// The ends the game keeps for a value the file cannot give are the shipped file's own: a retune of
+// levels.json that leaves them behind would make a single slip jump back to the old numbers.
+// Change DifficultyEnd::Easiest() and Hardest() in content/scenes/level_difficulty.cpp with it.
+TEST(LevelDifficultyTest, TheBuiltInEndsAreTheShippedFilesNumbers) {
+  std::ifstream in(std::filesystem::path(OMBREL_SOURCE_CONTENT_DIR) / "tuning" / "levels.json");
+  ASSERT_TRUE(in.good());
+  const nlohmann::json difficulty = nlohmann::json::parse(in).at("difficulty");
+  const std::pair<const char*, DifficultyEnd> ends[] = {{"easiest", DifficultyEnd::Easiest()},
+                                                        {"hardest", DifficultyEnd::Hardest()}};
+  for (const auto& [name, own] : ends) {
+    SCOPED_TRACE(std::string("difficulty.") + name + " in levels.json against DifficultyEnd");
+    const nlohmann::json& file = difficulty.at(name);
+    EXPECT_EQ(file.at("trapProbability").get<std::vector<int>>(), std::vector<int>(own.traps.begin(), own.traps.end()));
+    EXPECT_EQ(file.at("toxicProbability").get<std::vector<int>>(), std::vector<int>(own.toxics.begin(), own.toxics.end()));
+    EXPECT_EQ(file.at("mineFrequencyByLetters").get<int>(), own.mines);
+    EXPECT_EQ(file.at("cellsDistance").get<std::vector<float>>(), std::vector<float>(own.cells.begin(), own.cells.end()));
+  }
 }
 
 }  // namespace
