@@ -25,6 +25,7 @@
 #include "engine/time.hpp"
 #include "engine/trace.hpp"
 #include "game/core/chapter_table.hpp"
+#include "game/core/game_manager.hpp"
 #include "game/persistence/player_stats_manager.hpp"
 #include "game/persistence/prepare_saves.hpp"
 #include "content/sound/game_sounds.hpp"
@@ -209,6 +210,8 @@ int RunOmbrel(int argc, char** argv) {
     window->Run(opt.frames);
     // Written now if no frame was presented (a run of 0 frames, a window closed at once).
     WriteHeldSaves();
+    // A window closed mid-level keeps the fish and counters gathered in it.
+    GameManager::KeepProgressOnClose();
     if (!opt.screenshot.empty() && !window->SaveScreenshot(opt.screenshot)) code = 1;
   } else {
     engine::HeadlessBackend backend(world);

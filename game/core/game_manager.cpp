@@ -79,6 +79,11 @@ void GameManager::GameOver() {
 
 void GameManager::PauseGame() { engine::Time::SetTimeScale(0); }
 
+void GameManager::KeepProgressOnClose() {
+  if (instance == nullptr) return;
+  if (PlayerStatsManager* stats = PlayerStatsManager::Instance()) stats->SavePlayerData();
+}
+
 engine::Coroutine GameManager::ResetLevelCoroutine() {
   co_await gameOverDelay;
   co_await LoadLevelSceneCoroutine();

@@ -44,6 +44,11 @@ class GameManager : public engine::Component {
   void GameOver();
   void PauseGame();
 
+  // The window closed (or the game quit) while a level was up: keeps what the player earned
+  // there, the chapter's fish and the lifetime counters, as leaving through the pause panel does.
+  // The level's own fish were saved as they were found. Nothing is written outside a level.
+  static void KeepProgressOnClose();
+
   void Awake() override;
   void Start() override;
   void OnDestroy() override;

@@ -223,6 +223,61 @@ TEST_F(SceneFlowTest, APhraseStaysFreeWhenThePlayerLeavesBeforeTheLevelsEnd) {
   }
 }
 
+// Fish and bottles gathered in a level count for the chapter and the lifetime counters however
+// the player leaves it: through the pause panel, or by closing the window (which leaves the scene
+// where it is and runs what the game does on its way out). Closing elsewhere writes nothing.
+TEST_F(SceneFlowTest, WhatALevelGaveIsKeptHoweverThePlayerLeavesIt) {
+  StubSceneIfMissing("LevelsMenu");
+  struct Exit {
+    const char* what;
+    const char* control;  // null: the window closes
+  };
+  const Exit exits[] = {
+      {"levels from the pause panel", "LevelsButton"},
+      {"restart from the pause panel", "RestartButton"},
+      {"the window closed mid-level", nullptr},
+  };
+  Stats().SetIsTutorial1Completed(true);
+  Stats().SetIsTutorial2Completed(true);
+  for (const Exit& exit : exits) {
+    SCOPED_TRACE(exit.what);
+    DefaultDataGenerator::WriteAllDefaults(Store());
+    Stats().InitializeData();
+    Stats().SetCurrentChapter(1);
+    Stats().SetCurrentLevelOfChapter(2);
+    ASSERT_TRUE(world->LoadSceneNow("LevelLondon"));
+    ASSERT_TRUE(backend->StepUntil([] { return GameManager::Instance()->IsGameActive(); }, 400));
+    // What a fish's and a bottle's contacts do.
+    Stats().CollectFishInCurrentChapter();
+    Stats().CollectLaudano();
+    Stats().CollectInk();
+    if (exit.control != nullptr) {
+      ASSERT_TRUE(ButtonNamed("Pause").Click());
+      backend->Step();
+      ASSERT_TRUE(ButtonNamed(exit.control).Click());
+      backend->Step(10);
+    } else {
+      GameManager::KeepProgressOnClose();
+    }
+    const _PlayerStats saved = Store().LoadRecord(SaveFiles::PlayerStats, _PlayerStats{});
+    EXPECT_EQ(saved.fishesChapter1, 1);
+    EXPECT_EQ(saved.fishesCounter, 1);
+    EXPECT_EQ(saved.laudanoCounter, 1);
+    EXPECT_EQ(saved.inkCounter, 1);
+    EXPECT_EQ(Store().LoadRecord(SaveFiles::FishesInLevels, ChapterFishes{})[1].fishesInLevel[2], 1);
+  }
+
+  // On the introduction no level is up: what is on disk stays as it was.
+  DefaultDataGenerator::WriteAllDefaults(Store());
+  Stats().InitializeData();
+  ASSERT_TRUE(world->LoadSceneNow("PlayChapter"));
+  backend->Step();
+  Stats().CollectLaudano();
+  const std::string before = Store().LoadJSON(SaveFiles::PlayerStats);
+  GameManager::KeepProgressOnClose();
+  EXPECT_EQ(Store().LoadJSON(SaveFiles::PlayerStats), before);
+}
+
 TEST_F(SceneFlowTest, TheFirstVisitToLondonShowsTheSecondTutorialOnceThenLondon) {
   Stats().SetCurrentChapter(1);
   Stats().SetTutorial1Completed();
