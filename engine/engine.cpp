@@ -170,6 +170,10 @@ void Engine::Frame(double realSeconds) {
   EndOfFrame();
 }
 
+float Engine::StepFraction() const {
+  return static_cast<float>(std::clamp(accumulator_ / kFixedStep, 0.0, 1.0));
+}
+
 void Engine::MergeNewComponents() {
   if (newComponents_.empty()) return;
   for (Component* c : newComponents_) {

@@ -61,6 +61,9 @@ class Engine {
   float UnscaledDeltaTime() const { return unscaledDeltaTime_; }
   std::uint64_t FrameCount() const { return frame_; }
   int PhysicsStepsThisFrame() const { return stepsThisFrame_; }
+  // How far game time has gone past the last physics step, in steps (0 up to 1): where drawing
+  // shows a moving body between its last two steps.
+  float StepFraction() const;
   std::uint64_t PhysicsStepCount() const { return stepCount_; }
 
   // --- scenes

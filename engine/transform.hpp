@@ -60,6 +60,7 @@ class Transform {
  private:
   friend class Object;
   friend class Engine;
+  friend class PhysicsWorld;  // shows the drawn poses of bodies, leaving the version alone
   void Changed();
   void DetachFromParentList();
 

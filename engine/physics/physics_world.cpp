@@ -74,6 +74,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
   watched_.reserve(1024);
   retired_.reserve(256);
   bodies_.reserve(128);
+  shown_.reserve(128);
   contacts_.reserve(256);
   found_.reserve(256);
   merged_.reserve(256);
@@ -655,6 +656,15 @@ void PhysicsWorld::Dispatch() {
 void PhysicsWorld::FixedStep(float stepSeconds) {
   stepSeconds_ = stepSeconds;
   Sync();
+  // Where each body starts this step, teleports and first steps included: drawing blends from
+  // here, so a body put somewhere never slides there from where it was.
+  const unsigned long long step = engine_.PhysicsStepCount() + 1;
+  for (RigidBody2D* b : bodies_) {
+    if (b->body_ == nullptr || !b->simulated_) continue;
+    b->stepStartPosition_ = b->writtenPosition_;
+    b->stepStartAngle_ = b->writtenAngle_;
+    b->steppedAt_ = step;
+  }
   // Positions at the start of the step, as Box2D's own contact update uses them.
   FindKinematicPairs();
   world_->Step(stepSeconds, kVelocityIterations, kPositionIterations);
@@ -662,6 +672,48 @@ void PhysicsWorld::FixedStep(float stepSeconds) {
   Diff();
   WriteBack();
   Dispatch();
+}
+
+// ---------------------------------------------------------------- drawn poses
+
+void PhysicsWorld::ShowDrawnPoses(float fraction) {
+  if (drawnDepth_++ > 0) return;
+  shown_.clear();
+  const unsigned long long lastStep = engine_.PhysicsStepCount();
+  bool nested = false;
+  for (RigidBody2D* b : bodies_) {
+    if (b->IsDestroyed() || b->body_ == nullptr || !b->simulated_ || b->steppedAt_ != lastStep) continue;
+    Transform& t = b->GetTransform();
+    // Written since the step (a teleport, a respawn): shown where it was put.
+    if (t.Version() != b->syncedVersion_ || t.Parent() != b->syncedParent_) continue;
+    const bool turns = !b->freezeRotation_ && b->stepStartAngle_ != b->writtenAngle_;
+    if (b->stepStartPosition_ == b->writtenPosition_ && !turns) continue;
+    const Vec2 p = b->stepStartPosition_ + (b->writtenPosition_ - b->stepStartPosition_) * fraction;
+    const float angle = b->stepStartAngle_ + (b->writtenAngle_ - b->stepStartAngle_) * fraction;
+    int depth = 0;
+    for (const Transform* up = t.Parent(); up != nullptr; up = up->Parent()) ++depth;
+    nested = nested || depth > 0;
+    shown_.push_back({&t, t.localPosition_, t.localRotation_, depth, Vec3(p, t.Position().z), angle * kRadToDeg, turns});
+  }
+  if (nested) {
+    std::stable_sort(shown_.begin(), shown_.end(), [](const Shown& x, const Shown& y) { return x.depth < y.depth; });
+  }
+  // Straight into the fields: the version stays, so physics sees no write and nothing is synced.
+  for (Shown& s : shown_) {
+    Transform& t = *s.transform;
+    const Transform* parent = t.Parent();
+    t.localPosition_ = parent == nullptr ? s.drawnPosition : parent->InverseTransformPoint(s.drawnPosition);
+    if (s.turns) t.localRotation_ = parent == nullptr ? s.drawnRotation : s.drawnRotation - parent->Rotation();
+  }
+}
+
+void PhysicsWorld::ShowTruePoses() {
+  if (drawnDepth_ == 0 || --drawnDepth_ > 0) return;
+  for (auto it = shown_.rbegin(); it != shown_.rend(); ++it) {
+    it->transform->localPosition_ = it->localPosition;
+    it->transform->localRotation_ = it->localRotation;
+  }
+  shown_.clear();
 }
 
 void PhysicsWorld::LateFrame(float, double) {

@@ -59,6 +59,12 @@ class PhysicsWorld : public EngineSystem {
   void Invalidate(Collider2D& collider);
   void ApplyBodySettings(RigidBody2D& body);
 
+  // Called by DrawnPoses: every body that moved in the last step and has not been put anywhere
+  // since is shown `fraction` of the way from its pose before that step to its pose after it;
+  // ShowTruePoses puts back exactly what was there. Nested calls show and restore once.
+  void ShowDrawnPoses(float fraction);
+  void ShowTruePoses();
+
  private:
   struct Contact {
     Collider2D* a;  // the one created first
@@ -82,6 +88,16 @@ class PhysicsWorld : public EngineSystem {
     const Transform* transform;
     unsigned long long version;
     const Transform* parent;
+  };
+  // A body's transform while it shows its drawn pose: what to put back.
+  struct Shown {
+    Transform* transform;
+    Vec3 localPosition;
+    float localRotation;
+    int depth;  // ancestors; parents are placed before their children
+    Vec3 drawnPosition;
+    float drawnRotation;
+    bool turns;
   };
   struct Receiver {
     Component* component;
@@ -126,6 +142,8 @@ class PhysicsWorld : public EngineSystem {
   unsigned long long purges_ = 0;  // colliders forgotten so far
   bool unloading_ = false;
   bool dispatching_ = false;
+  std::vector<Shown> shown_;
+  int drawnDepth_ = 0;
   float stepSeconds_ = Engine::kFixedStep;
 };
 

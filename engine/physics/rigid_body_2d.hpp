@@ -15,7 +15,8 @@ class PhysicsWorld;
 // A body under 2D physics. Its colliders are the colliders on its object and on descendants
 // that have no nearer body. Writing the object's transform teleports the body before the next
 // step; after each step the body's new position is written back to the transform, so children
-// follow. A body simulates while its object is active in the hierarchy.
+// follow. A body simulates while its object is active in the hierarchy. It also keeps where the
+// step before the last one left it, so that drawing can show it between the two (DrawnPoses).
 class RigidBody2D : public Component {
  public:
   enum class BodyType { Dynamic, Kinematic };
@@ -76,6 +77,11 @@ class RigidBody2D : public Component {
   const Transform* syncedParent_ = nullptr;
   Vec2 writtenPosition_{};
   float writtenAngle_ = 0;
+  // The pose at the start of the last step this body took part in (after any teleport), and the
+  // engine's step count after that step; writtenPosition_ and writtenAngle_ are its end.
+  Vec2 stepStartPosition_{};
+  float stepStartAngle_ = 0;
+  unsigned long long steppedAt_ = 0;
   static constexpr size_t kColliderSlots = 4;
   std::vector<Collider2D*> colliders_;
   size_t registryIndex_ = 0;

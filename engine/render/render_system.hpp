@@ -32,7 +32,8 @@ struct RenderItem {
 // Keeps the sprite renderers, world texts and cameras that are active and enabled, and hands
 // the backends each frame's world pass.
 //
-// How a backend draws a frame:
+// How a backend draws a frame, all of it inside an engine::DrawnPoses (moving bodies between
+// their last two physics steps, engine/render/drawn_poses.hpp):
 //  1. camera = Camera::Main(); none: clear to black and draw only the canvases. Otherwise clear
 //     to its background colour and map its ViewRect() onto the 16:9 letterboxed viewport.
 //  2. CollectWorld(items) and draw the items in the order given (back to front): sprites as

@@ -35,6 +35,7 @@
 #include "engine/log.hpp"
 #include "engine/platform.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/drawn_poses.hpp"
 #include "engine/render/render_system.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/world_text.hpp"
@@ -1403,6 +1404,8 @@ void SdlBackend::Draw() {
   const SDL_FRect viewport{box.offsetX, box.offsetY, Canvas::kReferenceWidth * box.scale,
                            Canvas::kReferenceHeight * box.scale};
   if (++s.frame % 60 == 0) s.recentRasters.clear();
+  // Moving bodies between their last two physics steps, so motion is even on any display.
+  const DrawnPoses drawn(engine_);
   SDL_SetRenderDrawBlendMode(s.renderer, SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(s.renderer, 0, 0, 0, 255);
   SDL_RenderClear(s.renderer);
