@@ -6,6 +6,7 @@
 #include "engine/engine.hpp"
 #include "engine/input.hpp"
 #include "engine/render/camera.hpp"
+#include "engine/render/drawn_poses.hpp"
 #include "engine/time.hpp"
 #include "game/core/text_utils.hpp"
 #include "game/words/word_manager.hpp"
@@ -91,6 +92,8 @@ void HumanPilot::Look(Sight& sight) {
   sight.needed.clear();
   engine::Camera* camera = engine::Camera::Main();
   if (camera == nullptr) return;
+  // What the screen shows: moving bodies between their last two physics steps.
+  const engine::DrawnPoses drawn(world_);
   sight.view = camera->ViewRect();
   engine::RenderSystem::Of(world_).CollectWorld(items_, sight.view);
   for (const engine::RenderItem& item : items_) {
