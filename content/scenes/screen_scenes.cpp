@@ -74,8 +74,7 @@ void BuildPlayChapter() {
   const MenuLayout::Place level = layout.Box("LevelNumber", {kPanelX, kLevelY}, {300, 50});
   const MenuLayout::Place caption = layout.Box("ChapterCaption", {kPanelX, kCaptionY}, {600, 70});
   const MenuLayout::Place phrase = layout.Box("Phrase", {kPanelX, kPhraseY}, {600, 114});
-  const MenuLayout::Place fishLabelPlace = layout.Box("FishLabel", {750, kFishY}, {300, 40});
-  const MenuLayout::Place fishCount = layout.Box("FishCount", {965, kFishY}, {100, 40});
+  const MenuLayout::Place fishCount = layout.Box("FishCount", {kPanelX, kFishY}, {600, 40});
   const MenuLayout::Place howToPlay = layout.Box("HowToPlay", {kPanelX, 515}, {620, 104});
   const MenuLayout::Place bossTitle = layout.Box("BossTitle", {kPanelX, kCaptionY}, {600, 50});
   const MenuLayout::Place bossPicture = layout.Box("BossPicture", {kPanelX, 360}, {150, 150});
@@ -103,10 +102,9 @@ void BuildPlayChapter() {
   Object& normal = ui_kit::Group(canvas, "NormalLevel");
   manager.chapterWordText = &ui_kit::Text(normal, "ChapterCaption", caption.at, caption.size, 28);
   manager.phraseText = &ui_kit::Text(normal, "Phrase", phrase.at, phrase.size, 32);
-  auto& fishLabel = ui_kit::Text(normal, "FishLabel", fishLabelPlace.at, fishLabelPlace.size, 28, "UI_FishFound");
-  fishLabel.SetAlignment(engine::TextAlignment::Right);
+  // "Fish found 0/3" as one line: the words and the count a single space apart.
   manager.fishesByLevelText = &ui_kit::Text(normal, "FishCount", fishCount.at, fishCount.size, 28);
-  manager.fishesByLevelText->SetAlignment(engine::TextAlignment::Left);
+  manager.fishesByLevelLabelKey = "UI_FishFound";
   ui_kit::Text(normal, "HowToPlay", howToPlay.at, howToPlay.size, 28, "UI_HowToPlay");
 
   // A boss level has no letters: the chapter's boss, and what the fight asks.

@@ -36,7 +36,9 @@ void PhrasesManager::Start() {
       found = stats->fishesInLevel[static_cast<size_t>(currentChapter)]
                   .fishesInLevel[static_cast<size_t>(currentLevelOfChapter)];
     }
-    fishesByLevelText->SetText(std::to_string(found) + "/3");
+    std::string shown = std::to_string(found) + "/3";
+    if (!fishesByLevelLabelKey.empty()) shown = engine::Localization::Get(fishesByLevelLabelKey) + " " + shown;
+    fishesByLevelText->SetText(shown);
   }
 
   indexOfCurrentPhrase = InitializaPhrase();

@@ -22,6 +22,9 @@ class PhrasesManager : public engine::Component {
   engine::UiText* chapterWordText = nullptr;
   engine::UiText* phraseText = nullptr;
   engine::UiText* fishesByLevelText = nullptr;
+  // When set, the fish text reads this key's words, one space, then the count ("Fish found 0/3"):
+  // one line, so the words and the count stay one space apart and centred together.
+  std::string fishesByLevelLabelKey;
   std::array<engine::Object*, 5> chapterImages{};
   engine::Object* normalLevelContainer = nullptr;
   engine::Object* finalBossContainer = nullptr;

@@ -521,7 +521,7 @@ TEST_F(MenuScenesTest, TheIntroductionOfABossLevelShowsItsBossAndWhatTheFightAsk
       EXPECT_EQ(Shown("BossName"), boss);
       EXPECT_EQ(Shown("BossGoal"), boss);
       EXPECT_EQ(Shown("BossPicture"), boss);
-      for (const char* letters : {"ChapterCaption", "Phrase", "FishLabel", "FishCount", "HowToPlay"}) {
+      for (const char* letters : {"ChapterCaption", "Phrase", "FishCount", "HowToPlay"}) {
         EXPECT_EQ(Shown(letters), !boss) << letters;
       }
       EXPECT_TRUE(Shown("ChapterTitle"));
@@ -530,6 +530,26 @@ TEST_F(MenuScenesTest, TheIntroductionOfABossLevelShowsItsBossAndWhatTheFightAsk
       }
     }
   }
+}
+
+// The fish found so far read as one line, the words and the count one space apart.
+TEST_F(MenuScenesTest, TheIntroductionSaysTheFishFoundInOneLineInEitherLanguage) {
+  struct Case {
+    const char* language;
+    int found;
+    const char* shown;
+  };
+  const Case cases[] = {{"English", 0, "Fish found 0/3"}, {"Spanish", 2, "Peces encontrados 2/3"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.language);
+    engine::Localization::SetRunLanguage(c.language);
+    Stats().SetCurrentChapter(1);
+    Stats().SetCurrentLevelOfChapter(2);
+    Stats().fishesInLevel[1].fishesInLevel[2] = c.found;
+    Open("PlayChapter");
+    EXPECT_EQ(TextOf("FishCount"), c.shown);
+  }
+  engine::Localization::SetRunLanguage("");
 }
 
 // ------------------------------------------------------------------ story end
