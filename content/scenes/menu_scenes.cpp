@@ -256,11 +256,21 @@ void BuildOptionsView(Object& view, MainMenuAnimationsManager& views) {
 
 void BuildLearningView(Object& view, MainMenuAnimationsManager& views) {
   const MenuLayout layout("Learning");
-  const MenuLayout::Place panel = layout.Box("Panel", {640, 360}, {820, 600});
-  const MenuLayout::Place title = layout.Box("LearningTitle", {640, 130}, {700, 70});
-  const MenuLayout::Place text = layout.Box("LearningText", {640, 280}, {680, 200});
+  MenuLayout::Place panel = layout.Box("Panel", {640, 360}, {820, 600});
+  MenuLayout::Place title = layout.Box("LearningTitle", {640, 130}, {700, 70});
+  MenuLayout::Place text = layout.Box("LearningText", {640, 280}, {680, 200});
   const MenuLayout::Place visitPlace = layout.Box("VisitButton", {640, 450}, {360, 80});
-  const MenuLayout::Place back = layout.Box("LearningBackButton", {640, 560}, {260, 76});
+  MenuLayout::Place back = layout.Box("LearningBackButton", {640, 560}, {260, 76});
+  // A build without the maker's pages has nothing to visit: the back control takes the visit's
+  // place and the panel closes up around it, still centred where it was.
+  const WebAddresses& web = WebAddresses::Current();
+  const bool canVisit = !web.makerWebsite.empty() || !web.otherGame.empty();
+  if (!canVisit) {
+    const float gap = back.at.y - visitPlace.at.y;
+    back.at.y = visitPlace.at.y;
+    panel.size.y -= gap;
+    for (MenuLayout::Place* p : {&title, &text, &back}) p->at.y += gap / 2;
+  }
   MainMenuAnimationsManager* m = &views;
   ui_kit::Panel(view, "Panel", panel.at, panel.size);
   ui_kit::Text(view, "LearningTitle", title.at, title.size, 40, "UI_Learning_title");
@@ -268,9 +278,7 @@ void BuildLearningView(Object& view, MainMenuAnimationsManager& views) {
   auto& visit = LabelledButton(view, "VisitButton", visitPlace.at, visitPlace.size, "UI_Visit", [] {
     if (GameSceneManager* scenes = GameSceneManager::Instance()) scenes->OpenLearningURL();
   });
-  // A build without the maker's pages has nothing to visit.
-  const WebAddresses& web = WebAddresses::Current();
-  visit.GetObject().SetActive(!web.makerWebsite.empty() || !web.otherGame.empty());
+  visit.GetObject().SetActive(canVisit);
   LabelledButton(view, "LearningBackButton", back.at, back.size, "UI_Back", [m] { m->HideLearningMenu(); })
       .SetBackControl(true);
 }

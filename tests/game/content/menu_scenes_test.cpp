@@ -730,6 +730,46 @@ TEST_F(MenuScenesTest, LaterThanksAsksForARatingAfterAMoment) {
   EXPECT_EQ(world->ActiveSceneName(), "MainMenu");
 }
 
+// Without the maker's pages the learning panel has no visit control, and no hole where it would
+// be: the back control stands as far below the text as the visit control does, with the panel's
+// same margin under it, and the panel stays centred.
+TEST_F(MenuScenesTest, TheLearningPanelClosesUpWhereAHiddenVisitControlWouldBe) {
+  const auto rectIn = [&](const std::string& name) {
+    Object* view = AnyNamed("LearningView");
+    EXPECT_NE(view, nullptr);
+    if (view != nullptr) {
+      for (engine::Transform* child : view->GetTransform().Children()) {
+        if (child->GetObject().Name() == name) return child->GetObject().GetComponent<engine::RectTransform>()->ScreenRect();
+      }
+    }
+    ADD_FAILURE() << name;
+    return engine::Rect{};
+  };
+  const auto visitShown = [&] {
+    Object* visit = AnyNamed("VisitButton");
+    return visit != nullptr && visit->ActiveSelf();
+  };
+  WebAddresses::Current().makerWebsite = "https://example.org/";
+  Open("MainMenu");
+  ASSERT_TRUE(visitShown());
+  const engine::Rect text = rectIn("LearningText");
+  const engine::Rect visit = rectIn("VisitButton");
+  const engine::Rect back = rectIn("LearningBackButton");
+  const engine::Rect panel = rectIn("Panel");
+
+  WebAddresses::Current() = {};
+  Open("MainMenu");
+  ASSERT_FALSE(visitShown());
+  const engine::Rect textAlone = rectIn("LearningText");
+  const engine::Rect backAlone = rectIn("LearningBackButton");
+  const engine::Rect panelAlone = rectIn("Panel");
+  EXPECT_FLOAT_EQ(backAlone.Center().y - textAlone.Center().y, visit.Center().y - text.Center().y);
+  EXPECT_FLOAT_EQ(panelAlone.max.y - backAlone.max.y, panel.max.y - back.max.y);
+  EXPECT_FLOAT_EQ(panelAlone.min.y - textAlone.min.y, panel.min.y - text.min.y);
+  EXPECT_FLOAT_EQ(panelAlone.Center().y, panel.Center().y);
+  EXPECT_LT(panelAlone.Size().y, panel.Size().y);
+}
+
 TEST_F(MenuScenesTest, WithoutWebAddressesTheirControlsAreHiddenAndNoRatingIsAsked) {
   WebAddresses::Current() = {};
   Open("MainMenu");
