@@ -31,6 +31,9 @@ void Seasoned(PlayerStatsManager& stats) {
   stats.SetIsTutorial1Completed(true);
   stats.SetIsTutorial2Completed(true);
   stats.SavePlayerData();
+  // Every chapter's comic seen: the levels menu offers to read it again.
+  stats.comics.lockedComics.fill(true);
+  stats.SaveComicsData();
 }
 
 // The same player back from a level of London lost with every other letter found: the score screen

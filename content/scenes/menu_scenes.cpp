@@ -366,10 +366,11 @@ void BuildLevelsPanel(Object& canvas, const MenuLayout& layout, LevelsManager& l
   for (int l = 0; l < 5; ++l) builtIn.push_back({{535.0f + 140.0f * static_cast<float>(l), 425}, {120, 90}});
   const std::vector<MenuLayout::Place> levelButtons = layout.Boxes("LevelButtons", builtIn);
   const MenuLayout::Place lockIcon = layout.Box("LevelLockIcon", {0, 0}, {56, 56});
-  const MenuLayout::Place fishIcon = layout.Box("FishIcon", {505, 545}, {72, 56});
-  const MenuLayout::Place bar = layout.Box("FishBar", {770, 545}, {420, 26});
-  const MenuLayout::Place fishCount = layout.Box("FishCount", {1105, 545}, {170, 50});
-  const MenuLayout::Place comicPlace = layout.Box("ComicButton", {815, 640}, {380, 80});
+  const MenuLayout::Place fishIcon = layout.Box("FishIcon", {505, 530}, {72, 56});
+  const MenuLayout::Place bar = layout.Box("FishBar", {770, 530}, {420, 26});
+  const MenuLayout::Place fishCount = layout.Box("FishCount", {1105, 530}, {170, 50});
+  // Inside the panel's frame, its bottom line clear below it.
+  const MenuLayout::Place comicPlace = layout.Box("ComicButton", {815, 608}, {380, 72});
   LevelsManager* m = &levels;
   ui_kit::Panel(canvas, "Panel", panel.at, panel.size);
   for (int c = 0; c < 5; ++c) levels.chaptersImages[static_cast<size_t>(c)] = ChapterArt(c);
