@@ -5,6 +5,7 @@
 #include "engine/trace.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "game/audio/menus_music_manager.hpp"
+#include "game/core/text_utils.hpp"
 #include "game/core/ui_panels.hpp"
 #include "game/persistence/player_stats_manager.hpp"
 #include "game/scenes/game_scene_manager.hpp"
@@ -76,7 +77,15 @@ void ScoreLevelManager::Start() {
     FreePhrase(currentChapter, indexOfCurrentPhrase);
     if (winContainer != nullptr) winContainer->SetActive(false);
     if (loseContainer != nullptr) loseContainer->SetActive(true);
-    if (phraseText != nullptr) phraseText->SetText(PhraseWithWord(before, ShownPickedWord(stats->WordPickedUpByPlayer()), after));
+    if (phraseText != nullptr) {
+      // Nothing picked at all (the screen opened without a level before it): every place open.
+      std::string picked = stats->WordPickedUpByPlayer();
+      if (picked.empty()) {
+        const std::size_t letters = ToCodePoints(engine::Localization::Get(WordKey(currentChapter, indexOfCurrentPhrase))).size();
+        for (std::size_t i = 0; i < letters; ++i) picked += "_ ";
+      }
+      phraseText->SetText(PhraseWithWord(before, ShownPickedWord(picked), after));
+    }
   }
   if (engine::Trace::Enabled()) {
     engine::Trace::Event("score", {{"won", levelWin},

@@ -96,6 +96,25 @@ TEST_F(ScoreLevelTest, ALossFreesThePhraseAndShowsTheBlanks) {
   EXPECT_FALSE(Stats().playerStats.achievemenents[0]);
 }
 
+// The lost word as the level left it; a screen reached with nothing picked at all (opened on its
+// own, no level before it) shows every place open rather than no word.
+TEST_F(ScoreLevelTest, ALostWordShowsItsFoundLettersAndOpenPlaces) {
+  struct Case {
+    const char* picked;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"_ O_ M", "The waves break in white\u00A0_\u00A0O\u00A0_\u00A0M."},
+      {"", "The waves break in white\u00A0_\u00A0_\u00A0_\u00A0_."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("picked \"") + c.picked + "\"");
+    Arrive(2, 1, c.picked);
+    EXPECT_FALSE(score->levelWin);
+    EXPECT_EQ(phrase->Text(), c.shown);
+  }
+}
+
 TEST_F(ScoreLevelTest, AReportIsQueuedOnceForItsLevel) {
   Arrive(1, 2, Word(1));
   EXPECT_TRUE(Stats().playerStats.dupinReports[2]);
