@@ -188,6 +188,8 @@ LevelStage BuildLevelStage(Level chapter, bool bossLevel) {
   wordObject.AddComponent<engine::UiImage>("button_stamp");
   auto& word = wordObject.AddComponent<engine::UiText>("", 48);
   word.SetColor(ui_kit::kParchment);
+  // Found letters stand on the lines of their places, as open places show their line alone.
+  word.SetLettersOnLines(true);
   // Shown when play starts, not during the countdown.
   word.GetObject().SetActive(false);
   stage.wordDisplay = &word;

@@ -164,7 +164,8 @@ struct SdlBackend::Impl {
   struct AheadText {
     std::string text;
     bool world = false;  // a world text (bold, on one line) or a canvas one
-    int pixelHeight = 0;  // a world text's
+    bool letter = false;  // one letter of a word drawn on lines (regular, on one line)
+    int pixelHeight = 0;  // a world text's, or a letter's
     float fontSize = 0;  // a canvas text's, in reference pixels, the window's scale and its rect
     float scale = 1;
     SDL_FRect rect{};
@@ -177,6 +178,7 @@ struct SdlBackend::Impl {
   std::vector<RenderItem> world;
   std::vector<UiDrawItem> ui;
   std::string key;  // scratch
+  std::vector<std::string> slots;  // scratch: the positions of a word drawn on lines
 
   bool mouseHeld = false;
   bool spaceHeld = false;
@@ -634,6 +636,11 @@ struct SdlBackend::Impl {
     for (const UiText* text : uiTexts) {
       AheadText at;
       if (!CanvasTextPlace(*text, box, at) || text->Text().empty()) continue;
+      if (text->LettersOnLines()) {
+        for (const std::string& letter : LettersOf(*text, at)) Text(letter, at.pixelHeight, false, 0, 1);
+        aheadSeen[text] = text->AheadVersion();
+        continue;
+      }
       CanvasText(text->Text(), at.fontSize, at.scale, at.rect, at.alignment);
       for (const std::string& later : text->TextsAhead()) {
         if (!later.empty()) CanvasText(later, at.fontSize, at.scale, at.rect, at.alignment);
@@ -672,6 +679,92 @@ struct SdlBackend::Impl {
     return Text(text, px, false, static_cast<int>(fit.wrapWidth), alignment);
   }
 
+  // The positions of a word drawn on lines: split at plain and no-break spaces.
+  static void SplitSlots(const std::string& text, std::vector<std::string>& out) {
+    out.clear();
+    std::size_t start = 0;
+    const auto flush = [&](std::size_t end) {
+      if (end > start) out.emplace_back(text, start, end - start);
+    };
+    for (std::size_t i = 0; i < text.size();) {
+      const std::size_t space = text[i] == ' ' ? 1 : text.compare(i, 2, "\xC2\xA0") == 0 ? 2 : 0;
+      if (space == 0) {
+        ++i;
+        continue;
+      }
+      flush(i);
+      i += space;
+      start = i;
+    }
+    flush(text.size());
+  }
+
+  // A word on lines: slots of 0.8 em a third of an em apart, the whole row smaller when it would
+  // not fit its rect. The pixel height depends only on the number of slots, so every state of
+  // the word is set alike and its letters can be rendered ahead.
+  static constexpr float kSlotEm = 0.8f;
+  static constexpr float kSlotGapEm = 0.34f;
+  static int SlotPixels(float fontSize, float scale, std::size_t count, float width) {
+    float px = fontSize * scale * 1.164f;
+    const float n = static_cast<float>(std::max<std::size_t>(count, 1));
+    const float row = px * (n * kSlotEm + (n - 1) * kSlotGapEm);
+    if (row > width && row > 0) px *= width / row;
+    return std::max(2, static_cast<int>(std::floor(px)));
+  }
+
+  // Every letter a word on lines shows now or later, with the pixel height it is drawn at.
+  std::vector<std::string> LettersOf(const UiText& text, AheadText& at) {
+    std::vector<std::string> letters;
+    const auto add = [&](const std::string& shown) {
+      SplitSlots(shown, slots);
+      for (const std::string& s : slots) {
+        if (s != "_" && std::find(letters.begin(), letters.end(), s) == letters.end()) letters.push_back(s);
+      }
+    };
+    add(text.Text());
+    SplitSlots(text.Text(), slots);
+    at.pixelHeight = SlotPixels(at.fontSize, at.scale, slots.size(), at.rect.w);
+    at.letter = true;
+    for (const std::string& later : text.TextsAhead()) add(later);
+    return letters;
+  }
+
+  // Draws a word on lines (UiText::LettersOnLines) centred in `dst`: a line under every slot at
+  // one height, each found letter centred in its slot with its baseline on the line.
+  void DrawLettersOnLines(const std::string& text, float fontSize, float scale, const Color& color, const SDL_FRect& dst) {
+    SplitSlots(text, slots);
+    if (slots.empty()) return;
+    const int px = SlotPixels(fontSize, scale, slots.size(), dst.w);
+    TTF_Font* font = Font(px, false);
+    if (font == nullptr) return;
+    const float n = static_cast<float>(slots.size());
+    const float slot = px * kSlotEm;
+    const float gap = px * kSlotGapEm;
+    // The row from a capital's top to the lines' foot is centred in the rect; a capital stands
+    // about 0.73 em tall in the game's serif.
+    const float capital = 0.73f * static_cast<float>(px) / 1.164f;
+    const float thickness = std::max(2.0f, std::round(px * 0.05f));
+    const float lift = std::max(2.0f, std::round(px * 0.06f));
+    const float baseline = std::round(dst.y + (dst.h - (capital + lift + thickness)) / 2 + capital);
+    const float top = baseline - static_cast<float>(TTF_FontAscent(font));
+    const float lineY = baseline + lift;
+    float x = dst.x + (dst.w - (n * slot + (n - 1) * gap)) / 2;
+    for (const std::string& s : slots) {
+      FillColour(color, SDL_FRect{x, lineY, slot, thickness});
+      if (s != "_") {
+        const std::size_t known = textTextures.size();
+        if (const TextTexture* t = Text(s, px, false, 0, 1)) {
+          Tint(t->texture, color);
+          const SDL_FRect out{std::round(x + (slot - static_cast<float>(t->w)) / 2), std::round(top), static_cast<float>(t->w),
+                              static_cast<float>(t->h)};
+          SDL_RenderCopyF(renderer, t->texture, nullptr, &out);
+        }
+        if (textTextures.size() != known) ++textRenderedOnDraw;
+      }
+      x += slot + gap;
+    }
+  }
+
   // Queues the texts `source` will show later, once for each list it is given.
   void QueueAhead(const Component* source, const std::vector<std::string>& later, unsigned version, AheadText at) {
     auto [seen, added] = aheadSeen.try_emplace(source, version);
@@ -692,8 +785,8 @@ struct SdlBackend::Impl {
       textsAhead.pop_front();
       const std::size_t before = textTextures.size();
       if (at.text.empty()) continue;
-      if (at.world) {
-        Text(at.text, at.pixelHeight, true, 0, 1);
+      if (at.world || at.letter) {
+        Text(at.text, at.pixelHeight, at.world, 0, 1);
       } else {
         CanvasText(at.text, at.fontSize, at.scale, at.rect, at.alignment);
       }
@@ -990,7 +1083,22 @@ struct SdlBackend::Impl {
       }
       if (item.text == nullptr || item.text->empty()) continue;
       if (item.fontSize * box.scale * 1.164f < 2) continue;
-      if (const auto* source = dynamic_cast<const UiText*>(item.source); source != nullptr && !source->TextsAhead().empty()) {
+      const auto* source = dynamic_cast<const UiText*>(item.source);
+      if (source != nullptr && source->LettersOnLines()) {
+        // The letters are gathered only when the list is new: a frame without a change allocates nothing.
+        const auto seen = aheadSeen.find(source);
+        if (!source->TextsAhead().empty() && (seen == aheadSeen.end() || seen->second != source->AheadVersion())) {
+          AheadText at;
+          at.fontSize = item.fontSize;
+          at.scale = box.scale;
+          at.rect = dst;
+          const std::vector<std::string> letters = LettersOf(*source, at);
+          QueueAhead(source, letters, source->AheadVersion(), at);
+        }
+        DrawLettersOnLines(*item.text, item.fontSize, box.scale, item.color, dst);
+        continue;
+      }
+      if (source != nullptr && !source->TextsAhead().empty()) {
         AheadText at;
         at.fontSize = item.fontSize;
         at.scale = box.scale;

@@ -38,6 +38,13 @@ class UiText : public Component, public Animatable {
   TextAlignment Alignment() const { return alignment_; }
   void SetAlignment(TextAlignment a) { alignment_ = a; }
 
+  // A word being spelt: the text is its positions, a space (plain or no-break) apart, each one
+  // character or "_" for one still open. Drawn centred, each position in a slot of one width
+  // with a line under every slot and its letter standing on that line, so found letters and open
+  // places share one baseline. The text itself is the same either way.
+  bool LettersOnLines() const { return lettersOnLines_; }
+  void SetLettersOnLines(bool on) { lettersOnLines_ = on; }
+
   // Texts this one will show later in the scene (a countdown's digits, the word display's next
   // states): the window renders them ahead, with the scene's art or a frame at a time before
   // they are needed, so showing one costs no text rendering in that frame. AheadVersion()
@@ -58,6 +65,7 @@ class UiText : public Component, public Animatable {
   Color color_ = Color::White();
   float fontSize_ = 36;
   TextAlignment alignment_ = TextAlignment::Center;
+  bool lettersOnLines_ = false;
 };
 
 }  // namespace engine

@@ -548,6 +548,78 @@ TEST_F(SdlRenderTest, WhatANewScenesStartsMakeIsRasterisedWithTheScene) {
   }
 }
 
+// A word spelt on lines: every place has a line at one height, found or open, the lines evenly
+// apart, and a found letter stands on its line (its foot just above it, as a written word on a
+// ruled line), whatever letters come later; those the word announces are rendered before they show.
+TEST_F(SdlRenderTest, AWordOnLinesStandsItsLettersOnEvenlySpacedLines) {
+  engine::UiText* word = nullptr;
+  engine::SceneManager::Register("Test.WordOnLines", [&] {
+    AddMainCamera(world);
+    auto& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    auto& o = engine::CreateUiObject("Word", &canvas.GetTransform(), {640, 360}, {600, 120});
+    word = &o.AddComponent<engine::UiText>("H\u00A0_\u00A0_", 60);
+    word->SetLettersOnLines(true);
+    word->SetTextsAhead({"H\u00A0E\u00A0_", "H\u00A0_\u00A0L"});
+  });
+  ASSERT_TRUE(world.LoadSceneNow("Test.WordOnLines"));
+  engine::SdlBackend backend(world);
+  ASSERT_TRUE(backend.Open(Offscreen()));
+  backend.Run(1);
+  word->SetText("H\u00A0E\u00A0_");
+  backend.Run(1);
+  EXPECT_EQ(backend.TextsRenderedOnDraw(), 0u) << "a letter the word announced was rendered as it showed";
+  word->SetText("H\u00A0_\u00A0_");
+  backend.Run(1);
+  const Image shot = Shoot(backend, "word.png");
+  ASSERT_EQ(shot.w, 1280);
+  const auto lit = [&](int x, int y) { return shot.Luma(x, y) > 160; };
+
+  // The lines: the lowest lit row, and its runs of lit pixels.
+  int lineRow = -1;
+  for (int y = shot.h - 1; y >= 0 && lineRow < 0; --y) {
+    for (int x = 0; x < shot.w; ++x) {
+      if (lit(x, y)) {
+        lineRow = y;
+        break;
+      }
+    }
+  }
+  ASSERT_GT(lineRow, 300);
+  std::vector<std::pair<int, int>> runs;
+  for (int x = 0; x < shot.w; ++x) {
+    if (!lit(x, lineRow)) continue;
+    if (runs.empty() || runs.back().second != x - 1) runs.push_back({x, x});
+    runs.back().second = x;
+  }
+  ASSERT_EQ(runs.size(), 3u) << "one line a place";
+  const int width = runs[0].second - runs[0].first;
+  for (const auto& r : runs) EXPECT_NEAR(r.second - r.first, width, 1) << "lines of one width";
+  EXPECT_NEAR(runs[1].first - runs[0].second, runs[2].first - runs[1].second, 1) << "evenly apart";
+  const int mid = (runs[1].first + runs[1].second) / 2;
+  int lineTop = lineRow;
+  while (lineTop > 0 && lit(mid, lineTop - 1)) --lineTop;
+  int overOpenLine = 0;
+  for (int y = lineTop - 1; y > lineTop - 60; --y) {
+    for (int x = runs[1].first; x <= runs[1].second; ++x) overOpenLine += lit(x, y);
+  }
+  EXPECT_EQ(overOpenLine, 0) << "an open place shows its line alone";
+
+  // The H: its lowest row sits a few pixels over the line, inside its own place.
+  int foot = -1;
+  for (int y = lineTop - 1; y >= 0 && foot < 0; --y) {
+    for (int x = runs[0].first; x <= runs[0].second; ++x) {
+      if (lit(x, y)) {
+        foot = y;
+        break;
+      }
+    }
+  }
+  ASSERT_GT(foot, 0) << "the H drew nothing";
+  EXPECT_GE(lineTop - foot, 2) << "the letter touches its line";
+  EXPECT_LE(lineTop - foot, 8) << "the letter floats above its line";
+}
+
 // Texts a scene will show later (a countdown's digits, the letters a pooled letter will carry,
 // the word display's next state) are rendered with the scene or a frame at a time after they are
 // announced, never in the frame that first shows them, and they look the same as rendered then.
