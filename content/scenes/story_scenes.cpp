@@ -141,8 +141,10 @@ void BuildAchievementsGallery() {
   manager.textInkCounter = counters[7];
   manager.textInkCounter2 = counters[8];
 
+  // Escape and a phone's back gesture press Back, as on every other screen.
   const Sound sound = MakeSound("button");
-  ui_kit::Button(canvas, "BackButton", back.at, back.size, "UI_Back", [sound] { LoadWithSound("MainMenu", sound); });
+  ui_kit::Button(canvas, "BackButton", back.at, back.size, "UI_Back", [sound] { LoadWithSound("MainMenu", sound); })
+      .SetBackControl(true);
 }
 
 void BuildDupinGallery() {

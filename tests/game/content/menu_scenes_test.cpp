@@ -278,6 +278,18 @@ TEST_F(MenuScenesTest, EscapeClosesTheQuestionThenTheOptionsThenLeavesTheLevelsM
   EXPECT_EQ(world->ActiveSceneName(), "MainMenu");
 }
 
+// Every gallery and menu off the main menu goes back on Escape, as its Back button does.
+TEST_F(MenuScenesTest, EscapeOnTheScreensOffTheMainMenuGoesBackToIt) {
+  for (const char* scene : {"Achievements", "Dupin", "LevelsMenu"}) {
+    SCOPED_TRACE(scene);
+    Open(scene);
+    RunSeconds(0.2);
+    engine::Input::PressBack();
+    RunSeconds(1);
+    EXPECT_EQ(world->ActiveSceneName(), "MainMenu");
+  }
+}
+
 // On a desktop Quit and Escape on the main menu ask before closing; No (or Escape again) stays.
 TEST_F(MenuScenesTest, OnADesktopQuitAndEscapeAskBeforeTheGameCloses) {
   engine::Platform::SetCanQuit(true);
