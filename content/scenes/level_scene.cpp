@@ -83,6 +83,10 @@ void BuildCrashFeedback(const MenuLayout& layout) {
   feedback.impactMark = &starArt;
   feedback.flash = &flash;
   feedback.caption = &caption.GetObject();
+  // The caption stands high, low or between, wherever it hides neither the figure nor what it
+  // flew into: across the middle it covered both at most roof heights.
+  const float half = captionPlace.size.y / 2;
+  feedback.captionRows = {half + 28, captionPlace.at.y, 450, 720 - half - 28};
   feedback.captionText = &captionText;
   feedback.advice = &advice.GetObject();
   feedback.adviceText = &adviceText;

@@ -12,6 +12,7 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/time.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/trace.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
@@ -26,6 +27,24 @@ constexpr const char* kLastCrashName = "LastCrash";
 
 void Show(engine::Object* object, bool shown) {
   if (object != nullptr && object->ActiveSelf() != shown) object->SetActive(shown);
+}
+
+// The figure's extent about its centre, in world units (its picture is about 1.4 by 1.6).
+constexpr engine::Vec2 kFigureHalf{0.8f, 0.9f};
+
+float OverlapHeight(float top, float bottom, const engine::Rect& r) {
+  return std::max(0.0f, std::min(bottom, r.max.y) - std::max(top, r.min.y));
+}
+
+// The canvas rectangle of a world rectangle.
+engine::Rect OnScreen(const engine::Camera& camera, const engine::Rect& world) {
+  const engine::Vec2 a = camera.WorldToScreen({world.min.x, world.min.y, 0});
+  const engine::Vec2 b = camera.WorldToScreen({world.max.x, world.max.y, 0});
+  return {{std::min(a.x, b.x), std::min(a.y, b.y)}, {std::max(a.x, b.x), std::max(a.y, b.y)}};
+}
+
+engine::Rect Union(const engine::Rect& a, const engine::Rect& b) {
+  return {{std::min(a.min.x, b.min.x), std::min(a.min.y, b.min.y)}, {std::max(a.max.x, b.max.x), std::max(a.max.y, b.max.y)}};
 }
 
 }  // namespace
@@ -57,6 +76,29 @@ const char* CrashFeedback::CaptionKey(Cause c) {
 std::string CrashFeedback::AdviceKey(Cause c) {
   const std::string caption = CaptionKey(c);
   return caption.empty() ? caption : caption + "_Advice";
+}
+
+float CrashFeedback::CaptionRow(const std::vector<float>& rows, float bandHeight, engine::Rect figure, engine::Rect hit) {
+  // The band runs across most of the view, so only heights count.
+  float best = rows.empty() ? 0 : rows.front();
+  float bestFigure = 0, bestHit = 0, bestAway = 0;
+  bool first = true;
+  for (float row : rows) {
+    const float top = row - bandHeight / 2, bottom = row + bandHeight / 2;
+    const float onFigure = OverlapHeight(top, bottom, figure);
+    const float onHit = OverlapHeight(top, bottom, hit);
+    const float away = std::abs(row - figure.Center().y);
+    const bool better = first || onFigure < bestFigure ||
+                        (onFigure == bestFigure && (onHit < bestHit || (onHit == bestHit && away > bestAway)));
+    if (better) {
+      best = row;
+      bestFigure = onFigure;
+      bestHit = onHit;
+      bestAway = away;
+      first = false;
+    }
+  }
+  return best;
 }
 
 void CrashFeedback::Awake() {
@@ -101,6 +143,7 @@ void CrashFeedback::Crashed(engine::Object& killer, engine::Vec2 at) {
   if (captionText != nullptr) captionText->SetKey(CaptionKey(cause));
   Show(advice, false);
   Mark(killer, at);
+  PlaceCaption(killer, at);
   if (engine::Camera* camera = engine::Camera::Main()) {
     shaken = &camera->GetObject();
     shakeFrom = shaken->GetTransform().Position();
@@ -131,6 +174,28 @@ void CrashFeedback::Mark(engine::Object& killer, engine::Vec2 at) {
     }
   }
   for (engine::SpriteRenderer* sprite : sprites) marked.push_back({sprite, sprite->Tint()});
+}
+
+void CrashFeedback::PlaceCaption(engine::Object& killer, engine::Vec2 at) {
+  const engine::Camera* camera = engine::Camera::Main();
+  if (caption == nullptr || captionRows.empty() || camera == nullptr) return;
+  const auto* band = caption->GetComponent<engine::RectTransform>();
+  if (band == nullptr) return;
+  const engine::Rect figure = OnScreen(*camera, {at - kFigureHalf, at + kFigureHalf});
+  // What was hit: its solid body and the pictures that blink with it.
+  engine::Rect hit{at, at};
+  if (const auto* collider = killer.GetComponent<engine::Collider2D>()) hit = collider->Bounds();
+  for (const Marked& m : marked) {
+    const engine::Transform& t = m.sprite->GetObject().GetTransform();
+    const engine::Vec3 centre = t.Position();
+    const engine::Vec3 scale = t.LossyScale();
+    const engine::Vec2 half{std::abs(m.sprite->Size().x * scale.x) / 2, std::abs(m.sprite->Size().y * scale.y) / 2};
+    hit = Union(hit, {engine::Vec2{centre.x, centre.y} - half, engine::Vec2{centre.x, centre.y} + half});
+  }
+  const float row = CaptionRow(captionRows, band->Size().y, figure, OnScreen(*camera, hit));
+  engine::Transform& place = caption->GetTransform();
+  const engine::Vec3 was = place.LocalPosition();
+  place.SetLocalPosition({was.x, row, was.z});
 }
 
 void CrashFeedback::ShowMarks(bool on) {

@@ -25,6 +25,9 @@ class CrashFeedback : public engine::Component {
   // The caption's band (shown on a crash) and its text; may be null.
   engine::Object* caption = nullptr;
   engine::UiText* captionText = nullptr;
+  // The heights (canvas pixels, band centres) the caption may stand at; on a crash it takes the
+  // one that hides least of the figure and of what it hit. Empty: it stays where it was built.
+  std::vector<float> captionRows;
   // The line under the countdown of the next attempt, its band and text; may be null.
   engine::Object* advice = nullptr;
   engine::UiText* adviceText = nullptr;
@@ -47,6 +50,10 @@ class CrashFeedback : public engine::Component {
   static const char* CaptionKey(Cause cause);
   static std::string AdviceKey(Cause cause);
 
+  // Of `rows`, the centre of the band `bandHeight` high that hides least of `figure`, then least
+  // of `hit` (canvas rectangles); among equals the one farthest from the figure.
+  static float CaptionRow(const std::vector<float>& rows, float bandHeight, engine::Rect figure, engine::Rect hit);
+
   // The player, at `at`, has just died against `killer`.
   void Crashed(engine::Object& killer, engine::Vec2 at);
 
@@ -63,6 +70,7 @@ class CrashFeedback : public engine::Component {
 
  private:
   void Mark(engine::Object& killer, engine::Vec2 at);
+  void PlaceCaption(engine::Object& killer, engine::Vec2 at);
   void ShowMarks(bool marked);
 
   struct Marked {

@@ -13,6 +13,7 @@
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/time.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "game/core/crash_feedback.hpp"
@@ -79,6 +80,11 @@ TEST_F(CrashFeedbackTest, ACrashFlashesShakesMarksWhatWasHitAndNamesIt) {
   ASSERT_TRUE(Shown("CrashImpact"));
   const engine::Object* remains = engine::Find::ByName("OmbrelDeath");
   ASSERT_NE(remains, nullptr);
+  // The caption keeps off the figure's height, so the player sees what the figure flew into.
+  const engine::Rect band = crash.caption->GetComponent<engine::RectTransform>()->ScreenRect();
+  const float figureY = engine::Camera::Main()->WorldToScreen(remains->GetTransform().Position()).y;
+  EXPECT_TRUE(figureY + 50 < band.min.y || figureY - 50 > band.max.y)
+      << "figure at " << figureY << ", caption from " << band.min.y << " to " << band.max.y;
   EXPECT_LT(engine::Distance(engine::Find::ByName("CrashImpact")->GetTransform().Position(),
                              remains->GetTransform().Position()),
             1.0f);
@@ -146,6 +152,35 @@ TEST_F(CrashFeedbackTest, LeavingTheLevelForgetsTheCrash) {
   backend->Step(2);
   EXPECT_EQ(Feedback().PreviousCause(), CrashFeedback::Cause::None);
   EXPECT_FALSE(Shown("CrashAdvice"));
+}
+
+// Canvas pixels, y down: the caption's band is 100 high and may stand at four heights.
+TEST(CrashCaptionRow, TheCaptionTakesTheHeightThatHidesLeastOfTheFigureThenOfWhatItHit) {
+  const std::vector<float> rows{78, 270, 450, 642};
+  auto span = [](float top, float bottom) { return engine::Rect{{600, top}, {700, bottom}}; };
+  struct Case {
+    const char* what;
+    engine::Rect figure;
+    engine::Rect hit;
+    float expected;
+  };
+  for (const Case& c : {
+           // A roof at mid-height: the building runs down from under the figure.
+           Case{"mid roof", span(180, 300), span(290, 720), 78},
+           Case{"low roof", span(480, 600), span(590, 720), 78},
+           // Under the top row a tall roof: the figure is above every free row, and the band
+           // goes as far from it as it can over the building.
+           Case{"tall roof", span(40, 140), span(130, 720), 642},
+           // A mine in the middle of the sky: clear of both, the row farthest from the figure.
+           Case{"mine", span(320, 440), span(360, 400), 78},
+           Case{"mine up high", span(20, 130), span(60, 100), 642},
+           // A thing that fills the height (the fog): only the figure decides.
+           Case{"fog", span(200, 320), span(0, 720), 642},
+       }) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(CrashFeedback::CaptionRow(rows, 100, c.figure, c.hit), c.expected);
+  }
+  EXPECT_EQ(CrashFeedback::CaptionRow({270}, 100, span(200, 320), span(0, 720)), 270) << "one row is the only choice";
 }
 
 TEST_F(CrashFeedbackTest, EveryDeadlyThingHasItsCaptionAndAdviceInBothLanguages) {
