@@ -64,7 +64,7 @@ Object& Fade(Object& canvas, const std::string& name, engine::Color color, float
 void BuildCrashFeedback(const MenuLayout& layout) {
   const MenuLayout::Place captionPlace = layout.Box("CrashCaption", {640, 270}, {960, 100});
   const MenuLayout::Place captionTextPlace = layout.Box("CrashCaptionText", {0, 0}, {920, 90});
-  const MenuLayout::Place advicePlace = layout.Box("CrashAdvice", {640, 420}, {1160, 72});
+  const MenuLayout::Place advicePlace = layout.Box("CrashAdvice", {640, 460}, {1160, 72});
   const MenuLayout::Place adviceTextPlace = layout.Box("CrashAdviceText", {0, 0}, {1120, 64});
   Object& canvas = ui_kit::Canvas("CrashCanvas", 25);
   auto& flash = ui_kit::Image(canvas, "CrashFlash", "white", {640, 360}, {1280, 720}, engine::Color::Hex("#fff1e0"));

@@ -77,9 +77,9 @@ void BuildPlayChapter() {
   const MenuLayout::Place fishCount = layout.Box("FishCount", {kPanelX, kFishY}, {600, 40});
   const MenuLayout::Place howToPlay = layout.Box("HowToPlay", {kPanelX, 515}, {620, 104});
   const MenuLayout::Place bossTitle = layout.Box("BossTitle", {kPanelX, kCaptionY}, {600, 50});
-  const MenuLayout::Place bossPicture = layout.Box("BossPicture", {kPanelX, 360}, {150, 150});
-  const MenuLayout::Place bossName = layout.Box("BossName", {kPanelX, 465}, {600, 56});
-  const MenuLayout::Place bossGoal = layout.Box("BossGoal", {kPanelX, 530}, {600, 72});
+  const MenuLayout::Place bossPicture = layout.Box("BossPicture", {kPanelX, 350}, {140, 140});
+  const MenuLayout::Place bossName = layout.Box("BossName", {kPanelX, 448}, {600, 56});
+  const MenuLayout::Place bossGoal = layout.Box("BossGoal", {kPanelX, 508}, {600, 72});
   const MenuLayout::Place play = layout.Box("PlayButton", {kPanelX, kButtonY}, {260, 76});
   const MenuLayout::Place back = layout.Box("BackButton", {190, 670}, {240, 64});
   ScreenServices();

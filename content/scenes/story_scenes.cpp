@@ -77,10 +77,12 @@ void WordForTheControl(engine::UiText& text) {
 void BuildAchievementsGallery() {
   const MenuLayout layout("Achievements");
   const MenuLayout::Place title = layout.Box("Title", {640, 60}, {800, 60});
-  // Art keeps its proportions, so the parchment cards are 8:5 like the panel art.
+  // Art keeps its proportions, so the parchment cards are 8:5 like the panel art. The columns
+  // stand as far apart as the view allows: two long names side by side ("Laudanum lover",
+  // "Laudanum fiend") read as one line when closer.
   std::vector<MenuLayout::Place> builtIn;
   for (int i = 0; i < 10; ++i) {
-    builtIn.push_back({{140.0f + 250.0f * static_cast<float>(i % 5), i < 5 ? 190.0f : 450.0f}, {208, 130}});
+    builtIn.push_back({{120.0f + 260.0f * static_cast<float>(i % 5), i < 5 ? 190.0f : 450.0f}, {208, 130}});
   }
   const std::vector<MenuLayout::Place> cards = layout.Boxes("Cards", builtIn);
   // On each card, from its centre: the picture, and its name on one line with the counter below
