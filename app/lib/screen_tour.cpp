@@ -110,6 +110,7 @@ std::vector<ScreenVisit> MakeTour() {
   tour.push_back(WithSaves(Pressing(Visit("achievements_asks", "Achievements"), {"CardTap1"})));
   tour.push_back(WithSaves(Visit("reports", "Dupin")));
   tour.push_back(WithSaves(Pressing(Visit("reports_open", "Dupin"), {"Report2"})));
+  tour.push_back(Pressing(Visit("reports_locked", "Dupin"), {"LockTap3"}));
   for (const char* comic : {"ComicIntro", "ComicLondon", "ComicAnnabel", "ComicMaelstrom", "ComicCastle", "ComicTheEnd"}) {
     tour.push_back(Frames(Visit(std::string("comic_") + comic, comic), 60));
   }

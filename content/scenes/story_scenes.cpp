@@ -40,6 +40,7 @@
 #include "game/story/device_worded_text.hpp"
 #include "game/story/dialogues_manager.hpp"
 #include "game/story/dupin_manager.hpp"
+#include "game/story/locked_feedback.hpp"
 
 using engine::Object;
 using engine::Vec2;
@@ -162,6 +163,7 @@ void BuildDupinGallery() {
   }
   const std::vector<MenuLayout::Place> reports = layout.Boxes("Reports", builtIn);
   const MenuLayout::Place back = layout.Box("BackButton", {150, 665}, {220, 76});
+  const MenuLayout::Place lockedHint = layout.Box("LockedHint", {760, 662}, {960, 72});
   // The open report, laid out from its panel's centre.
   const MenuLayout::Place panelPlace = layout.Box("ReportPanel", {0, 60}, {992, 576});
   const MenuLayout::Place picture = layout.Box("ReportPicture", {-280, -10}, {280, 280});
@@ -177,6 +179,13 @@ void BuildDupinGallery() {
 
   auto& manager = Object::Create("DupinManager").AddComponent<DupinManager>();
   DupinManager* m = &manager;
+  // A tap on a locked report shakes its lock and says, on the line beside Back, what opens it,
+  // as a tapped achievement says what it asks; the longest take two lines.
+  auto& locked = manager.GetObject().AddComponent<LockedFeedback>();
+  locked.lockedSound = MakeSound("letter_wrong");
+  locked.hintText = &ui_kit::Text(canvas, "LockedHint", lockedHint.at, lockedHint.size, 28, "", ui_kit::kParchment);
+  locked.hintText->GetObject().SetActive(false);
+  LockedFeedback* f = &locked;
   for (int i = 0; i < 9; ++i) {
     const MenuLayout::Place& place = reports[static_cast<size_t>(i)];
     // The report's page is the button; the icons cover it.
@@ -184,8 +193,13 @@ void BuildDupinGallery() {
     auto& button = cell.AddComponent<engine::UiButton>("", engine::Color::Clear());
     button.AddOnClick([m, i] { m->ShowDupinReportPanel(i); });
     manager.dupinIcons.push_back(&ui_kit::Image(cell, "Icon" + std::to_string(i), ReportArt(i), {0, 0}, place.size).GetObject());
-    manager.lockedDupinIcons.push_back(
-        &ui_kit::Image(cell, "Locked" + std::to_string(i), kLockedReportArt, {0, 0}, place.size).GetObject());
+    Object& lock = ui_kit::Image(cell, "Locked" + std::to_string(i), kLockedReportArt, {0, 0}, place.size).GetObject();
+    manager.lockedDupinIcons.push_back(&lock);
+    // Shown with the lock only, over the report's own button, which takes no click while locked.
+    Object& tap = engine::CreateUiObject("LockTap" + std::to_string(i), &lock.GetTransform(), {0, 0}, place.size);
+    const std::string hintKey = "Dupin_Locked_" + DupinManager::GetDupinName(i);
+    Object* l = &lock;
+    tap.AddComponent<engine::UiButton>("", engine::Color::Clear()).AddOnClick([f, l, hintKey] { f->Refuse(*l, hintKey); });
   }
 
   // Back leads to the screen that opened the gallery: the main menu, the score screen or the

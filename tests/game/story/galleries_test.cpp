@@ -9,7 +9,9 @@
 #include "engine/localization.hpp"
 #include "engine/platform.hpp"
 #include "engine/prefs.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/ui_button.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "game/story/achievements_manager.hpp"
 #include "game/story/dupin_manager.hpp"
@@ -98,6 +100,46 @@ TEST_F(StoryGalleriesTest, ALockedReportShowsItsLockAndItsButtonTakesNoClick) {
   EXPECT_EQ(gallery.textDupinReport->Text(), engine::Localization::Get("Dupin_Text_fish"));
   EXPECT_TRUE(gallery.dupinImages[3]->ActiveSelf());
   EXPECT_FALSE(gallery.dupinImages[0]->ActiveSelf());
+}
+
+// A tap on a locked report is answered: its lock shakes and the line beside Back says what opens
+// it, in either language, until a moment later; an open report still opens on a tap.
+TEST_F(StoryGalleriesTest, ATapOnALockedReportSaysWhatOpensItAndOpensNothing) {
+  Stats().playerStats.dupinReports = {};
+  Stats().playerStats.dupinReports[0] = true;
+  for (const char* language : {"English", "Spanish"}) {
+    SCOPED_TRACE(language);
+    engine::Localization::SetCurrentLanguage(language);
+    auto& gallery = Open<DupinManager>("Dupin");
+    engine::UiText* hint = nullptr;
+    for (const auto& o : world->Objects()) {
+      if (!o->IsDestroyed() && o->Name() == "LockedHint") hint = o->GetComponent<engine::UiText>();
+    }
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FALSE(hint->GetObject().ActiveInHierarchy());
+    auto centre = [](const engine::Object& o) { return o.GetComponent<engine::RectTransform>()->ScreenRect().Center(); };
+    for (int i = 1; i < 9; ++i) {
+      SCOPED_TRACE(i);
+      engine::Object& lock = *gallery.lockedDupinIcons[static_cast<size_t>(i)];
+      const engine::Vec3 rest = lock.GetTransform().LocalPosition();
+      engine::UiSystem::Of(*world).ClickAt(centre(lock));
+      backend->Step(2);
+      EXPECT_FALSE(gallery.panelDupin->ActiveSelf()) << "a locked report does not open";
+      EXPECT_TRUE(hint->GetObject().ActiveInHierarchy());
+      const std::string key = "Dupin_Locked_" + DupinManager::GetDupinName(i);
+      EXPECT_TRUE(engine::Localization::Has(key));
+      EXPECT_EQ(hint->Text(), engine::Localization::Get(key));
+      EXPECT_NE(lock.GetTransform().LocalPosition().x, rest.x) << "the lock shakes";
+      backend->Step(40);
+      EXPECT_EQ(lock.GetTransform().LocalPosition().x, rest.x);
+    }
+    backend->Step(4 * 60);
+    EXPECT_FALSE(hint->GetObject().ActiveInHierarchy()) << "the line goes after a moment";
+    engine::UiSystem::Of(*world).ClickAt(centre(*gallery.dupinIcons[0]));
+    backend->Step();
+    EXPECT_TRUE(gallery.panelDupin->ActiveSelf());
+  }
+  EXPECT_FALSE(engine::Log::Contains("Missing localization key"));
 }
 
 TEST_F(StoryGalleriesTest, TheReportPanelClosesAfterItsAnimationAndCanOpenAgainAtOnce) {
