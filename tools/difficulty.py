@@ -104,7 +104,7 @@ def main():
     p.add_argument("--chapters", default="0,1,2,3,4", help="which chapters, e.g. 0 or 0,1")
     p.add_argument("--levels", default="0,1,2,3,4", help="which levels of each chapter (4 is the boss)")
     p.add_argument("--keep", help="copy the traces of the lost runs into this folder")
-    p.add_argument("--why", action="store_true", help="also print what ended each lost run's tries")
+    p.add_argument("--why", action="store_true", help="also print what ended the failed tries of each level and of each lost run")
     p.add_argument("--pilot", default="human", choices=["human", "casual"],
                    help="the careful player (the table in the README) or a less practised one")
     args = p.parse_args()
@@ -142,8 +142,16 @@ def main():
             firsts = sum(r["first"] for r in runs)
             deaths = sum(r["game_overs"] for r in runs)
             minutes = sum(r["minutes"] for r in runs)
+            # What ended every failed try of the level, won seeds included: a change that trades
+            # deaths for missed letters shows here though the wins stay the same.
+            ended_by = {}
+            for r in runs:
+                for t in r["tries"]:
+                    what = t["death"] if "death" in t else "incomplete"
+                    ended_by[what] = ended_by.get(what, 0) + 1
             rows.append({"chapter": name, "level": ROMAN[level] + (" (boss)" if level == 4 else ""),
                          "won": wins, "first": firsts, "seeds": len(runs), "deaths_per_minute": round(deaths / minutes, 2),
+                         "failed_tries": dict(sorted(ended_by.items(), key=lambda kv: -kv[1])),
                          "lost": [{"seed": r["seed"], "ended": r["ended"], "tries": r["tries"]}
                                   for r in runs if not r["won"]]})
     os.makedirs(os.path.dirname(args.out) or ".", exist_ok=True)
@@ -155,6 +163,9 @@ def main():
     for r in rows:
         print(f"| {r['chapter']} | {r['level']} | {r['won']} of {r['seeds']} | {r['first']} | {r['deaths_per_minute']:.2f} |")
     if args.why:
+        for r in rows:
+            ended = ", ".join(f"{what} {n}" for what, n in r["failed_tries"].items())
+            print(f"{r['chapter']} {r['level']}: failed tries ended by {ended or 'nothing'}")
         for r in rows:
             for lost in r["lost"]:
                 tries = ", ".join(f"{t['death']} at ({t['x']}, {t['y']})" if "death" in t else f"incomplete at {t['x']}"
