@@ -38,6 +38,9 @@ void PauseManager::PauseGame() {
   isPaused = true;
   ShowSoundState();
   if (engine::Trace::Enabled()) engine::Trace::Event("pause");
+  // What the level gave so far is written now: a browser pauses the level when its page is
+  // hidden, and a hidden tab may be closed without another frame.
+  if (PlayerStatsManager* stats = PlayerStatsManager::Instance()) stats->SavePlayerData();
 }
 
 void PauseManager::ResumeGame() {

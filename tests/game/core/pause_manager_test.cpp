@@ -181,9 +181,10 @@ TEST_F(PauseMenuTest, PausesAndResumesAreTraced) {
   const auto events = engine::Trace::Events();
   engine::Trace::KeepInMemory(false);
   engine::Trace::ClearEvents();
-  EXPECT_EQ(names, (std::vector<std::string>{"pause", "resume"}));
-  ASSERT_EQ(events.size(), 2u);
-  EXPECT_NEAR(events[1]["timeScale"].get<double>(), 1.3, 1e-6);
+  // The pause writes what the level gave so far (its "save"), then the resume restores the speed.
+  EXPECT_EQ(names, (std::vector<std::string>{"pause", "save", "resume"}));
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_NEAR(events[2]["timeScale"].get<double>(), 1.3, 1e-6);
 }
 
 TEST_F(PauseMenuTest, AfterTheLevelsEndResumeDoesNotBringTheCountdownBack) {

@@ -224,18 +224,20 @@ TEST_F(SceneFlowTest, APhraseStaysFreeWhenThePlayerLeavesBeforeTheLevelsEnd) {
 }
 
 // Fish and bottles gathered in a level count for the chapter and the lifetime counters however
-// the player leaves it: through the pause panel, or by closing the window (which leaves the scene
-// where it is and runs what the game does on its way out). Closing elsewhere writes nothing.
+// the player leaves it: through the pause panel, by closing the window (which leaves the scene
+// where it is and runs what the game does on its way out), or by closing a browser tab, which
+// hides the page and so pauses the level first. Closing elsewhere writes nothing.
 TEST_F(SceneFlowTest, WhatALevelGaveIsKeptHoweverThePlayerLeavesIt) {
   StubSceneIfMissing("LevelsMenu");
   struct Exit {
     const char* what;
-    const char* control;  // null: the window closes
+    const char* control;  // null: the window closes; "": only the pause, as a hidden page asks it
   };
   const Exit exits[] = {
       {"levels from the pause panel", "LevelsButton"},
       {"restart from the pause panel", "RestartButton"},
       {"the window closed mid-level", nullptr},
+      {"the page hidden, then its tab closed", ""},
   };
   Stats().SetIsTutorial1Completed(true);
   Stats().SetIsTutorial2Completed(true);
@@ -251,7 +253,11 @@ TEST_F(SceneFlowTest, WhatALevelGaveIsKeptHoweverThePlayerLeavesIt) {
     Stats().CollectFishInCurrentChapter();
     Stats().CollectLaudano();
     Stats().CollectInk();
-    if (exit.control != nullptr) {
+    if (exit.control != nullptr && *exit.control == '\0') {
+      engine::Input::PressPause();
+      backend->Step();
+      ASSERT_EQ(engine::Time::TimeScale(), 0.0f) << "the pause did not pause";
+    } else if (exit.control != nullptr) {
       ASSERT_TRUE(ButtonNamed("Pause").Click());
       backend->Step();
       ASSERT_TRUE(ButtonNamed(exit.control).Click());
