@@ -30,6 +30,8 @@ CameraRigSettings TunedCameraRigSettings() {
   // The player keeps to the left half of the view, with room behind it for the Red Death.
   s.position.x = tuning.Number("lookAhead", s.position.x, 1, 7);
   s.ceilingBelowTop = tuning.Number("ceilingBelowTop", s.ceilingBelowTop, 0, 1.5f);
+  // Higher, and the foot of the row of buildings leaves the view.
+  s.levelViewRise = tuning.Number("levelViewRise", s.levelViewRise, 0, 0.75f);
   // Nearer, and what it retires could still be in view.
   s.cleanerBeyondEdge = tuning.Number("cleanerBeyondEdge", s.cleanerBeyondEdge, 1, 4);
   // Two copies of each skyline cover about 53 units of slide: a long level (some 100 s) at 0.5.

@@ -23,6 +23,10 @@ struct CameraRigSettings {
   bool withTrailers = true;
   // How far below the view's top edge the ceiling's underside is.
   float ceilingBelowTop = 0.25f;
+  // How far above a boss stage's a level's view stands (BuildLevelStage adds it to position.y):
+  // the row of buildings sits lower on the screen, leaving more sky over the tall roofs to turn
+  // a late fall in, while the buildings, the letters' heights and the boss stages stay as laid out.
+  float levelViewRise = 0;
   // How far past the view's left edge the cleaner's centre is (it is a unit wide), so what it
   // retires has left the view.
   float cleanerBeyondEdge = 1;

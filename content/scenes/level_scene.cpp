@@ -176,7 +176,8 @@ LevelStage BuildLevelStage(Level chapter, bool bossLevel) {
   stage.pools = &Object::Create("Pools");
   stage.pools->AddComponent<PoolManager>();
 
-  const CameraRigSettings rig = TunedCameraRigSettings();
+  CameraRigSettings rig = TunedCameraRigSettings();
+  if (!bossLevel) rig.position.y += rig.levelViewRise;
   stage.camera = &BuildMainCamera(rig);
   BuildBackground(*stage.camera, look, bossLevel, rig);
   BuildBackgroundAnimations(stage.camera->GetTransform());

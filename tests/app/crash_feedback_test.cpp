@@ -63,6 +63,7 @@ TEST_F(CrashFeedbackTest, ACrashFlashesShakesMarksWhatWasHitAndNamesIt) {
   EXPECT_FALSE(Shown("CrashCaption"));
   EXPECT_FALSE(Shown("CrashAdvice")) << "a first attempt has nothing to advise";
   EXPECT_FALSE(Shown("CrashImpact"));
+  const float levelViewY = CameraAt().y;
   StepUntilCrash();
 
   CrashFeedback& crash = Feedback();
@@ -107,7 +108,7 @@ TEST_F(CrashFeedbackTest, ACrashFlashesShakesMarksWhatWasHitAndNamesIt) {
   backend->Step(2);
   // The view of a level never moves up or down, and it stopped where the figure died.
   const engine::Vec3 settled = CameraAt();
-  EXPECT_EQ(settled.y, 0.0f) << "the view comes back to rest";
+  EXPECT_EQ(settled.y, levelViewY) << "the view comes back to rest";
   EXPECT_NEAR(settled.x, rest.x, crash.shakeAmplitude);
   backend->Step(3);
   EXPECT_EQ(CameraAt(), settled);

@@ -118,12 +118,14 @@ TEST_F(SceneTuningTest, TheCameraAndItsSkylinesAreBuiltFromTheirFile) {
     j["lookAhead"] = 5;
     j["parallaxNear"] = -0.2;
     j["cleanerBeyondEdge"] = 2;
+    j["levelViewRise"] = 0.3;
   });
   Build("LevelMaelstrom");
   EXPECT_TRUE(TuningErrors().empty());
   engine::Object* camera = engine::Find::WithTag(GameTags::MainCamera);
   ASSERT_NE(camera, nullptr);
   EXPECT_NEAR(camera->GetTransform().Position().x, 5, 0.05);
+  EXPECT_NEAR(camera->GetTransform().Position().y, 0.3, 0.05);
   const engine::Object* cleaner = engine::Find::WithTag(GameTags::Cleaner);
   ASSERT_NE(cleaner, nullptr);
   const float halfWidth = 5.5f * 16 / 9;
@@ -135,6 +137,13 @@ TEST_F(SceneTuningTest, TheCameraAndItsSkylinesAreBuiltFromTheirFile) {
     EXPECT_FLOAT_EQ(layer->parallaxSpeed, -0.2f);
   }
   EXPECT_EQ(nearLayers, 2);
+
+  // A boss stage is laid out around the view's centre: a level's rise leaves it where it is.
+  Build("Bestia");
+  EXPECT_TRUE(TuningErrors().empty());
+  camera = engine::Find::WithTag(GameTags::MainCamera);
+  ASSERT_NE(camera, nullptr);
+  EXPECT_NEAR(camera->GetTransform().Position().y, 0, 0.05);
 
   Edit("camera.json", [](nlohmann::json& j) { j["parallaxFar"] = 0.3; });
   Build("LevelMaelstrom");
