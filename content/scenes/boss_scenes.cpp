@@ -55,12 +55,18 @@ constexpr float kPixelsPerUnit = 720.0f / (2 * kHalfHeight);
 constexpr float CanvasY(float localY) { return 360.0f - localY * kPixelsPerUnit; }
 
 
+// Just under the level's HUD canvas (10): the top lane's warning lay over the pause control.
+constexpr int kEffectsOrder = 9;
+
 struct BossStage {
   LevelStage level;
   Object* boss = nullptr;  // tagged "BossAnimator"
   engine::Animator* bossAnimator = nullptr;
   Object* redEffect = nullptr;
   Object* lanes = nullptr;  // holder of the lane points, riding the camera
+  // The fight's screen effects (the red pulse, the lane warnings): over the play, under the HUD,
+  // so the pause control and the pause panel stay on top of them.
+  Object* effects = nullptr;
 };
 
 // The boss idles in `art` and strikes in its "_attack" drawing, so the pose shows what comes
@@ -140,7 +146,8 @@ BossStage BuildBossStage(Level chapter) {
   Object& gate = CameraChild(camera, "Wall", {kHalfWidth - 0.4f, 0});
   gate.AddComponent<engine::SpriteRenderer>("boss_gate", Vec2{0.8f, 2 * kHalfHeight}, -58).SetTint({1, 1, 1, 0.7f});
 
-  auto& red = ui_kit::Image(*stage.level.canvas, "ScreenRedEffect", "screen_red", {640, 360}, {1280, 720});
+  stage.effects = &ui_kit::Canvas("BossEffects", kEffectsOrder);
+  auto& red = ui_kit::Image(*stage.effects, "ScreenRedEffect", "screen_red", {640, 360}, {1280, 720});
   red.GetObject().AddComponent<engine::Animator>(PulseAnimation("ScreenRedEffect", 0.5f));
   red.GetObject().SetActive(false);
   stage.redEffect = &red.GetObject();
@@ -276,7 +283,7 @@ std::shared_ptr<const engine::AnimatorController> WarningAnimation() {
 // A lane's warning at the right of the screen, level with its lane (the layout's y moves it off
 // that line): it blinks once and switches itself off.
 Object& LaneWarning(const BossStage& stage, const MenuLayout::Place& place, const std::string& name, float laneY) {
-  auto& image = ui_kit::Image(*stage.level.canvas, name, "lane_warning", {place.at.x, CanvasY(laneY) + place.at.y},
+  auto& image = ui_kit::Image(*stage.effects, name, "lane_warning", {place.at.x, CanvasY(laneY) + place.at.y},
                               place.size);
   image.GetObject().AddComponent<engine::Animator>(WarningAnimation());
   image.GetObject().AddComponent<AutoOffItem>();

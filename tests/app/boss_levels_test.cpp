@@ -15,6 +15,8 @@
 #include "engine/scene_manager.hpp"
 #include "engine/time.hpp"
 #include "engine/trace.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/ui_button.hpp"
 #include "game/persistence/player_stats_manager.hpp"
 #include "game/persistence/prepare_saves.hpp"
 #include "tests/game/support/fresh_data_folder.hpp"
@@ -84,6 +86,39 @@ class BossLevelRunTest : public GameRunFixture {
 TEST_F(BossLevelRunTest, TheOrangutanSceneExists) {
   ASSERT_FALSE(RegisteredBossScenes().empty());
   EXPECT_STREQ(RegisteredBossScenes().front().name, "Orangutan");
+}
+
+// The fight's screen effects are drawn over the play but under the HUD: the top lane's warning
+// and the red pulse once lay over the pause control.
+TEST_F(BossLevelRunTest, TheFightsScreenEffectsAreDrawnUnderThePauseControl) {
+  for (const BossScene& boss : RegisteredBossScenes()) {
+    SCOPED_TRACE(boss.name);
+    ResetSaveSingletons();
+    engine::Engine world;
+    PrepareSavesAtStartup();
+    PlayerStatsManager::Instance()->SetCurrentChapter(boss.chapter);
+    PlayerStatsManager::Instance()->SetCurrentLevelOfChapter(4);
+    ASSERT_TRUE(world.LoadSceneNow(boss.name));
+    auto canvasOf = [](engine::Object& o) { return o.GetComponentInParent<engine::Canvas>(); };
+    const engine::Canvas* hud = nullptr;
+    int effects = 0;
+    for (const auto& o : world.Objects()) {
+      if (const auto* button = o->GetComponent<engine::UiButton>(); button != nullptr && button->IsPauseControl()) {
+        hud = canvasOf(*o);
+      }
+    }
+    ASSERT_NE(hud, nullptr);
+    for (const auto& o : world.Objects()) {
+      const std::string& name = o->Name();
+      const bool effect = name == "ScreenRedEffect" || name.ends_with("LaneWarning");
+      if (!effect) continue;
+      ++effects;
+      const engine::Canvas* canvas = canvasOf(*o);
+      ASSERT_NE(canvas, nullptr) << name;
+      EXPECT_LT(canvas->SortOrder(), hud->SortOrder()) << name;
+    }
+    EXPECT_GT(effects, 0);
+  }
 }
 
 TEST_F(BossLevelRunTest, TheAutopilotBeatsEachBossAfterTheEndObjectComesAt34Seconds) {
