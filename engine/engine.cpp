@@ -163,6 +163,7 @@ void Engine::Frame(double realSeconds) {
   input_.pressedThisFrame = false;
   input_.releasedThisFrame = false;
   input_.backPressed = false;
+  input_.confirmPressed = false;
   input_.pausePressed = false;
   input_.wheel = 0;
   input_.reloadPressed = false;

@@ -64,6 +64,7 @@ void Input::SetPrimary(bool held, Vec2 pointer) {
 
 void Input::SetPrimaryHeld(bool held) { SetPrimary(held, State().pointer); }
 void Input::PressBack() { State().backPressed = true; }
+void Input::PressConfirm() { State().confirmPressed = true; }
 void Input::PressPause() { State().pausePressed = true; }
 void Input::TurnWheel(float notches) { State().wheel += notches; }
 void Input::PressReload() { State().reloadPressed = true; }

@@ -46,6 +46,7 @@ struct InputState {
   bool pressedThisFrame = false;   // went down since the last frame
   bool releasedThisFrame = false;  // went up since the last frame
   bool backPressed = false;        // Escape or Start: the screen's pause or back control
+  bool confirmPressed = false;     // Enter: the screen's confirm control, where it has one
   float wheel = 0;                 // mouse-wheel notches this frame, positive turned away (up)
   bool reloadPressed = false;      // F5: a development run rebuilds the scene from its data files
   InputDevice lastDevice = InputDevice::Mouse;
@@ -74,6 +75,7 @@ class Input {
   static void SetPrimary(bool held, Vec2 pointer);
   static void SetPrimaryHeld(bool held);
   static void PressBack();
+  static void PressConfirm();
   static void TurnWheel(float notches);
   static void PressReload();
   static bool ReloadPressed();

@@ -71,7 +71,8 @@ int RunOmbrel(int argc, char** argv) {
   Options opt;
   CLI::App app{"Ombrel: fly through the night cities and gather the missing words."};
   app.footer("Keys: hold the left mouse button, a touch, Space or a controller's face button to rise, let go "
-             "to fall; Escape (or a controller's Start) pauses or goes back; F11 toggles fullscreen.");
+             "to fall; Escape (or a controller's Start) pauses or goes back; Enter moves a dialogue on; F11 "
+             "toggles fullscreen.");
   app.set_version_flag("--version", std::string("ombrel ") + engine::Platform::Version());
   app.add_flag("--headless", opt.headless, "Run without a window or sound");
   app.add_option("--scene", opt.scene, "Start at this scene");

@@ -485,6 +485,8 @@ void BuildDialogues() {
   const MenuLayout::Place panel = layout.Box("DialoguePanel", {640, 130}, {1120, 210});
   const MenuLayout::Place text = layout.Box("DialogueText", {640, 130}, {1000, 170});
   const MenuLayout::Place ravenPlace = layout.Box("ButtonRaven", {1150, 610}, {170, 170});
+  // Under the figures, from the raven's centre, so it comes and goes with the raven.
+  const MenuLayout::Place hintPlace = layout.Box("DialogueHint", {-510, 78}, {760, 40});
 
   Object& canvas = ui_kit::Canvas("Canvas");
   ui_kit::Image(canvas, "Backdrop", "sky_" + ChapterTable::Of(chapter).city, {640, 360}, {1280, 720});
@@ -516,8 +518,16 @@ void BuildDialogues() {
   manager.speakerStandBy = &standBy;
   manager.speakerTalking = &talking;
   DialoguesManager* m = &manager;
+  // A click or tap anywhere, Space (which presses where the pointer is) and Enter move the
+  // dialogue on as the raven does: with the raven alone, a player who did not find it thought
+  // the scene had stopped.
+  Object& anywhere = engine::CreateUiObject("DialogueTap", &canvas.GetTransform(), {640, 360}, {1280, 720});
+  auto& tap = anywhere.AddComponent<engine::UiButton>("", engine::Color::Clear());
+  tap.AddOnClick([m] { m->Advance(); });
+  tap.SetConfirmControl(true);
   Object& raven = engine::CreateUiObject("ButtonRaven", &canvas.GetTransform(), ravenPlace.at, ravenPlace.size);
   raven.AddComponent<engine::UiButton>("raven_button").AddOnClick([m] { m->ChangeToNextDialogue(); });
+  WordForTheControl(ui_kit::Text(raven, "DialogueHint", hintPlace.at, hintPlace.size, 28, "UI_DialogueHint", ui_kit::kParchment));
   raven.SetActive(false);
   manager.buttonRaven = &raven;
 

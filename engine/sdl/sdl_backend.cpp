@@ -1446,6 +1446,8 @@ void SdlBackend::PollEvents() {
           pushPointer();
         } else if ((e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) && e.key.repeat == 0) {
           Input::PressBack();
+        } else if ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && e.key.repeat == 0) {
+          Input::PressConfirm();
         } else if (e.key.keysym.sym == SDLK_F11 && e.key.repeat == 0) {
           ToggleFullscreen();
         } else if (e.key.keysym.sym == SDLK_F5 && e.key.repeat == 0) {

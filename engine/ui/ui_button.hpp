@@ -33,6 +33,9 @@ class UiButton : public Component, public Animatable {
   // clicked.
   bool IsBackControl() const { return backControl_; }
   void SetBackControl(bool back) { backControl_ = back; }
+  // The screen's way on: the Enter key presses the topmost one that can be clicked.
+  bool IsConfirmControl() const { return confirmControl_; }
+  void SetConfirmControl(bool confirm) { confirmControl_ = confirm; }
   // The control that pauses the screen (and only pauses it): pressed when the game loses the
   // screen, while it can be clicked.
   bool IsPauseControl() const { return pauseControl_; }
@@ -67,6 +70,7 @@ class UiButton : public Component, public Animatable {
   Color color_ = Color::White();
   bool interactable_ = true;
   bool backControl_ = false;
+  bool confirmControl_ = false;
   bool pauseControl_ = false;
   bool pressed_ = false;
 };

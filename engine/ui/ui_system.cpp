@@ -139,6 +139,7 @@ UiButton* UiSystem::HitTest(Vec2 point) const {
 }
 
 UiButton* UiSystem::BackControl() const { return TopmostControl(&UiButton::IsBackControl); }
+UiButton* UiSystem::ConfirmControl() const { return TopmostControl(&UiButton::IsConfirmControl); }
 UiButton* UiSystem::PauseControl() const { return TopmostControl(&UiButton::IsPauseControl); }
 
 UiButton* UiSystem::TopmostControl(bool (UiButton::*is)() const) const {
@@ -169,6 +170,9 @@ void UiSystem::LateFrame(float /*frameSeconds*/, double /*realSeconds*/) {
   const InputState& input = engine_.Input();
   if (input.backPressed) {
     if (UiButton* back = BackControl()) back->Click();
+  }
+  if (input.confirmPressed) {
+    if (UiButton* confirm = ConfirmControl()) confirm->Click();
   }
   if (input.pausePressed) {
     if (UiButton* pause = PauseControl()) pause->Click();

@@ -45,8 +45,9 @@ class UiSystem : public EngineSystem {
   UiButton* HitTest(Vec2 canvasPoint) const;
   // Clicks what HitTest finds, at once; returns it (null when nothing took the click).
   UiButton* ClickAt(Vec2 canvasPoint);
-  // The topmost back control that can be clicked (modal canvases first), or null.
+  // The topmost back (or confirm) control that can be clicked (modal canvases first), or null.
   UiButton* BackControl() const;
+  UiButton* ConfirmControl() const;
   // The topmost pause control that can be clicked, under the same rules.
   UiButton* PauseControl() const;
 

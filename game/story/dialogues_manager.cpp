@@ -24,8 +24,8 @@ void DialoguesManager::Start() {
   dialoguesAudioSource = GetComponent<engine::AudioSource>();
   indexOfDialogues = 0;
   if (dialogueText != nullptr) textAnimator = dialogueText->GetObject().GetComponent<engine::Animator>();
-  if (CurrentChapter() == 0) StartCoroutine(ActiveGameObjectCoroutine(ombrelExclamation, 3));
-  StartCoroutine(GramophoneStartTalkingCoroutine(4));
+  if (CurrentChapter() == 0) StartCoroutine(ExclamationCoroutine(3));
+  StartCoroutine(GramophoneStartTalkingCoroutine(firstLineSeconds));
   SendFinalLevelEvent();
   Utils::ShuffleList(gramophoneSounds);
   soundsQueue.assign(gramophoneSounds.begin(), gramophoneSounds.end());
@@ -50,7 +50,14 @@ engine::Coroutine DialoguesManager::GramophoneStartTalkingCoroutine(float timeTo
                                                     std::to_string(indexOfDialogues)));
     dialogueText->GetObject().SetActive(true);
   }
+  lineShown_ = true;
   if (engine::Trace::Enabled()) engine::Trace::Event("dialogue", {{"chapter", CurrentChapter()}, {"line", indexOfDialogues}});
+}
+
+engine::Coroutine DialoguesManager::ExclamationCoroutine(float seconds) {
+  co_await engine::WaitForSeconds(seconds);
+  // Ombrel's start at the voice belongs to the first line: gone with it if the player was quicker.
+  if (indexOfDialogues == 0 && !leaving_ && ombrelExclamation != nullptr) ombrelExclamation->SetActive(true);
 }
 
 engine::Coroutine DialoguesManager::ActiveGameObjectCoroutine(engine::Object* target, float seconds) {
@@ -58,8 +65,13 @@ engine::Coroutine DialoguesManager::ActiveGameObjectCoroutine(engine::Object* ta
   if (target != nullptr) target->SetActive(true);
 }
 
+void DialoguesManager::Advance() {
+  if (lineShown_) ChangeToNextDialogue();
+}
+
 void DialoguesManager::ChangeToNextDialogue() {
   if (leaving_) return;
+  lineShown_ = false;
   if (textAnimator != nullptr) textAnimator->SetBool("TextOut", true);
   if (buttonRaven != nullptr) buttonRaven->SetActive(false);
   if (dialoguesAudioSource != nullptr && dialoguesAudioSource->IsPlaying()) dialoguesAudioSource->Stop();

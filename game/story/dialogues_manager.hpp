@@ -12,8 +12,9 @@ class AudioSource;
 class UiText;
 }  // namespace engine
 
-// The dialogue after a boss: five lines spoken by a gramophone, one per tap on the raven, each
-// with a voice sound, then the white fade and the story end.
+// The dialogue after a boss: five lines spoken by a gramophone, one per tap on the raven (or a
+// click or tap anywhere, Space or Enter), each with a voice sound, then the white fade and the
+// story end.
 class DialoguesManager : public engine::Component {
  public:
   static constexpr int lastDialogue = 4;
@@ -26,6 +27,9 @@ class DialoguesManager : public engine::Component {
   engine::Object* speakerTalking = nullptr;
   engine::Object* buttonRaven = nullptr;
   std::vector<engine::AudioClipPtr> gramophoneSounds;
+  // How long the scene waits for the first line: a moment, so the speech box is never seen
+  // empty long enough to look frozen.
+  float firstLineSeconds = 0.75f;
 
   // Run time.
   int indexOfDialogues = 0;
@@ -35,13 +39,20 @@ class DialoguesManager : public engine::Component {
 
   // The raven button.
   void ChangeToNextDialogue();
+  // A click or tap anywhere on the screen, Space or Enter: moves on from the line shown; while
+  // the next line is on its way (for a moment after each move), it does nothing, so a double
+  // tap cannot skip a line unread.
+  void Advance();
+  bool LineShown() const { return lineShown_; }
 
   void Start() override;
 
  private:
   engine::Coroutine GramophoneStartTalkingCoroutine(float timeToWait);
   engine::Coroutine ActiveGameObjectCoroutine(engine::Object* target, float seconds);
+  engine::Coroutine ExclamationCoroutine(float seconds);
   // "LevelPassed" with the chapter, when the scene holds the analytics component.
   void SendFinalLevelEvent();
   bool leaving_ = false;
+  bool lineShown_ = false;
 };

@@ -415,6 +415,30 @@ TEST_F(UiTest, EscapePressesTheTopmostBackControlOnly) {
   EXPECT_TRUE(clicks.empty());
 }
 
+// Enter presses the screen's way on, and only that: never a back control, nothing where the
+// screen has none.
+TEST_F(UiTest, EnterPressesTheTopmostConfirmControlOnly) {
+  Object& screen = MakeCanvas("screen");
+  MakeButton("back", screen, {100, 60}).SetBackControl(true);
+  Input::PressConfirm();
+  backend.Step();
+  EXPECT_TRUE(clicks.empty());
+
+  MakeButton("go on", screen, {640, 360}).SetConfirmControl(true);
+  Object& popup = MakeCanvas("popup", 5);
+  MakeButton("ok", popup, {640, 500}).SetConfirmControl(true);
+  Input::PressConfirm();
+  backend.Step();
+  EXPECT_EQ(clicks, std::vector<std::string>{"ok"});
+  popup.SetActive(false);
+  Input::PressConfirm();
+  backend.Step();
+  EXPECT_EQ(clicks, (std::vector<std::string>{"ok", "go on"}));
+  clicks.clear();
+  backend.Step();  // a press lasts one frame
+  EXPECT_TRUE(clicks.empty());
+}
+
 // Losing the screen pauses a level and never works as a back press: no screen is left, no pop-up
 // closed, and a game already paused (its pause control hidden) is not resumed.
 TEST_F(UiTest, LosingTheScreenPressesOnlyAPauseControl) {

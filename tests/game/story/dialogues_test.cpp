@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -10,7 +11,10 @@
 #include "engine/audio/audio_clip.hpp"
 #include "engine/audio/audio_source.hpp"
 #include "engine/find.hpp"
+#include "engine/input.hpp"
+#include "engine/localization.hpp"
 #include "engine/platform.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "game/story/dialogues_manager.hpp"
 #include "tests/game/support/analytics_recorder.hpp"
@@ -78,7 +82,8 @@ TEST_F(DialoguesSceneTest, FiveLinesOneByOneThenTheWhiteFadeAndTheStoryEnd) {
   EXPECT_EQ(events[0].name, "LevelPassed");
   EXPECT_EQ(events[0].parameters.at("CurrentLevel"), "2");
 
-  Run(3.9);
+  // The first line comes within a moment, so the speech box is not left empty.
+  Run(0.65);
   EXPECT_FALSE(dialogues->dialogueText->GetObject().ActiveSelf());
   EXPECT_TRUE(dialogues->speakerStandBy->ActiveSelf());
   Run(0.2);
@@ -105,6 +110,81 @@ TEST_F(DialoguesSceneTest, FiveLinesOneByOneThenTheWhiteFadeAndTheStoryEnd) {
   EXPECT_EQ(world->ActiveSceneName(), "Dialogues");
   Run(0.2);
   EXPECT_EQ(world->ActiveSceneName(), "StoryEnd");
+}
+
+// Besides the raven: a click or tap on the speech box or anywhere else, Space (a press where the
+// pointer is) and Enter. A press while the next line is still on its way does nothing, so a
+// double tap cannot skip a line unread.
+TEST_F(DialoguesSceneTest, AClickAnywhereSpaceAndEnterMoveTheDialogueOnOnceALineIsShown) {
+  struct Way {
+    const char* name;
+    std::function<void(engine::Engine&, engine::HeadlessBackend&)> press;
+  };
+  auto clickAt = [](engine::Vec2 at) {
+    return [at](engine::Engine& world, engine::HeadlessBackend&) { engine::UiSystem::Of(world).ClickAt(at); };
+  };
+  const Way ways[] = {
+      {"a click on the speech box", clickAt({640, 130})},
+      {"a click on the sky", clickAt({500, 640})},
+      {"a click on the gramophone", clickAt({960, 450})},
+      {"Space", [](engine::Engine&, engine::HeadlessBackend& backend) {
+         engine::Input::SetPrimary(true, {300, 300});
+         backend.Step(1);
+         engine::Input::SetPrimary(false, {300, 300});
+       }},
+      {"Enter", [](engine::Engine&, engine::HeadlessBackend&) { engine::Input::PressConfirm(); }},
+  };
+  for (const Way& way : ways) {
+    SCOPED_TRACE(way.name);
+    Open(1);
+    way.press(*world, *backend);
+    backend->Step(1);
+    EXPECT_EQ(dialogues->indexOfDialogues, 0) << "nothing to move on from before the first line";
+    ASSERT_TRUE(backend->StepUntil([&] { return dialogues->LineShown(); }, 120));
+    way.press(*world, *backend);
+    backend->Step(1);
+    EXPECT_EQ(dialogues->indexOfDialogues, 1);
+    EXPECT_TRUE(dialogues->textAnimator->GetBool("TextOut"));
+    // At once again: the second line is not skipped before it was shown.
+    way.press(*world, *backend);
+    backend->Step(1);
+    EXPECT_EQ(dialogues->indexOfDialogues, 1);
+    ASSERT_TRUE(backend->StepUntil([&] { return dialogues->LineShown(); }, 120));
+    EXPECT_EQ(dialogues->dialogueText->Text(), engine::Localization::Get("Dialogue1_01"));
+  }
+}
+
+// With the raven comes a line that says how to go on, worded for the control in use.
+TEST_F(DialoguesSceneTest, AHintSaysHowToGoOnWhileTheRavenShows) {
+  for (const char* language : {"English", "Spanish"}) {
+    SCOPED_TRACE(language);
+    engine::Localization::SetCurrentLanguage(language);
+    Open(0);
+    engine::Object* hint = nullptr;
+    for (const auto& o : world->Objects()) {
+      if (!o->IsDestroyed() && o->Name() == "DialogueHint") hint = o.get();
+    }
+    ASSERT_NE(hint, nullptr);
+    EXPECT_FALSE(hint->ActiveInHierarchy());
+    Tap();
+    EXPECT_FALSE(hint->ActiveInHierarchy()) << "it goes with the raven";
+    ASSERT_TRUE(backend->StepUntil([&] { return dialogues->buttonRaven->ActiveSelf(); }, 600));
+    backend->Step(1);
+    EXPECT_TRUE(hint->ActiveInHierarchy());
+    for (const char* key : {"UI_DialogueHint", "UI_DialogueHint_Mouse", "UI_DialogueHint_Keyboard", "UI_DialogueHint_Controller"}) {
+      EXPECT_TRUE(engine::Localization::Has(key)) << key;
+    }
+    EXPECT_FALSE(hint->GetComponent<engine::UiText>()->Text().empty());
+  }
+}
+
+// The first line comes before Ombrel's start at the voice; a player who moved on before it must
+// not see the exclamation come back over the second line.
+TEST_F(DialoguesSceneTest, AnExclamationNotYetShownStaysAwayAfterAnEarlyTap) {
+  Open(0);
+  Tap();
+  Run(3);
+  EXPECT_FALSE(dialogues->ombrelExclamation->ActiveSelf());
 }
 
 TEST_F(DialoguesSceneTest, TheVoicesRotateInTheirShuffledOrder) {
