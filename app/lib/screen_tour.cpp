@@ -114,9 +114,9 @@ std::vector<ScreenVisit> MakeTour() {
   for (const char* comic : {"ComicIntro", "ComicLondon", "ComicAnnabel", "ComicMaelstrom", "ComicCastle", "ComicTheEnd"}) {
     tour.push_back(Frames(Visit(std::string("comic_") + comic, comic), 60));
   }
-  // Its first line comes a moment into the scene, the raven and the line that says how to go on
+  // Its first line comes 4 s into the scene, the raven and the line that says how to go on
   // 0.75 s later.
-  tour.push_back(Frames(Visit("dialogues", "Dialogues"), 120));
+  tour.push_back(Frames(Visit("dialogues", "Dialogues"), 300));
   for (int c = 0; c < 5; ++c) tour.push_back(WithSaves(Visit("story_end_" + ChapterTable::Of(c).city, "StoryEnd", c, 4)));
   tour.push_back(WithSaves(Visit("thanks", "ThanksForPlaying", 4)));
   tour.push_back(Frames(Visit("loading", "Loading"), 1));

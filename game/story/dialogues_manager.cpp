@@ -24,7 +24,7 @@ void DialoguesManager::Start() {
   dialoguesAudioSource = GetComponent<engine::AudioSource>();
   indexOfDialogues = 0;
   if (dialogueText != nullptr) textAnimator = dialogueText->GetObject().GetComponent<engine::Animator>();
-  if (CurrentChapter() == 0) StartCoroutine(ExclamationCoroutine(3));
+  if (CurrentChapter() == 0) StartCoroutine(ActiveGameObjectCoroutine(ombrelExclamation, 3));
   StartCoroutine(GramophoneStartTalkingCoroutine(firstLineSeconds));
   SendFinalLevelEvent();
   Utils::ShuffleList(gramophoneSounds);
@@ -52,12 +52,6 @@ engine::Coroutine DialoguesManager::GramophoneStartTalkingCoroutine(float timeTo
   }
   lineShown_ = true;
   if (engine::Trace::Enabled()) engine::Trace::Event("dialogue", {{"chapter", CurrentChapter()}, {"line", indexOfDialogues}});
-}
-
-engine::Coroutine DialoguesManager::ExclamationCoroutine(float seconds) {
-  co_await engine::WaitForSeconds(seconds);
-  // Ombrel's start at the voice belongs to the first line: gone with it if the player was quicker.
-  if (indexOfDialogues == 0 && !leaving_ && ombrelExclamation != nullptr) ombrelExclamation->SetActive(true);
 }
 
 engine::Coroutine DialoguesManager::ActiveGameObjectCoroutine(engine::Object* target, float seconds) {

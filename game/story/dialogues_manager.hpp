@@ -27,9 +27,9 @@ class DialoguesManager : public engine::Component {
   engine::Object* speakerTalking = nullptr;
   engine::Object* buttonRaven = nullptr;
   std::vector<engine::AudioClipPtr> gramophoneSounds;
-  // How long the scene waits for the first line: a moment, so the speech box is never seen
-  // empty long enough to look frozen.
-  float firstLineSeconds = 0.75f;
+  // How long the scene waits for the first line (Ombrel starts at the voice a second before it,
+  // in the first chapter).
+  float firstLineSeconds = 4;
 
   // Run time.
   int indexOfDialogues = 0;
@@ -50,7 +50,6 @@ class DialoguesManager : public engine::Component {
  private:
   engine::Coroutine GramophoneStartTalkingCoroutine(float timeToWait);
   engine::Coroutine ActiveGameObjectCoroutine(engine::Object* target, float seconds);
-  engine::Coroutine ExclamationCoroutine(float seconds);
   // "LevelPassed" with the chapter, when the scene holds the analytics component.
   void SendFinalLevelEvent();
   bool leaving_ = false;
