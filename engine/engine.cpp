@@ -123,13 +123,20 @@ void Engine::Frame(double realSeconds) {
     const double now = ThreadCpuSeconds();
     if (lastFrameStartCpu_ >= 0) frameTimes_.Add(now - lastFrameStartCpu_);
     lastFrameStartCpu_ = now;
-    if (sceneEnded_) {
+    // Frames of a held scene show the cover: they count for the scene it came from.
+    if (sceneEnded_ && !held_) {
       sceneEnded_ = false;
       TraceFrameTimes();
     }
   } else {
     lastFrameStartCpu_ = -1;
   }
+  if (held_) {
+    HeldFrame(realSeconds);
+    return;
+  }
+  // A cover the window did not hold the scene for has nothing left to cover.
+  if (!cover_.empty()) DropLoadingCover();
   ++frame_;
   realTime_ += realSeconds;
   const double capped = std::min(std::max(realSeconds, 0.0), kMaxFrameSeconds);
@@ -173,6 +180,46 @@ void Engine::Frame(double realSeconds) {
 
 float Engine::StepFraction() const {
   return static_cast<float>(std::clamp(accumulator_ / kFixedStep, 0.0, 1.0));
+}
+
+void Engine::HeldFrame(double realSeconds) {
+  ++frame_;
+  realTime_ += realSeconds;
+  const double capped = std::min(std::max(realSeconds, 0.0), kMaxFrameSeconds);
+  unscaledDeltaTime_ = static_cast<float>(capped);
+  // The cover moves at the real pace whatever the new scene set the time scale to; the new
+  // scene's own time does not pass.
+  deltaTime_ = unscaledDeltaTime_;
+  MergeNewComponents();
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c->live_ && c->started_ && !c->destroyed_ && c->object_->covering_) Call(*c, "Update", [c] { c->Update(); });
+  }
+  input_.pressedThisFrame = false;
+  input_.releasedThisFrame = false;
+  input_.backPressed = false;
+  input_.pausePressed = false;
+  input_.wheel = 0;
+  input_.reloadPressed = false;
+}
+
+void Engine::HoldNewScene() {
+  if (!cover_.empty()) held_ = true;
+}
+
+void Engine::ReleaseNewScene() {
+  held_ = false;
+  DropLoadingCover();
+}
+
+void Engine::DropLoadingCover() {
+  std::vector<Object*> roots;
+  roots.swap(cover_);
+  for (Object* root : roots) {
+    if (!root->destroyed_) DestroyTree(*root);
+  }
+  if (!roots.empty()) anyDestroyed_ = true;
 }
 
 void Engine::MergeNewComponents() {
@@ -368,14 +415,14 @@ void Engine::FreeDestroyed() {
 
 Object* Engine::FindObject(std::string_view name) const {
   for (const auto& o : objects_) {
-    if (o->name_ == name && o->ActiveInHierarchy()) return o.get();
+    if (o->name_ == name && !o->covering_ && o->ActiveInHierarchy()) return o.get();
   }
   return nullptr;
 }
 
 Object* Engine::FindWithTag(std::string_view tag) const {
   for (const auto& o : objects_) {
-    if (o->tag_ == tag && o->ActiveInHierarchy()) return o.get();
+    if (o->tag_ == tag && !o->covering_ && o->ActiveInHierarchy()) return o.get();
   }
   return nullptr;
 }
@@ -383,7 +430,7 @@ Object* Engine::FindWithTag(std::string_view tag) const {
 std::vector<Object*> Engine::FindAllWithTag(std::string_view tag) const {
   std::vector<Object*> out;
   for (const auto& o : objects_) {
-    if (o->tag_ == tag && o->ActiveInHierarchy()) out.push_back(o.get());
+    if (o->tag_ == tag && !o->covering_ && o->ActiveInHierarchy()) out.push_back(o.get());
   }
   return out;
 }
@@ -571,11 +618,24 @@ void Engine::EndOfFrame() {
 void Engine::UnloadSceneObjects() {
   unloading_ = true;
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->SceneUnloadBegin();
+  // A cover kept over the scene before this one has had its time.
+  held_ = false;
+  DropLoadingCover();
   const size_t n = objects_.size();
   for (size_t i = 0; i < n; ++i) {
     Object& o = *objects_[i];
-    if (!o.destroyed_ && !o.persistent_ && o.transform_.Parent() == nullptr) DestroyTree(o);
+    if (o.destroyed_ || o.persistent_ || o.transform_.Parent() != nullptr) continue;
+    if (o.cover_ && keepsCovers_) {
+      cover_.push_back(&o);
+      continue;
+    }
+    DestroyTree(o);
   }
+  auto markCovering = [](auto& self, Object& o) -> void {
+    o.covering_ = true;
+    for (Transform* child : o.transform_.Children()) self(self, child->GetObject());
+  };
+  for (Object* root : cover_) markCovering(markCovering, *root);
   // Objects created by OnDisable/OnDestroy of the old scene go too.
   for (size_t i = n; i < objects_.size(); ++i) {
     Object& o = *objects_[i];

@@ -85,6 +85,20 @@ class Engine {
   // Scene loads so far (a backend readies what a new scene draws when this changes).
   std::uint64_t SceneLoads() const { return sceneLoads_; }
 
+  // --- the loading cover (Object::MarkLoadingCover)
+  // Set by a window that readies a new scene's art over several frames: a load then keeps the
+  // leaving scene's cover, and the window holds the new scene until its art is ready.
+  void SetKeepsLoadingCovers(bool keeps) { keepsCovers_ = keeps; }
+  // Whether the scene just loaded came with a cover kept from the one it replaced.
+  bool HasLoadingCover() const { return !cover_.empty(); }
+  // Holds the new scene: until ReleaseNewScene, a frame runs only the cover's Updates (at the
+  // unscaled frame time), and game time, physics, sequences and the systems stand still. Its
+  // frames count for the scene the cover came from. Needs a cover; without one it does nothing.
+  void HoldNewScene();
+  // The cover goes and the new scene runs from the next frame on.
+  void ReleaseNewScene();
+  bool NewSceneHeld() const { return held_; }
+
   // While a trace is open, each frame's CPU time (this thread's, from one frame's start to the
   // next) is counted for the scene, and a `frames` event (count, median, 99th percentile and
   // longest, in ms) written when the scene ends; the frame that loads the next scene counts for
@@ -102,7 +116,7 @@ class Engine {
   template <class T>
   T* FindObjectOfType() const {
     for (const auto& o : objects_) {
-      if (o->IsDestroyed() || !o->ActiveInHierarchy()) continue;
+      if (o->IsDestroyed() || o->IsCovering() || !o->ActiveInHierarchy()) continue;
       for (const auto& c : o->Components()) {
         if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && c->IsActiveAndEnabled()) return t;
       }
@@ -113,7 +127,7 @@ class Engine {
   std::vector<T*> FindObjectsOfType() const {
     std::vector<T*> out;
     for (const auto& o : objects_) {
-      if (o->IsDestroyed() || !o->ActiveInHierarchy()) continue;
+      if (o->IsDestroyed() || o->IsCovering() || !o->ActiveInHierarchy()) continue;
       for (const auto& c : o->Components()) {
         if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && c->IsActiveAndEnabled()) out.push_back(t);
       }
@@ -190,6 +204,8 @@ class Engine {
   void DestroyTree(Object& o);
   void MarkDestroyed(Object& o);
   void FreeDestroyed();
+  void HeldFrame(double realSeconds);
+  void DropLoadingCover();
 
   static Engine* current_;
   static constexpr int kScratchLevels = 8;
@@ -212,6 +228,9 @@ class Engine {
   double lastFrameStartCpu_ = -1;
   bool sceneEnded_ = false;     // a load happened since the last frame started
   std::uint64_t sceneLoads_ = 0;
+  bool keepsCovers_ = false;
+  bool held_ = false;
+  std::vector<Object*> cover_;  // the roots of the cover kept over the new scene
 
   std::string activeScene_;
   std::string previousScene_;

@@ -41,6 +41,11 @@ void Object::MarkPersistent() {
   root.persistent_ = true;
 }
 
+void Object::MarkLoadingCover() {
+  Object& root = transform_.Root().GetObject();
+  root.cover_ = true;
+}
+
 void Object::Attach(std::unique_ptr<Component> component, int order) {
   Component& c = *component;
   c.object_ = this;

@@ -46,6 +46,13 @@ class Object {
   bool IsPersistent() const { return persistent_; }
   // Keeps the object (its root, with the whole tree) across scene loads.
   void MarkPersistent();
+  // Makes the object's tree (from its root) the loading cover of the scene it is in: when the next
+  // scene is loaded in a window that readies its art over several frames, the tree stays on
+  // screen and alone runs until the new scene is ready, then goes. Elsewhere it goes with its
+  // scene. docs/engine.md, Scenes and loads.
+  void MarkLoadingCover();
+  // Part of a loading cover kept over a new scene being readied: finding skips it.
+  bool IsCovering() const { return covering_; }
 
   template <class T, class... Args>
   T& AddComponent(Args&&... args) {
@@ -118,6 +125,8 @@ class Object {
   bool activeSelf_ = true;
   bool destroyed_ = false;
   bool persistent_ = false;
+  bool cover_ = false;     // a root marked as its scene's loading cover
+  bool covering_ = false;  // in a cover kept over the next scene
   unsigned long long sequence_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;

@@ -54,6 +54,8 @@ Object& LoadingScreen() {
       .Frames({{0, "ombrel_fly_0"}, {0.3f, "ombrel_fly_1"}, {0.6f, "ombrel_fly_0"}, {0.9f, "ombrel_fly_1"}});
   figure.GetObject().AddComponent<engine::Animator>(bob);
   ui_kit::Text(canvas, "LoadingText", text.at, text.size, 40, "UI_Loading", ui_kit::kParchment);
+  // The screen stays, the figure still bobbing, while the next scene's art is made behind it.
+  canvas.MarkLoadingCover();
   return canvas;
 }
 

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <cmath>
@@ -90,6 +91,10 @@ struct ArtTexture {
 };
 // Translucent art at least this large keeps its pixels (about a third of the screen at 1280x720).
 constexpr long kOwnBlendPixels = 256 * 1024;
+// What a frame installs of a new scene held behind its loading cover: about half a millisecond of
+// texture making, so the cover keeps moving at an even pace.
+constexpr long kReadyingPixelsPerFrame = 512 * 1024;
+constexpr int kReadyingTextsPerFrame = 2;
 constexpr std::size_t kMaxTextTextures = 1024;
 
 struct TextTexture {
@@ -191,6 +196,7 @@ struct SdlBackend::Impl {
 
   ~Impl() {
     if (aheadThread.joinable()) aheadThread.join();
+    readying.reset();
     for (Ahead& a : ahead) {
       if (a.raster.surface != nullptr) SDL_FreeSurface(a.raster.surface);
     }
@@ -312,6 +318,48 @@ struct SdlBackend::Impl {
   };
   std::vector<Ahead> ahead;
   std::thread aheadThread;
+
+  // One art of a new scene to rasterise at one size.
+  struct ArtJob {
+    std::string art;
+    std::string key;
+    int w;
+    int h;
+    bool mirrored;
+    const std::string* svg;  // in svgData, whose entries stay put
+  };
+  // A new scene's art and texts being readied (see PrepareSceneArt): the workers take the jobs in
+  // turn and mark each done; the main thread installs them in order.
+  struct Readying {
+    std::vector<ArtJob> jobs;
+    std::vector<Raster> done;
+    std::unique_ptr<std::atomic<bool>[]> ready;
+    std::atomic<std::size_t> next{0};
+    std::vector<std::thread> threads;
+    std::size_t installed = 0;
+    std::vector<AheadText> texts;
+    std::size_t textsDone = 0;
+
+    void Work() {
+      for (std::size_t i = next++; i < jobs.size(); i = next++) {
+        done[i] = Rasterise(*jobs[i].svg, jobs[i].w, jobs[i].h, jobs[i].mirrored);
+        ready[i].store(true, std::memory_order_release);
+      }
+    }
+    void Join() {
+      for (std::thread& t : threads) t.join();
+      threads.clear();
+    }
+    ~Readying() {
+      // Given up halfway (the window closes): what the workers made is freed, not installed.
+      next = jobs.size();
+      Join();
+      for (std::size_t i = installed; i < done.size(); ++i) {
+        if (done[i].surface != nullptr) SDL_FreeSurface(done[i].surface);
+      }
+    }
+  };
+  std::unique_ptr<Readying> readying;
 
   // The art's pixels at w x h, ready to become a texture. Touches nothing shared, so the art of a
   // new scene can be rasterised on several threads at once.
@@ -451,28 +499,25 @@ struct SdlBackend::Impl {
     return stored.texture != nullptr ? &stored : nullptr;
   }
 
-  // Rasterises, before the new scene's first frame, the art its world sprites will draw: every
+  // Finds, before the new scene's first frame, the art its world sprites will draw: every
   // sprite's art (those of pooled, inactive objects too), the frames its animators switch to,
-  // and for art an animator grows or shrinks, each size step it passes through. The work is
-  // shared between a few threads; only the textures are made here.
-  void PrepareSceneArt() {
+  // and for art an animator grows or shrinks, each size step it passes through; and the texts it
+  // shows or will show. With `overFrames`, the art is rasterised on worker threads and made into
+  // textures and the texts rendered a few at a time by ContinueReadying, frame by frame, while
+  // the leaving scene's cover is drawn; else all of it now, the rasterising shared between a few
+  // threads. True when work is left for ContinueReadying.
+  bool PrepareSceneArt(bool overFrames) {
+    if (renderer == nullptr) return false;
     const Camera* camera = Camera::Main();
-    if (camera == nullptr || renderer == nullptr) return;
     int outW = 0;
     int outH = 0;
     SDL_GetRendererOutputSize(renderer, &outW, &outH);
     const Letterbox box = Letterbox::Fit(outW, outH);
-    const float ppu = Canvas::kReferenceHeight * box.scale / std::max(1e-6f, camera->ViewRect().Size().y);
+    // Without a camera no world is drawn (a loading screen): its canvases' art is made all the same.
+    const float ppu =
+        camera != nullptr ? Canvas::kReferenceHeight * box.scale / std::max(1e-6f, camera->ViewRect().Size().y) : 0.0f;
 
-    struct Job {
-      std::string art;
-      std::string key;
-      int w;
-      int h;
-      bool mirrored;
-      const std::string* svg;
-    };
-    std::vector<Job> jobs;
+    std::vector<ArtJob> jobs;
     std::unordered_set<std::string> queued;
     auto add = [&](const std::string& art, float pixelW, float pixelH, bool mirrored) {
       if (art.empty() || pixelW < 0.5f || pixelH < 0.5f || Solid(art) != nullptr) return;
@@ -616,44 +661,128 @@ struct SdlBackend::Impl {
       }
     }
 
-    std::vector<Raster> done(jobs.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-      for (std::size_t i = next++; i < jobs.size(); i = next++) done[i] = Rasterise(*jobs[i].svg, jobs[i].w, jobs[i].h, jobs[i].mirrored);
-    };
-    const unsigned threads = std::min<unsigned>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u),
-                                                static_cast<unsigned>((jobs.size() + 7) / 8));
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
-    for (std::thread& t : pool) t.join();
-    for (std::size_t i = 0; i < jobs.size(); ++i) Install(jobs[i].key, jobs[i].art, jobs[i].w, jobs[i].h, done[i]);
-
     // The texts, shown or not yet, and those they will show: a text rendered during play is a
     // slow frame.
     textsAhead.clear();
     aheadSeen.clear();
+    std::vector<AheadText> texts;
     for (const UiText* text : uiTexts) {
       AheadText at;
       if (!CanvasTextPlace(*text, box, at) || text->Text().empty()) continue;
       if (text->LettersOnLines()) {
-        for (const std::string& letter : LettersOf(*text, at)) Text(letter, at.pixelHeight, false, 0, 1);
+        for (const std::string& letter : LettersOf(*text, at)) {
+          AheadText one = at;
+          one.letter = true;
+          one.text = letter;
+          texts.push_back(one);
+        }
         aheadSeen[text] = text->AheadVersion();
         continue;
       }
-      CanvasText(text->Text(), at.fontSize, at.scale, at.rect, at.alignment);
+      at.text = text->Text();
+      texts.push_back(at);
       for (const std::string& later : text->TextsAhead()) {
-        if (!later.empty()) CanvasText(later, at.fontSize, at.scale, at.rect, at.alignment);
+        if (later.empty()) continue;
+        at.text = later;
+        texts.push_back(at);
       }
       aheadSeen[text] = text->AheadVersion();
     }
     for (const WorldText* text : worldTexts) {
       const int px = static_cast<int>(std::lround(std::fabs(text->Size() * text->GetTransform().LossyScale().y) * ppu));
       if (px < 2) continue;
-      Text(text->Text(), px, true, 0, 1);
-      for (const std::string& later : text->TextsAhead()) Text(later, px, true, 0, 1);
+      AheadText at;
+      at.world = true;
+      at.pixelHeight = px;
+      at.text = text->Text();
+      texts.push_back(at);
+      for (const std::string& later : text->TextsAhead()) {
+        at.text = later;
+        texts.push_back(at);
+      }
       aheadSeen[text] = text->AheadVersion();
     }
+
+    auto pending = std::make_unique<Readying>();
+    pending->jobs = std::move(jobs);
+    pending->texts = std::move(texts);
+    pending->done.resize(pending->jobs.size());
+    pending->ready = std::make_unique<std::atomic<bool>[]>(pending->jobs.size());
+    if (overFrames && !pending->jobs.empty()) {
+      // The main thread keeps a core of its own for drawing the cover meanwhile.
+      const unsigned threads = std::min<unsigned>(std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1,
+                                                  static_cast<unsigned>((pending->jobs.size() + 7) / 8));
+      Readying* r = pending.get();
+      try {
+        for (unsigned t = 0; t < threads; ++t) {
+          r->threads.emplace_back([r] { r->Work(); });
+        }
+      } catch (const std::system_error&) {
+        // No thread (the browser build): the main thread does it all now.
+      }
+      if (!r->threads.empty()) {
+        readying = std::move(pending);
+        return true;
+      }
+    }
+    Readying& r = *pending;
+    const unsigned threads = std::min<unsigned>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u),
+                                                static_cast<unsigned>((r.jobs.size() + 7) / 8));
+    for (unsigned t = 1; t < threads; ++t) {
+      try {
+        r.threads.emplace_back([&r] { r.Work(); });
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+    r.Work();
+    r.Join();
+    readying = std::move(pending);
+    ContinueReadying(/*all=*/true);
+    return false;
+  }
+
+  // Installs the rasterised art of the scene being readied, in order, and then renders its texts:
+  // about kReadyingPixelsPerFrame of art and kReadyingTextsPerFrame texts (at least one piece of
+  // work), or all of it with `all`. Art a worker has not finished yet waits for the next call,
+  // except in a run of fixed frame times, which waits for it: the same frames then show the same
+  // moment on any machine. True once everything is done.
+  bool ContinueReadying(bool all) {
+    if (!readying) return true;
+    Readying& r = *readying;
+    const bool wait = all || options.fixedFrameSeconds > 0;
+    long pixels = 0;
+    while (r.installed < r.jobs.size() && (all || pixels < kReadyingPixelsPerFrame)) {
+      std::atomic<bool>& ready = r.ready[r.installed];
+      if (!ready.load(std::memory_order_acquire)) {
+        if (!wait) return false;
+        while (!ready.load(std::memory_order_acquire)) std::this_thread::sleep_for(std::chrono::microseconds(200));
+      }
+      const ArtJob& job = r.jobs[r.installed];
+      Raster& raster = r.done[r.installed];
+      if (!artTextures.contains(job.key)) {
+        Install(job.key, job.art, job.w, job.h, raster);
+      } else if (raster.surface != nullptr) {
+        SDL_FreeSurface(raster.surface);
+      }
+      raster.surface = nullptr;
+      ++r.installed;
+      pixels += std::max(1L, static_cast<long>(job.w) * job.h);
+    }
+    if (r.installed < r.jobs.size()) return false;
+    for (int n = 0; r.textsDone < r.texts.size() && (all || n < kReadyingTextsPerFrame || pixels == 0); ++n) {
+      const AheadText& at = r.texts[r.textsDone++];
+      if (at.world || at.letter) {
+        Text(at.text, at.pixelHeight, at.world, 0, 1);
+      } else {
+        CanvasText(at.text, at.fontSize, at.scale, at.rect, at.alignment);
+      }
+      pixels = 1;
+    }
+    if (r.textsDone < r.texts.size()) return false;
+    r.Join();
+    readying.reset();
+    return true;
   }
 
   // The size and rect a canvas text is drawn at; false when it shows no text (too small, or
@@ -1064,7 +1193,10 @@ struct SdlBackend::Impl {
 
   void DrawCanvas(const Letterbox& box) {
     UiSystem::Of(*engine).CollectDraws(ui);
+    // A held scene shows only the cover kept over it.
+    const bool coverOnly = engine->NewSceneHeld();
     for (const UiDrawItem& item : ui) {
+      if (coverOnly && (item.source == nullptr || !item.source->GetObject().IsCovering())) continue;
       const Vec2 a = box.ToWindow(item.rect.min);
       const Vec2 b = box.ToWindow(item.rect.max);
       const SDL_FRect dst{a.x, a.y, b.x - a.x, b.y - a.y};
@@ -1290,6 +1422,8 @@ bool SdlBackend::Open(const SdlOptions& options, std::string* error) {
     SDL_free(locales);
   }
   s.lastTicks = SDL_GetPerformanceCounter();
+  // A loading screen stays on while the next scene's art is readied behind it.
+  engine_.SetKeepsLoadingCovers(true);
   return true;
 }
 
@@ -1524,7 +1658,7 @@ void SdlBackend::Draw() {
   const SDL_Rect clip{static_cast<int>(std::lround(viewport.x)), static_cast<int>(std::lround(viewport.y)),
                       static_cast<int>(std::lround(viewport.w)), static_cast<int>(std::lround(viewport.h))};
   SDL_RenderSetClipRect(s.renderer, &clip);
-  if (const Camera* camera = Camera::Main()) {
+  if (const Camera* camera = engine_.NewSceneHeld() ? nullptr : Camera::Main()) {
     const Color bg = camera->BackgroundColor();
     SDL_SetRenderDrawColor(s.renderer, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
     SDL_RenderFillRectF(s.renderer, &viewport);
@@ -1550,9 +1684,9 @@ bool SdlBackend::Frame() {
   s.lastTicks = start;
   // A scene loaded between frames (the first one) has its art made before the frame it shows in
   // begins; one loaded at a frame's end, within that frame, after its Starts.
-  PrepareNewScene();
+  PrepareNewScene(/*readyMore=*/true);
   engine_.Frame(seconds);
-  PrepareNewScene();
+  PrepareNewScene(/*readyMore=*/false);
   Draw();
   SDL_RenderPresent(s.renderer);
   if (!s.presented) {
@@ -1579,12 +1713,24 @@ bool SdlBackend::Frame() {
   return !quit_;
 }
 
-void SdlBackend::PrepareNewScene() {
+void SdlBackend::PrepareNewScene(bool readyMore) {
   Impl& s = *impl_;
-  if (engine_.SceneLoads() == s.preparedLoads) return;
+  if (engine_.SceneLoads() == s.preparedLoads) {
+    // A scene held behind its cover: a little more of its art each frame, so the cover keeps
+    // its pace, and the scene goes on once all of it is ready.
+    if (readyMore && engine_.NewSceneHeld() && s.ContinueReadying(/*all=*/false)) engine_.ReleaseNewScene();
+    return;
+  }
+  // A scene loaded while another was still being readied: that one's art is finished first.
+  s.ContinueReadying(/*all=*/true);
   s.preparedLoads = engine_.SceneLoads();
   engine_.StartLoadedScene();
-  s.PrepareSceneArt();
+  // With a cover to show, the art is readied over the next frames; else before this frame's end.
+  if (s.PrepareSceneArt(engine_.HasLoadingCover())) {
+    engine_.HoldNewScene();
+  } else {
+    engine_.ReleaseNewScene();
+  }
 }
 
 void SdlBackend::WaitForFrameCap(std::uint64_t frameStart) {

@@ -113,8 +113,10 @@ class SdlBackend {
   void FinishOpening();
   void PollEvents();
   void WaitForFrameCap(std::uint64_t frameStart);
-  // Rasterises the art of a scene loaded since the last call.
-  void PrepareNewScene();
+  // Readies the art of a scene loaded since the last call: at once, or over the next frames
+  // while the leaving scene's loading cover is drawn (the scene held until then). `readyMore`:
+  // also go on with a scene held for its art (once a frame).
+  void PrepareNewScene(bool readyMore);
 
   Engine& engine_;
   std::unique_ptr<Impl> impl_;

@@ -17,6 +17,7 @@
 #include "engine/audio/audio_mixer.hpp"
 #include "engine/engine.hpp"
 #include "engine/files.hpp"
+#include "engine/find.hpp"
 #include "engine/log.hpp"
 #include "engine/prefs.hpp"
 #include "engine/render/camera.hpp"
@@ -618,6 +619,69 @@ TEST_F(SdlRenderTest, AWordOnLinesStandsItsLettersOnEvenlySpacedLines) {
   ASSERT_GT(foot, 0) << "the H drew nothing";
   EXPECT_GE(lineTop - foot, 2) << "the letter touches its line";
   EXPECT_LE(lineTop - foot, 8) << "the letter floats above its line";
+}
+
+// Counts the frames it runs in.
+class CountsUpdates : public engine::Component {
+ public:
+  explicit CountsUpdates(int& updates) : updates_(updates) {}
+  void Update() override { ++updates_; }
+
+ private:
+  int& updates_;
+};
+
+// A level loaded from a loading screen marked as its cover has its art readied behind the screen,
+// a few pictures a frame: the screen keeps being drawn and keeps running, the level neither runs
+// nor shows until all of its art is made, and its first frame of play draws from ready textures.
+TEST_F(SdlRenderTest, ALevelsArtIsReadiedBehindItsLoadingScreenWhichKeepsRunning) {
+  int screenUpdates = 0;
+  int levelUpdates = 0;
+  engine::SceneManager::Register("Test.LoadingScreen", [&] {
+    auto& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    auto& backdrop = engine::CreateUiObject("Backdrop", &canvas.GetTransform(), {640, 360}, {1280, 720});
+    backdrop.AddComponent<engine::UiImage>("white", engine::Color{1, 0, 0, 1});
+    auto& figure = engine::CreateUiObject("Figure", &canvas.GetTransform(), {640, 300}, {160, 160});
+    figure.AddComponent<engine::UiImage>("ombrel_fly_0");
+    canvas.AddComponent<CountsUpdates>(screenUpdates);
+    canvas.MarkLoadingCover();
+  });
+  const char* const arts[] = {"sky_sea", "skyline_sea_far", "skyline_sea_near", "panel_parchment", "ink_bottle"};
+  engine::SceneManager::Register("Test.Level", [&] {
+    AddMainCamera(world);
+    for (const char* art : arts) world.CreateObject(art).AddComponent<engine::SpriteRenderer>(art, engine::Vec2{16, 9});
+    world.CreateObject("Pilot").AddComponent<CountsUpdates>(levelUpdates);
+  });
+  ASSERT_TRUE(world.LoadSceneNow("Test.LoadingScreen"));
+  engine::SdlBackend backend(world);
+  ASSERT_TRUE(backend.Open(Offscreen()));
+  backend.Run(1);
+  world.LoadScene("Test.Level");  // at this frame's end, as the loading screen's own load
+  backend.Run(1);
+  ASSERT_EQ(world.ActiveSceneName(), "Test.Level");
+  ASSERT_TRUE(world.NewSceneHeld());
+  int held = 0;
+  while (world.NewSceneHeld() && held < 100) {
+    const Image image = Shoot(backend, "held.png");
+    EXPECT_EQ(image.At(20, 20), 0xff0000u) << "the loading screen is what shows, frame " << held;
+    EXPECT_EQ(levelUpdates, 0) << "the level waits for its art";
+    const int before = screenUpdates;
+    backend.Run(1);
+    ++held;
+    if (world.NewSceneHeld()) {
+      EXPECT_EQ(screenUpdates, before + 1) << "the loading screen runs on";
+    }
+  }
+  EXPECT_GE(held, 3) << "the art is made over several frames, not in one";
+  EXPECT_LT(held, 100);
+  EXPECT_EQ(levelUpdates, 1) << "the frame that finished the art was the level's first";
+  EXPECT_EQ(backend.ArtRasterisedOnDraw(), 0u);
+  EXPECT_EQ(engine::Find::ByName("Backdrop"), nullptr) << "the loading screen is gone";
+  backend.Run(3);
+  EXPECT_EQ(backend.ArtRasterisedOnDraw(), 0u) << "the level drew from ready art";
+  const Image played = Shoot(backend, "played.png");
+  EXPECT_NE(played.At(20, 20), 0xff0000u);
 }
 
 // Texts a scene will show later (a countdown's digits, the letters a pooled letter will carry,

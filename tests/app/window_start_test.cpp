@@ -111,6 +111,7 @@ TEST(WindowStartTest, TheSplashsArtMadeWhileTheWindowOpensDrawsTheSameFirstFrame
   for (const Size size : {Size{1280, 720}, Size{844, 390}, Size{1600, 1200}}) {
     std::vector<PngImage> shots;
     std::vector<std::size_t> rasterised;
+    std::vector<std::size_t> cached;
     for (const bool ahead : {true, false}) {
       engine::Engine world;
       engine::SdlBackend window(world);
@@ -126,12 +127,15 @@ TEST(WindowStartTest, TheSplashsArtMadeWhileTheWindowOpensDrawsTheSameFirstFrame
       ASSERT_TRUE(world.LoadSceneNow("Splash"));
       window.Run(1);
       rasterised.push_back(window.ArtRasterisedOnDraw());
+      cached.push_back(window.CachedArtTextures());
       const auto png = dir.Path() / ("splash" + std::to_string(ahead) + ".png");
       ASSERT_TRUE(window.SaveScreenshot(png));
       shots.push_back(ReadPng(png));
     }
     const std::string at = std::to_string(size.w) + "x" + std::to_string(size.h);
-    EXPECT_GT(rasterised[1], 0u) << at << ": the splash draws no art of its own any more";
+    // Made ahead or with the scene (a scene without a camera has its canvases' art made too).
+    EXPECT_GT(cached[1], 0u) << at << ": the splash draws no art of its own any more";
+    EXPECT_EQ(rasterised[1], 0u) << at << ": the splash's art is made with its scene, not when first drawn";
     if (size.w == 1280 && size.h == 720) {
       EXPECT_EQ(rasterised[0], 0u) << at;
     }

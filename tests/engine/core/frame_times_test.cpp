@@ -138,3 +138,34 @@ TEST_F(FrameEventsTest, NothingIsCountedWithoutATrace) {
 }
 
 }  // namespace
+
+namespace {
+
+// The frames a new scene is held behind its loading cover show the cover: they count for the
+// scene the cover came from, whose event is written once the new scene runs.
+TEST_F(FrameEventsTest, FramesHeldBehindALoadingCoverCountForTheSceneItCameFrom) {
+  engine::Engine world;
+  engine::HeadlessBackend backend(world);
+  world.SetKeepsLoadingCovers(true);
+  engine::SceneManager::Register("Test.Covered", [] {
+    engine::Object& cover = engine::Object::Create("Cover");
+    cover.AddComponent<Busy>();
+    cover.MarkLoadingCover();
+  });
+  ASSERT_TRUE(world.LoadSceneNow("Test.Covered"));
+  backend.Step(5);
+  world.LoadScene("Test.Second");
+  backend.Step(1);
+  world.HoldNewScene();
+  backend.Step(4);
+  EXPECT_TRUE(FrameEvents().empty()) << "still showing the cover";
+  world.ReleaseNewScene();
+  backend.Step(1);
+  const std::vector<nlohmann::ordered_json> events = FrameEvents();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0]["scene"], "Test.Covered");
+  EXPECT_EQ(events[0]["count"], 10);
+  EXPECT_GE(events[0]["median_ms"].get<double>(), 2.0) << "the held frames ran the cover's 2 ms";
+}
+
+}  // namespace

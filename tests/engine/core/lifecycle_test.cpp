@@ -339,3 +339,122 @@ TEST_F(LifecycleTest, RefExpiresWithItsObject) {
 }
 
 }  // namespace
+
+// A loading screen marked as its scene's cover stays through the load of the next scene while a
+// window readies that scene's art: it alone runs, finding does not see it, the new scene's time
+// stands still, and it goes when the new scene is released.
+TEST(LoadingCoverTest, TheCoverRunsAloneWhileTheNewSceneIsHeldAndGoesWhenItIsReleased) {
+  std::vector<std::string> journal;
+  Engine world;
+  engine::HeadlessBackend backend{world};
+  world.SetKeepsLoadingCovers(true);
+  Object* cover = nullptr;
+  engine::SceneManager::Register("Cover.Loading", [&] {
+    cover = &Object::Create("Screen");
+    cover->AddComponent<Recorder>(journal, "cover");
+    Object::Create("Figure", &cover->GetTransform()).AddComponent<Recorder>(journal, "figure");
+    cover->MarkLoadingCover();
+    Object::Create("Loader").AddComponent<Recorder>(journal, "loader");
+  });
+  engine::SceneManager::Register("Cover.Level", [&] {
+    Object::Create("Level").AddComponent<Recorder>(journal, "level");
+    // Named as the cover's: the new scene's own is the one found.
+    Object::Create("Screen");
+  });
+  ASSERT_TRUE(world.LoadSceneNow("Cover.Loading"));
+  backend.Step(1);
+  journal.clear();
+  world.LoadScene("Cover.Level");
+  backend.Step(1);
+  ASSERT_EQ(world.ActiveSceneName(), "Cover.Level");
+  EXPECT_TRUE(world.HasLoadingCover());
+  EXPECT_EQ(CountOf(journal, "loader.OnDestroy"), 1) << "the rest of the leaving scene goes at the load";
+  EXPECT_EQ(CountOf(journal, "cover.OnDestroy"), 0);
+  EXPECT_EQ(CountOf(journal, "level.Start"), 1) << "the new scene is built and started under the cover";
+  Object* found = engine::Find::ByName("Screen");
+  ASSERT_NE(found, nullptr);
+  EXPECT_NE(found, cover);
+  EXPECT_EQ(engine::Find::ByName("Figure"), nullptr);
+  EXPECT_TRUE(cover->IsCovering());
+
+  world.HoldNewScene();
+  EXPECT_TRUE(world.NewSceneHeld());
+  journal.clear();
+  const double gameTime = world.GameTime();
+  const std::uint64_t steps = world.PhysicsStepCount();
+  backend.Step(3);
+  EXPECT_EQ(journal, (std::vector<std::string>{"cover.Update", "figure.Update", "cover.Update", "figure.Update",
+                                               "cover.Update", "figure.Update"}));
+  EXPECT_EQ(world.GameTime(), gameTime);
+  EXPECT_EQ(world.PhysicsStepCount(), steps);
+  EXPECT_GT(world.DeltaTime(), 0.0f) << "the cover moves at the real pace";
+
+  journal.clear();
+  world.ReleaseNewScene();
+  EXPECT_FALSE(world.NewSceneHeld());
+  EXPECT_FALSE(world.HasLoadingCover());
+  EXPECT_EQ(CountOf(journal, "cover.OnDestroy"), 1);
+  EXPECT_EQ(CountOf(journal, "figure.OnDestroy"), 1);
+  journal.clear();
+  backend.Step(1);
+  EXPECT_EQ(CountOf(journal, "level.Update"), 1);
+  EXPECT_EQ(CountOf(journal, "cover.Update"), 0);
+  EXPECT_GT(world.GameTime(), gameTime);
+}
+
+// Where nothing holds the new scene for its art, the cover is gone before the new scene's first
+// Update: with the scene it came from (no window keeps covers), or at the next frame's start.
+TEST(LoadingCoverTest, WithoutAHoldTheCoverIsGoneBeforeTheNewScenesFirstUpdate) {
+  for (const bool keeps : {false, true}) {
+    std::vector<std::string> journal;
+    Engine world;
+    engine::HeadlessBackend backend{world};
+    world.SetKeepsLoadingCovers(keeps);
+    engine::SceneManager::Register("Cover.Loading", [&] {
+      Object& cover = Object::Create("Screen");
+      cover.AddComponent<Recorder>(journal, "cover");
+      cover.MarkLoadingCover();
+    });
+    engine::SceneManager::Register("Cover.Level", [&] { Object::Create("Level").AddComponent<Recorder>(journal, "level"); });
+    ASSERT_TRUE(world.LoadSceneNow("Cover.Loading"));
+    backend.Step(1);
+    world.LoadScene("Cover.Level");
+    backend.Step(1);
+    EXPECT_EQ(world.HasLoadingCover(), keeps);
+    EXPECT_EQ(CountOf(journal, "cover.OnDestroy"), keeps ? 0 : 1) << keeps;
+    world.HoldNewScene();  // what a window does only once it has art to ready
+    world.ReleaseNewScene();
+    journal.clear();
+    backend.Step(1);
+    EXPECT_EQ(CountOf(journal, "level.Update"), 1) << keeps;
+    EXPECT_EQ(CountOf(journal, "cover.Update"), 0) << keeps;
+    EXPECT_FALSE(world.HasLoadingCover());
+  }
+}
+
+// A cover kept but never held (the window had no art to ready) is dropped at the next frame's
+// start, before anything of the new scene runs; a hold asked for with no cover holds nothing.
+TEST(LoadingCoverTest, AKeptCoverNobodyHoldsForGoesAtTheNextFrame) {
+  std::vector<std::string> journal;
+  Engine world;
+  engine::HeadlessBackend backend{world};
+  world.SetKeepsLoadingCovers(true);
+  engine::SceneManager::Register("Cover.Loading", [&] {
+    Object& cover = Object::Create("Screen");
+    cover.AddComponent<Recorder>(journal, "cover");
+    cover.MarkLoadingCover();
+  });
+  engine::SceneManager::Register("Cover.Level", [&] { Object::Create("Level").AddComponent<Recorder>(journal, "level"); });
+  ASSERT_TRUE(world.LoadSceneNow("Cover.Loading"));
+  backend.Step(1);
+  world.LoadScene("Cover.Level");
+  backend.Step(1);
+  ASSERT_TRUE(world.HasLoadingCover());
+  journal.clear();
+  backend.Step(1);
+  EXPECT_EQ(CountOf(journal, "cover.OnDestroy"), 1);
+  EXPECT_EQ(CountOf(journal, "cover.Update"), 0);
+  EXPECT_EQ(CountOf(journal, "level.Update"), 1);
+  world.HoldNewScene();
+  EXPECT_FALSE(world.NewSceneHeld()) << "nothing to hold it behind";
+}
