@@ -3,6 +3,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace engine {
 
@@ -45,6 +48,55 @@ inline __m128i BlendTwo(__m128i s, __m128i d, __m128i tint, __m128i alphaLanes) 
 }
 #endif
 
+#if defined(__x86_64__) && defined(__GNUC__)
+#define OMBREL_BLEND_AVX2 1
+// The same blend, eight pixels at a time, for processors with AVX2 (nearly every x86 one since
+// 2013); the build itself targets plain x86-64. The lanes never cross the 128-bit halves, so the
+// halves unpack and pack back in place.
+__attribute__((target("avx2"))) inline __m256i Div255x16(__m256i x) {
+  const __m256i one = _mm256_set1_epi16(1);
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8);
+}
+
+__attribute__((target("avx2"))) inline __m256i BlendFour(__m256i s, __m256i d, __m256i tint, __m256i alphaLanes) {
+  const __m256i tinted = Div255x16(_mm256_mullo_epi16(s, tint));
+  const __m256i a =
+      _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(tinted, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+  const __m256i colour = Div255x16(_mm256_mullo_epi16(tinted, a));
+  const __m256i keep = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+  const __m256i out = _mm256_add_epi16(colour, Div255x16(_mm256_mullo_epi16(keep, d)));
+  return _mm256_or_si256(_mm256_andnot_si256(alphaLanes, out), _mm256_and_si256(alphaLanes, d));
+}
+
+// The whole pixels of a row it can take eight at a time; returns how many it blended.
+__attribute__((target("avx2"))) int BlendRowAvx2(const std::uint32_t* s, std::uint32_t* d, int w, std::uint32_t mr,
+                                                 std::uint32_t mg, std::uint32_t mb, std::uint32_t ma) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i tint = _mm256_set_epi16(
+      static_cast<short>(ma), static_cast<short>(mr), static_cast<short>(mg), static_cast<short>(mb), static_cast<short>(ma),
+      static_cast<short>(mr), static_cast<short>(mg), static_cast<short>(mb), static_cast<short>(ma), static_cast<short>(mr),
+      static_cast<short>(mg), static_cast<short>(mb), static_cast<short>(ma), static_cast<short>(mr), static_cast<short>(mg),
+      static_cast<short>(mb));
+  const __m256i alphaLanes = _mm256_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0, -1, 0, 0, 0);
+  const __m256i alphaBytes = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+  int x = 0;
+  for (; x + 8 <= w; x += 8) {
+    const __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(sp, alphaBytes), zero)) == -1) continue;
+    const __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
+    const __m256i lo = BlendFour(_mm256_unpacklo_epi8(sp, zero), _mm256_unpacklo_epi8(dp, zero), tint, alphaLanes);
+    const __m256i hi = BlendFour(_mm256_unpackhi_epi8(sp, zero), _mm256_unpackhi_epi8(dp, zero), tint, alphaLanes);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), _mm256_packus_epi16(lo, hi));
+  }
+  return x;
+}
+
+bool HasAvx2() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#endif
+
 }  // namespace
 
 void BlendTinted(const std::uint32_t* src, int srcPitch, std::uint32_t* dst, int dstPitch, int w, int h,
@@ -60,10 +112,16 @@ void BlendTinted(const std::uint32_t* src, int srcPitch, std::uint32_t* dst, int
   const __m128i alphaLanes = _mm_set_epi16(-1, 0, 0, 0, -1, 0, 0, 0);
   const __m128i alphaBytes = _mm_set1_epi32(static_cast<int>(0xff000000u));
 #endif
+#if defined(OMBREL_BLEND_AVX2)
+  const bool avx2 = HasAvx2();
+#endif
   for (int y = 0; y < h; ++y) {
     const auto* s = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const unsigned char*>(src) + static_cast<long>(y) * srcPitch);
     auto* d = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(dst) + static_cast<long>(y) * dstPitch);
     int x = 0;
+#if defined(OMBREL_BLEND_AVX2)
+    if (avx2) x = BlendRowAvx2(s, d, w, mr, mg, mb, ma);
+#endif
 #if defined(__SSE2__)
     for (; x + 4 <= w; x += 4) {
       const __m128i sp = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));

@@ -91,6 +91,9 @@ struct ArtTexture {
 };
 // Translucent art at least this large keeps its pixels (about a third of the screen at 1280x720).
 constexpr long kOwnBlendPixels = 256 * 1024;
+// Or this large, when the scene draws it tinted or faded (a boss drawn a little transparent, an
+// animated flash): SDL's own tinted copy takes several times as long.
+constexpr long kOwnBlendTintedPixels = 32 * 1024;
 // What a frame installs of a new scene held behind its loading cover: about half a millisecond of
 // texture making, so the cover keeps moving at an even pace.
 constexpr long kReadyingPixelsPerFrame = 512 * 1024;
@@ -157,6 +160,7 @@ struct SdlBackend::Impl {
   bool software = false;  // drawn by SDL's software renderer
   std::unordered_map<std::string, int> recentRasters;  // art -> rasterisations this second
   std::unordered_set<std::string> sizeAnimated;  // art an animator scales: drawn at size steps
+  std::unordered_set<std::string> tintedArts;    // art drawn tinted or faded (a tint, a tint track)
   std::size_t rasterisedOnDraw = 0;
   std::size_t textRenderedOnDraw = 0;
   std::uint64_t preparedLoads = 0;  // the engine's scene loads whose art is rasterised
@@ -467,7 +471,8 @@ struct SdlBackend::Impl {
       entry.crop = r.crop;
       entry.opaque = r.opaque;
       entry.texture = SDL_CreateTextureFromSurface(renderer, r.surface);
-      if (software && !r.opaque && static_cast<long>(r.surface->w) * r.surface->h >= kOwnBlendPixels &&
+      const long keptFrom = tintedArts.contains(art) ? kOwnBlendTintedPixels : kOwnBlendPixels;
+      if (software && !r.opaque && static_cast<long>(r.surface->w) * r.surface->h >= keptFrom &&
           r.surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
         entry.pixels = r.surface;
       } else {
@@ -599,6 +604,7 @@ struct SdlBackend::Impl {
       return Vec2{std::fabs(sprite.Size().x * scale.x) * ppu, std::fabs(sprite.Size().y * scale.y) * ppu};
     };
     std::vector<Scaled> scaled;
+    std::vector<const SpriteRenderer*> tinted;
     std::vector<std::pair<const SpriteRenderer*, const std::string*>> frames;
     std::vector<SpriteRenderer*> subtree;
     for (Animator* animator : animators) {
@@ -613,6 +619,8 @@ struct SdlBackend::Impl {
             if (target->GetComponent<UiImage>() != nullptr || target->GetComponent<UiButton>() != nullptr) {
               for (const TrackKey& k : track.keys) picture(*target, k.art);
             }
+          } else if (track.property == AnimatedProperty::Tint) {
+            if (const auto* sprite = target->GetComponent<SpriteRenderer>()) tinted.push_back(sprite);
           } else if (track.property == AnimatedProperty::Scale) {
             const Vec3 now = target->GetTransform().LocalScale();
             const Vec3 own = animator->UnanimatedScale(*target);
@@ -623,6 +631,16 @@ struct SdlBackend::Impl {
             for (SpriteRenderer* sprite : subtree) scaled.push_back({sprite, keys, unscaled(*sprite, target->GetTransform())});
           }
         }
+      }
+    }
+    for (const SpriteRenderer* sprite : sprites) {
+      const Color t = sprite->Tint();
+      if (t.r < 1 || t.g < 1 || t.b < 1 || t.a < 1) tinted.push_back(sprite);
+    }
+    for (const SpriteRenderer* sprite : tinted) {
+      tintedArts.insert(sprite->Art());
+      for (const auto& [framed, art] : frames) {
+        if (framed == sprite) tintedArts.insert(*art);
       }
     }
     for (const Scaled& s : scaled) {
