@@ -338,6 +338,21 @@ TEST_F(LifecycleTest, RefExpiresWithItsObject) {
   EXPECT_FALSE(ref.Exists());
 }
 
+// A loading screen that is nothing but its cover, then a level loaded from it: both journal their
+// moments. One frame runs on each.
+void LoadUnderAPlainCover(Engine& world, engine::HeadlessBackend& backend, std::vector<std::string>& journal) {
+  engine::SceneManager::Register("Cover.Loading", [&journal] {
+    Object& cover = Object::Create("Screen");
+    cover.AddComponent<Recorder>(journal, "cover");
+    cover.MarkLoadingCover();
+  });
+  engine::SceneManager::Register("Cover.Level", [&journal] { Object::Create("Level").AddComponent<Recorder>(journal, "level"); });
+  ASSERT_TRUE(world.LoadSceneNow("Cover.Loading"));
+  backend.Step(1);
+  world.LoadScene("Cover.Level");
+  backend.Step(1);
+}
+
 }  // namespace
 
 // A loading screen marked as its scene's cover stays through the load of the next scene while a
@@ -410,16 +425,7 @@ TEST(LoadingCoverTest, WithoutAHoldTheCoverIsGoneBeforeTheNewScenesFirstUpdate) 
     Engine world;
     engine::HeadlessBackend backend{world};
     world.SetKeepsLoadingCovers(keeps);
-    engine::SceneManager::Register("Cover.Loading", [&] {
-      Object& cover = Object::Create("Screen");
-      cover.AddComponent<Recorder>(journal, "cover");
-      cover.MarkLoadingCover();
-    });
-    engine::SceneManager::Register("Cover.Level", [&] { Object::Create("Level").AddComponent<Recorder>(journal, "level"); });
-    ASSERT_TRUE(world.LoadSceneNow("Cover.Loading"));
-    backend.Step(1);
-    world.LoadScene("Cover.Level");
-    backend.Step(1);
+    ASSERT_NO_FATAL_FAILURE(LoadUnderAPlainCover(world, backend, journal));
     EXPECT_EQ(world.HasLoadingCover(), keeps);
     EXPECT_EQ(CountOf(journal, "cover.OnDestroy"), keeps ? 0 : 1) << keeps;
     world.HoldNewScene();  // what a window does only once it has art to ready
@@ -439,16 +445,7 @@ TEST(LoadingCoverTest, AKeptCoverNobodyHoldsForGoesAtTheNextFrame) {
   Engine world;
   engine::HeadlessBackend backend{world};
   world.SetKeepsLoadingCovers(true);
-  engine::SceneManager::Register("Cover.Loading", [&] {
-    Object& cover = Object::Create("Screen");
-    cover.AddComponent<Recorder>(journal, "cover");
-    cover.MarkLoadingCover();
-  });
-  engine::SceneManager::Register("Cover.Level", [&] { Object::Create("Level").AddComponent<Recorder>(journal, "level"); });
-  ASSERT_TRUE(world.LoadSceneNow("Cover.Loading"));
-  backend.Step(1);
-  world.LoadScene("Cover.Level");
-  backend.Step(1);
+  ASSERT_NO_FATAL_FAILURE(LoadUnderAPlainCover(world, backend, journal));
   ASSERT_TRUE(world.HasLoadingCover());
   journal.clear();
   backend.Step(1);
