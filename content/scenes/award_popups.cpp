@@ -8,6 +8,7 @@
 #include "content/sound/game_sounds.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/anim/animator_controller.hpp"
+#include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "game/analytics/analytics_manager.hpp"
@@ -99,8 +100,11 @@ AwardPopUps BuildAwardPopUps() {
   achievements.textAchievementDescription =
       &ui_kit::Text(popUp, "AchievementDescription", achievementDescription.at, achievementDescription.size, 30);
   AchievementsWinner* a = &achievements;
-  ui_kit::Button(popUp, "AchievementClose", achievementClose.at, achievementClose.size, "UI_Close",
-                 [a] { a->CheckFromCloseButton(); });
+  // Escape and Enter close a pop-up first: the screen under it is never left unseen.
+  engine::UiButton& closeAchievement = ui_kit::Button(popUp, "AchievementClose", achievementClose.at, achievementClose.size,
+                                                      "UI_Close", [a] { a->CheckFromCloseButton(); });
+  closeAchievement.SetBackControl(true);
+  closeAchievement.SetConfirmControl(true);
   out.achievements = a;
 
   auto& reports = awards.AddComponent<DupinWinner>();
@@ -115,7 +119,10 @@ AwardPopUps BuildAwardPopUps() {
   reports.textDupinTitle = &ui_kit::Text(report, "DupinTitle", dupinTitle.at, dupinTitle.size, 40);
   ui_kit::Text(report, "DupinHint", dupinHint.at, dupinHint.size, 28, "UI_ReportHint");
   DupinWinner* r = &reports;
-  ui_kit::Button(report, "DupinClose", dupinClose.at, dupinClose.size, "UI_Close", [r] { r->HideDupinPanel(); });
+  engine::UiButton& closeReport =
+      ui_kit::Button(report, "DupinClose", dupinClose.at, dupinClose.size, "UI_Close", [r] { r->HideDupinPanel(); });
+  closeReport.SetBackControl(true);
+  closeReport.SetConfirmControl(true);
   out.reports = r;
   return out;
 }

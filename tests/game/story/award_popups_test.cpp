@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "content/scenes/award_popups.hpp"
 #include "content/scenes/scenes.hpp"
 #include "engine/anim/animator.hpp"
+#include "engine/input.hpp"
 #include "engine/platform.hpp"
 #include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_text.hpp"
@@ -225,6 +227,40 @@ TEST_F(ScoreScreenAwardsTest, AWinWithMuchLaudanoShowsItsThreeAchievementsThenTh
   EXPECT_TRUE(DupinWinner::Instance()->dupinPopOut->ActiveSelf());
   EXPECT_TRUE(Stats().playerStats.dupinReports[2]);
   EXPECT_FALSE(Stats().playerStats.achievemenents[5]);
+}
+
+// Escape and Enter close the pop-up on top, one at a time; the score screen under them stays up.
+TEST_F(ScoreScreenAwardsTest, EscapeAndEnterCloseThePopUpsAndLeaveTheScoreScreenUp) {
+  Stats().SetCurrentChapter(1);
+  Stats().SetCurrentLevelOfChapter(2);
+  Stats().SetIndexOfCurrentPhrase(4);
+  Stats().SetWordPickedUpByPlayer(engine::Localization::Get("Word_1_4"));
+  Stats().playerStats.laudanoCounter = 40;
+  ASSERT_TRUE(world->LoadSceneNow("ScoreLevel"));
+  backend->Step(2);
+  auto* winner = AchievementsWinner::Instance();
+  ASSERT_NE(winner, nullptr);
+  auto shown = [&] {
+    for (size_t i = 0; i < winner->achievementImages.size(); ++i) {
+      if (winner->achievementPopOut->ActiveSelf() && winner->achievementImages[i]->ActiveSelf()) return static_cast<int>(i);
+    }
+    return -1;
+  };
+  ASSERT_EQ(shown(), 0);
+  const std::function<void()> presses[] = {engine::Input::PressBack, engine::Input::PressConfirm, engine::Input::PressBack};
+  const int next[] = {3, 4, -1};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    presses[i]();
+    backend->Step(40);
+    EXPECT_EQ(world->ActiveSceneName(), "ScoreLevel");
+    EXPECT_EQ(shown(), next[i]);
+  }
+  ASSERT_TRUE(DupinWinner::Instance()->dupinPopOut->ActiveSelf());
+  engine::Input::PressBack();
+  backend->Step(40);
+  EXPECT_FALSE(DupinWinner::Instance()->dupinPopOut->ActiveSelf());
+  EXPECT_EQ(world->ActiveSceneName(), "ScoreLevel");
 }
 
 }  // namespace
