@@ -195,29 +195,36 @@ class ScoreScreenAwardsTest : public GameDataFixture {
     GameDataFixture::SetUp();
     RegisterScenes();
   }
-};
-
-TEST_F(ScoreScreenAwardsTest, AWinWithMuchLaudanoShowsItsThreeAchievementsThenTheLevelsReport) {
-  Stats().SetCurrentChapter(1);
-  Stats().SetCurrentLevelOfChapter(2);
-  Stats().SetIndexOfCurrentPhrase(4);
-  Stats().SetWordPickedUpByPlayer(engine::Localization::Get("Word_1_4"));
-  Stats().playerStats.laudanoCounter = 40;
-  ASSERT_TRUE(world->LoadSceneNow("ScoreLevel"));
-  backend->Step(2);
-  auto* winner = AchievementsWinner::Instance();
-  ASSERT_NE(winner, nullptr);
-  Object& popUp = *winner->achievementPopOut;
-  auto shown = [&] {
+  // London's third level won with much laudanum: three achievements and a report wait their turn.
+  void OpenAfterALaudanumWin() {
+    Stats().SetCurrentChapter(1);
+    Stats().SetCurrentLevelOfChapter(2);
+    Stats().SetIndexOfCurrentPhrase(4);
+    Stats().SetWordPickedUpByPlayer(engine::Localization::Get("Word_1_4"));
+    Stats().playerStats.laudanoCounter = 40;
+    ASSERT_TRUE(world->LoadSceneNow("ScoreLevel"));
+    backend->Step(2);
+    winner = AchievementsWinner::Instance();
+    ASSERT_NE(winner, nullptr);
+  }
+  // The achievement the pop-up shows, -1 when it is closed.
+  int Shown() const {
+    if (!winner->achievementPopOut->ActiveSelf()) return -1;
     for (size_t i = 0; i < winner->achievementImages.size(); ++i) {
       if (winner->achievementImages[i]->ActiveSelf()) return static_cast<int>(i);
     }
     return -1;
-  };
+  }
+  AchievementsWinner* winner = nullptr;
+};
+
+TEST_F(ScoreScreenAwardsTest, AWinWithMuchLaudanoShowsItsThreeAchievementsThenTheLevelsReport) {
+  ASSERT_NO_FATAL_FAILURE(OpenAfterALaudanumWin());
+  Object& popUp = *winner->achievementPopOut;
   for (int n : {0, 3, 4}) {
     SCOPED_TRACE(n);
     ASSERT_TRUE(popUp.ActiveSelf());
-    EXPECT_EQ(shown(), n);
+    EXPECT_EQ(Shown(), n);
     EXPECT_TRUE(Stats().playerStats.achievemenents[static_cast<size_t>(n)]);
     EXPECT_FALSE(DupinWinner::Instance()->dupinPopOut->ActiveSelf());
     ASSERT_TRUE(popUp.GetTransform().Find("AchievementClose")->GetObject().GetComponent<engine::UiButton>()->Click());
@@ -231,22 +238,8 @@ TEST_F(ScoreScreenAwardsTest, AWinWithMuchLaudanoShowsItsThreeAchievementsThenTh
 
 // Escape and Enter close the pop-up on top, one at a time; the score screen under them stays up.
 TEST_F(ScoreScreenAwardsTest, EscapeAndEnterCloseThePopUpsAndLeaveTheScoreScreenUp) {
-  Stats().SetCurrentChapter(1);
-  Stats().SetCurrentLevelOfChapter(2);
-  Stats().SetIndexOfCurrentPhrase(4);
-  Stats().SetWordPickedUpByPlayer(engine::Localization::Get("Word_1_4"));
-  Stats().playerStats.laudanoCounter = 40;
-  ASSERT_TRUE(world->LoadSceneNow("ScoreLevel"));
-  backend->Step(2);
-  auto* winner = AchievementsWinner::Instance();
-  ASSERT_NE(winner, nullptr);
-  auto shown = [&] {
-    for (size_t i = 0; i < winner->achievementImages.size(); ++i) {
-      if (winner->achievementPopOut->ActiveSelf() && winner->achievementImages[i]->ActiveSelf()) return static_cast<int>(i);
-    }
-    return -1;
-  };
-  ASSERT_EQ(shown(), 0);
+  ASSERT_NO_FATAL_FAILURE(OpenAfterALaudanumWin());
+  ASSERT_EQ(Shown(), 0);
   const std::function<void()> presses[] = {engine::Input::PressBack, engine::Input::PressConfirm, engine::Input::PressBack};
   const int next[] = {3, 4, -1};
   for (size_t i = 0; i < 3; ++i) {
@@ -254,7 +247,7 @@ TEST_F(ScoreScreenAwardsTest, EscapeAndEnterCloseThePopUpsAndLeaveTheScoreScreen
     presses[i]();
     backend->Step(40);
     EXPECT_EQ(world->ActiveSceneName(), "ScoreLevel");
-    EXPECT_EQ(shown(), next[i]);
+    EXPECT_EQ(Shown(), next[i]);
   }
   ASSERT_TRUE(DupinWinner::Instance()->dupinPopOut->ActiveSelf());
   engine::Input::PressBack();
