@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "content/prefabs/building_prefabs.hpp"
@@ -70,12 +71,18 @@ void BuildLoadingStory() {
 }
 
 constexpr float kTutorialStartHeight = 3.0f;
-// The tutorial's first building stands this far in, over open street: a first flight that only
+// The tutorials' first building stands this far in, over open street: a first flight that only
 // reads the hint falls to the street and runs along it for five seconds of play (four of real
 // time) before the first wall, and holding in the first three or so still clears that wall's
 // roof, so the control is found before any roof can end the flight. After a crash the same
 // stretch opens the next attempt.
 constexpr float kTutorialFirstBuildingX = 22.0f;
+// The first tutorial teaches rising and letting go over a longer street, before any roof comes
+// into view (at 4 units a second, with the view reaching 14 units ahead of the figure, the roofs
+// show 9.5 s into play): its roof warning comes on its own clock, ahead of the roofs, for a
+// player who first holds within a second and a half; a later first hold brings the warning as
+// the roofs come, cutting the hint on letting go short.
+constexpr float kFlightLessonFirstBuildingX = 54.0f;
 constexpr float kStreetTop = -4.75f;  // where every building stands
 
 struct TutorialPlan {
@@ -84,6 +91,8 @@ struct TutorialPlan {
   std::vector<const char*> hintKeys;  // shown one after another, then the continue control
   bool hazards;                       // spikes and toxic bubbles on the roofs
   bool teachesControl;                // the first hint says how to rise, and waits for a hold
+  float firstBuildingX;               // where the open street ends
+  const char* roofWarning;            // the hint on the roofs, shown before they are in view; or null
 };
 
 // The hints card high in the sky, ahead of the figure: the camera keeps the figure in its own
@@ -102,6 +111,10 @@ void TutorialHintsCard(Object& canvas, const MenuLayout& layout, const TutorialP
   ui_kit::Text(card, "TutorialTitle", title.at, title.size, 36, plan.titleKey, ui_kit::kParchment);
   auto& hints = card.AddComponent<TutorialHints>();
   hints.firstHintWaitsForHold = plan.teachesControl;
+  for (size_t i = 0; plan.roofWarning != nullptr && i < plan.hintKeys.size(); ++i) {
+    if (std::string_view(plan.hintKeys[i]) == plan.roofWarning) hints.warningHint = static_cast<int>(i);
+  }
+  hints.dangerX = plan.firstBuildingX;
   for (size_t i = 0; i < plan.hintKeys.size(); ++i) {
     auto& hint = ui_kit::Text(card, "Hint" + std::to_string(i), hintPlace.at, hintPlace.size, 30, plan.hintKeys[i],
                               ui_kit::kParchment);
@@ -130,12 +143,12 @@ void BuildTutorial(const TutorialPlan& plan) {
   auto& buildings = generators.AddComponent<LevelBuildingsGenerator>();
   ConfigureBuildingsGenerator(buildings, plan.chapter);
   TuneBuildingsGenerator(TuningFile::Read("levels.json").Section("buildings"), buildings);
-  buildings.firstBuildingPositionX = kTutorialFirstBuildingX;
+  buildings.firstBuildingPositionX = plan.firstBuildingX;
   // The open street is solid and harmless (no "Building" tag): the figure lands and runs on it.
   Object& street = Object::Create("OpenStreet");
   constexpr float kStreetFrom = -12.0f;  // behind the view's left edge at the start
-  street.GetTransform().SetPosition({(kStreetFrom + kTutorialFirstBuildingX) * 0.5f, kStreetTop - 0.5f, 0});
-  street.AddComponent<engine::BoxCollider2D>(engine::Vec2{kTutorialFirstBuildingX - kStreetFrom, 1.0f});
+  street.GetTransform().SetPosition({(kStreetFrom + plan.firstBuildingX) * 0.5f, kStreetTop - 0.5f, 0});
+  street.AddComponent<engine::BoxCollider2D>(engine::Vec2{plan.firstBuildingX - kStreetFrom, 1.0f});
   if (!plan.hazards) {
     buildings.lowBuildingsTrapProbability = 0;
     buildings.mediumBuildingsTrapProbability = 0;
@@ -166,12 +179,12 @@ void RegisterFlowScenes() {
     BuildTutorial({Level::Paris,
                    "Tutorial_Title",
                    {"Tutorial_Rise", "Tutorial_Fall", "Tutorial_Buildings", "Tutorial_Letters", "Tutorial_Ready"},
-                   /*hazards=*/false, /*teachesControl=*/true});
+                   /*hazards=*/false, /*teachesControl=*/true, kFlightLessonFirstBuildingX, "Tutorial_Buildings"});
   });
   engine::SceneManager::Register("Tutorial2", [] {
     BuildTutorial({Level::London,
                    "Tutorial2_Title",
                    {"Tutorial2_Spikes", "Tutorial2_Bubbles", "Tutorial2_Fog", "Tutorial_Ready"},
-                   /*hazards=*/true, /*teachesControl=*/false});
+                   /*hazards=*/true, /*teachesControl=*/false, kTutorialFirstBuildingX, nullptr});
   });
 }

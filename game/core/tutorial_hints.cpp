@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/localization.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/time.hpp"
 #include "engine/trace.hpp"
 #include "engine/ui/ui_text.hpp"
@@ -62,6 +63,11 @@ void TutorialHints::ShowContinue() {
   if (progress != nullptr) progress->continueShown = true;
 }
 
+bool TutorialHints::DangerNear() const {
+  const engine::Camera* camera = engine::Camera::Main();
+  return camera != nullptr && camera->ViewRect().max.x + warningLead >= dangerX;
+}
+
 void TutorialHints::Update() {
   // The player may change hands at any moment: the words follow.
   if (engine::Input::LastDevice() != shownFor) {
@@ -77,7 +83,12 @@ void TutorialHints::Update() {
   flightTime += dt;
   if (flightTime >= secondsInAirForContinue && !ContinueShown()) ShowContinue();
   if (engine::Input::PrimaryHeld()) heldInPlay = true;
-  if (current == 0 && firstHintWaitsForHold && !heldInPlay) return;
+  const bool controlTaught = !(firstHintWaitsForHold && !heldInPlay);
+  if (current < warningHint && (current > 0 || controlTaught) && DangerNear()) {
+    ShowHint(warningHint);
+    return;
+  }
+  if (current == 0 && !controlTaught) return;
   hintTime += dt;
   if (hintTime >= hintSeconds && current + 1 < HintCount()) ShowHint(current + 1);
 }

@@ -16,7 +16,8 @@ class TutorialProgress;
 // the next one comes. The continue control comes with the last hint, or once the player has
 // kept in the air for `secondsInAirForContinue` in one flight. A crash reloads the tutorial at
 // the hint reached, with the continue control there if it was. A hint that speaks of the
-// control names the one the player used last (mouse, space bar, touch or controller).
+// control names the one the player used last (mouse, space bar, touch or controller). A hint
+// that warns of a danger comes before that danger is in view, whatever the hints' clock says.
 class TutorialHints : public engine::Component {
  public:
   // One text per hint, in order, and the key each shows.
@@ -28,6 +29,13 @@ class TutorialHints : public engine::Component {
   // so someone still reading is not moved on to "let go" before they ever rose.
   bool firstHintWaitsForHold = false;
   float secondsInAirForContinue = 6.0f;
+  // The hint that warns of the first danger (-1: none) and where that danger begins in the world:
+  // it shows, at the latest, once the view's right edge is `warningLead` units short of
+  // `dangerX`, cutting the hint before it short. A player who has never held yet keeps the first
+  // hint, which teaches the very control that clears the danger.
+  int warningHint = -1;
+  float dangerX = 0;
+  float warningLead = 2.0f;
 
   // The key shown for `key` with `device` in use: key + "_" + the control's name where the
   // table has that text (Tutorial_Rise_Mouse), else `key` itself.
@@ -46,6 +54,7 @@ class TutorialHints : public engine::Component {
 
  private:
   void ShowContinue();
+  bool DangerNear() const;
   void BindKeys(engine::InputDevice device);
 
   TutorialProgress* progress = nullptr;

@@ -242,13 +242,59 @@ TEST_F(TutorialTest, NeitherTheHintsNorTheContinueControlCoverTheFigure) {
   EXPECT_GT(roofsClear("over the first buildings"), 0) << "no building came into view";
 }
 
+// The roofs' warning is on screen before the first roof comes into view, and the hints before it
+// keep their order: for a player who holds at once, after a moment's reading, or late. One who
+// never holds keeps the hint on rising, the control that clears that roof.
+TEST_F(TutorialTest, TheRoofWarningComesBeforeTheFirstRoofIsInView) {
+  struct Case {
+    const char* who;
+    float firstHold;     // seconds of play before the first hold; < 0: never
+    int hintAtTheRoofs;  // the hint shown as the first roof comes into view; -1: the roofs' warning
+  };
+  const Case cases[] = {{"holds at once", 0.1f, -1}, {"reads a moment", 1.2f, -1}, {"holds late", 3.5f, -1},
+                        {"never holds", -1, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.who);
+    // Each a first visit: another scene between two visits starts the tutorial over.
+    Load("TutorialTestElsewhere", [] {});
+    backend->Step(2);
+    Enter("Tutorial");
+    int warning = -1;
+    for (size_t i = 0; i < Hints().hintKeys.size(); ++i) {
+      if (Hints().hintKeys[i] == "Tutorial_Buildings") warning = static_cast<int>(i);
+    }
+    ASSERT_GT(warning, 1) << "the roofs' warning follows the hints on rising and letting go";
+    ASSERT_TRUE(backend->StepUntil([&] { return Active(); }, 400));
+    const double start = engine::Time::GameTime();
+    std::vector<int> shown = {Hints().CurrentHint()};
+    bool roofInView = false;
+    while (!roofInView && Active() && engine::Time::GameTime() - start < 30) {
+      if (c.firstHold >= 0 && engine::Time::GameTime() - start >= c.firstHold) backend->SetPointerHeld(true);
+      backend->Step();
+      if (Hints().CurrentHint() != shown.back()) shown.push_back(Hints().CurrentHint());
+      const engine::Rect view = engine::Camera::Main()->ViewRect();
+      for (const BuildingSettings* b : engine::Find::ObjectsOfType<BuildingSettings>()) {
+        roofInView = roofInView || b->GetTransform().Position().x <= view.max.x;
+      }
+    }
+    backend->SetPointerHeld(false);
+    ASSERT_TRUE(roofInView) << "no roof came into view";
+    if (c.hintAtTheRoofs < 0) {
+      EXPECT_EQ(shown, (std::vector<int>{0, 1, warning})) << "the hints up to the first roof, in order";
+    } else {
+      EXPECT_EQ(shown, (std::vector<int>{c.hintAtTheRoofs}));
+    }
+  }
+}
+
 TEST_F(TutorialTest, ACrashReloadsTheTutorialAtTheHintReached) {
-  Enter("Tutorial");
+  // In the tutorial whose first wall stands close, so a figure let go crashes within a hint.
+  Enter("Tutorial2");
   EXPECT_EQ(ShownHint(), "Hint0");
   EXPECT_FALSE(ContinueShown());
   Fly(4.2f);
   EXPECT_EQ(Hints().CurrentHint(), 1);
-  Crash("Tutorial");
+  Crash("Tutorial2");
   EXPECT_EQ(Hints().CurrentHint(), 1) << "a crash keeps the hint the player had reached";
   EXPECT_EQ(ShownHint(), "Hint1");
   // The hint shows through the countdown and its time runs again from the start of play.
@@ -256,7 +302,7 @@ TEST_F(TutorialTest, ACrashReloadsTheTutorialAtTheHintReached) {
   EXPECT_EQ(Hints().CurrentHint(), 1);
   Fly(1.0f);
   EXPECT_EQ(Hints().CurrentHint(), 2);
-  Crash("Tutorial");
+  Crash("Tutorial2");
   EXPECT_EQ(ShownHint(), "Hint2");
 }
 

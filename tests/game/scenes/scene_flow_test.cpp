@@ -324,7 +324,7 @@ TEST_F(SceneFlowTest, ADeathInTheTutorialReplaysTheTutorial) {
   ASSERT_TRUE(StepUntilScene("Tutorial", 10));
   engine::Trace::KeepInMemory(true);
   engine::Trace::ClearEvents();
-  // Nobody holds the screen: the figure falls onto the roofs.
+  // Nobody holds the screen: the figure falls to the open street and runs into the first wall.
   backend->SetPointerHeld(false);
   std::vector<std::string> story;
   const bool reloaded = backend->StepUntil(
@@ -337,7 +337,7 @@ TEST_F(SceneFlowTest, ADeathInTheTutorialReplaysTheTutorial) {
         }
         return !story.empty() && story.back() == "Tutorial";
       },
-      900);
+      1500);
   engine::Trace::KeepInMemory(false);
   engine::Trace::ClearEvents();
   ASSERT_TRUE(reloaded);
