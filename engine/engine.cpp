@@ -7,6 +7,7 @@
 #include <exception>
 
 #include "engine/audio/audio_clips.hpp"
+#include "engine/frame_profile.hpp"
 #include "engine/log.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/trace.hpp"
@@ -83,6 +84,7 @@ bool Engine::Exists() { return current_ != nullptr; }
 
 template <class F>
 void Engine::Call(Component& c, const char* moment, F&& f) {
+  const double start = FrameProfile::Enabled() ? FrameProfile::Now() : -1;
   try {
     f();
   } catch (const std::exception& e) {
@@ -90,6 +92,7 @@ void Engine::Call(Component& c, const char* moment, F&& f) {
   } catch (...) {
     ReportException(c, moment, "unknown exception");
   }
+  if (start >= 0) FrameProfile::Call(typeid(c).name(), moment, FrameProfile::Now() - start);
 }
 
 void Engine::ReportException(const Component& c, const char* moment, const char* what) {
@@ -122,6 +125,7 @@ void Engine::Frame(double realSeconds) {
   if (Trace::Enabled()) {
     const double now = ThreadCpuSeconds();
     if (lastFrameStartCpu_ >= 0) frameTimes_.Add(now - lastFrameStartCpu_);
+    FrameProfile::FrameBoundary(frame_, lastFrameStartCpu_ >= 0 ? now - lastFrameStartCpu_ : -1, timedScene_.c_str());
     lastFrameStartCpu_ = now;
     // Frames of a held scene show the cover: they count for the scene it came from.
     if (sceneEnded_ && !held_) {
@@ -145,11 +149,15 @@ void Engine::Frame(double realSeconds) {
   deltaTime_ = static_cast<float>(scaled);
   gameTime_ += scaled;
 
-  MergeNewComponents();
-  RunPendingStarts();
+  {
+    const ProfilePart part(FrameProfile::Part::kStarts);
+    MergeNewComponents();
+    RunPendingStarts();
+  }
 
   stepsThisFrame_ = 0;
   if (timeScale_ > 0) {
+    const ProfilePart part(FrameProfile::Part::kSteps);
     accumulator_ += scaled;
     while (accumulator_ + 1e-9 >= kFixedStep) {
       accumulator_ -= kFixedStep;
@@ -157,15 +165,28 @@ void Engine::Frame(double realSeconds) {
     }
   }
 
-  const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c->live_ && c->started_ && !c->destroyed_) Call(*c, "Update", [c] { c->Update(); });
+  {
+    const ProfilePart part(FrameProfile::Part::kUpdates);
+    const size_t n = components_.size();
+    for (size_t i = 0; i < n; ++i) {
+      Component* c = components_[i];
+      if (c->live_ && c->started_ && !c->destroyed_) Call(*c, "Update", [c] { c->Update(); });
+    }
   }
 
-  ResumeSequences();
-  RunDelayedCalls();
-  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->LateFrame(deltaTime_, realSeconds);
+  {
+    const ProfilePart part(FrameProfile::Part::kSequences);
+    ResumeSequences();
+    RunDelayedCalls();
+  }
+  {
+    const ProfilePart part(FrameProfile::Part::kLateSystems);
+    for (size_t i = 0; i < systemOrder_.size(); ++i) {
+      const double start = FrameProfile::Enabled() ? FrameProfile::Now() : -1;
+      systemOrder_[i]->LateFrame(deltaTime_, realSeconds);
+      if (start >= 0) FrameProfile::Call(typeid(*systemOrder_[i]).name(), "LateFrame", FrameProfile::Now() - start);
+    }
+  }
 
   input_.pressedThisFrame = false;
   input_.releasedThisFrame = false;
@@ -254,7 +275,11 @@ void Engine::RunFixedStep() {
     if (c->live_ && c->started_ && !c->destroyed_) Call(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
   }
   // By index: a contact handler run by a system may bring up another system.
-  for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FixedStep(kFixedStep);
+  for (size_t i = 0; i < systemOrder_.size(); ++i) {
+    const double start = FrameProfile::Enabled() ? FrameProfile::Now() : -1;
+    systemOrder_[i]->FixedStep(kFixedStep);
+    if (start >= 0) FrameProfile::Call(typeid(*systemOrder_[i]).name(), "FixedStep", FrameProfile::Now() - start);
+  }
   inFixedStep_ = false;
   ++stepsThisFrame_;
   ++stepCount_;
@@ -465,7 +490,12 @@ void Engine::Resume(Coroutine::Handle h, std::uint64_t id) {
   const std::uint64_t previous = runningSequence_;
   runningSequence_ = id;
   h.promise().waitKind = WaitKind::None;
+  const double start = FrameProfile::Enabled() ? FrameProfile::Now() : -1;
   h.resume();
+  if (start >= 0) {
+    auto owner = FindById(sequences_, id);
+    if (owner != sequences_.end()) FrameProfile::Call(typeid(*owner->owner).name(), "sequence", FrameProfile::Now() - start);
+  }
   runningSequence_ = previous;
   if (!h.done()) return;
   auto it = FindById(sequences_, id);
@@ -606,6 +636,7 @@ void Engine::EndOfFrame() {
       hasPendingLoad_ = false;
       const std::string name = pendingScene_;
       auto op = std::move(pendingAsync_);
+      const ProfilePart part(FrameProfile::Part::kSceneLoad);
       PerformSceneLoad(name);
       StartLoadedScene();
       if (op) op->done_ = true;

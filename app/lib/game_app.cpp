@@ -15,6 +15,7 @@
 #include "content/scenes/scenes.hpp"
 #include "engine/engine.hpp"
 #include "engine/files.hpp"
+#include "engine/frame_profile.hpp"
 #include "engine/headless/headless_backend.hpp"
 #include "engine/localization.hpp"
 #include "engine/log.hpp"
@@ -42,6 +43,7 @@ struct Options {
   std::optional<unsigned long long> seed;
   long long frames = -1;
   std::string trace;
+  bool traceFrames = false;
   std::optional<int> chapter;
   std::optional<int> level;
   std::optional<int> phrase;
@@ -81,6 +83,8 @@ int RunOmbrel(int argc, char** argv) {
   app.add_option("--seed", opt.seed, "Seed of the random source");
   app.add_option("--frames", opt.frames, "Run this many frames, then exit")->check(FrameCountCheck);
   app.add_option("--trace", opt.trace, "Write game events to this file, one JSON object per line");
+  app.add_flag("--trace-frames", opt.traceFrames,
+               "With --trace: every frame's CPU time and what it spent it on (\"frame_cpu\" events)");
   app.add_option("--chapter", opt.chapter, "Current chapter, 0 (Paris) to 4 (Castle)")->check(CLI::Range(0, 4));
   app.add_option("--level", opt.level, "Current level of the chapter, 0 to 4 (4: the boss)")->check(CLI::Range(0, 4));
   app.add_option("--phrase", opt.phrase, "Phrase of the chapter the level asks for, 0 to 14")->check(CLI::Range(0, 14));
@@ -131,6 +135,7 @@ int RunOmbrel(int argc, char** argv) {
     return 1;
   }
   if (!opt.trace.empty() && !engine::Trace::Open(opt.trace)) return 1;
+  engine::FrameProfile::Enable(opt.traceFrames && !opt.trace.empty());
   if (opt.autoplay && opt.pilot.empty()) opt.pilot = "perfect";
   if (!opt.pilot.empty()) engine::Trace::Annotate("game_active", "pilot", opt.pilot);
 

@@ -30,6 +30,7 @@
 #include "engine/anim/animator_controller.hpp"
 #include "engine/audio/audio_mixer.hpp"
 #include "engine/files.hpp"
+#include "engine/frame_profile.hpp"
 #include "engine/find.hpp"
 #include "engine/input.hpp"
 #include "engine/localization.hpp"
@@ -471,6 +472,7 @@ struct SdlBackend::Impl {
       entry.crop = r.crop;
       entry.opaque = r.opaque;
       entry.texture = SDL_CreateTextureFromSurface(renderer, r.surface);
+      FrameProfile::Count(FrameProfile::Made::kTextures);
       const long keptFrom = tintedArts.contains(art) ? kOwnBlendTintedPixels : kOwnBlendPixels;
       if (software && !r.opaque && static_cast<long>(r.surface->w) * r.surface->h >= keptFrom &&
           r.surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
@@ -499,6 +501,7 @@ struct SdlBackend::Impl {
     }
     ++recentRasters[art];
     ++rasterisedOnDraw;
+    FrameProfile::Count(FrameProfile::Made::kRasters);
     const std::string cacheKey = key;
     ArtTexture& stored = Install(cacheKey, art, w, h, Rasterise(Svg(art), w, h, mirrored));
     return stored.texture != nullptr ? &stored : nullptr;
@@ -1023,8 +1026,9 @@ struct SdlBackend::Impl {
   }
 
   // Tints the art and copies it into `dst`; at its own size when `dst` is that size to the pixel.
-  void CopyArt(const ArtTexture& t, Color color, SDL_FRect dst, double angle, SDL_RendererFlip flip) {
-    if (t.crop.w == 0) return;
+  // Says which way it was drawn, for the frame profile.
+  const char* CopyArt(const ArtTexture& t, Color color, SDL_FRect dst, double angle, SDL_RendererFlip flip) {
+    if (t.crop.w == 0) return "empty";
     Tint(t.texture, color);
     // Opaque art drawn fully opaque needs no blending: a plain copy is much cheaper.
     SDL_SetTextureBlendMode(t.texture, t.opaque && color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -1041,15 +1045,16 @@ struct SdlBackend::Impl {
                          static_cast<float>(t.crop.w) * sx, static_cast<float>(t.crop.h) * sy};
     // The plain copy where it will do: the software renderer's rotating copy goes through a
     // temporary surface.
-    if (angle == 0 && flip == SDL_FLIP_NONE && sx == 1 && sy == 1 && t.pixels != nullptr && BlendOwn(t, color, part)) return;
+    if (angle == 0 && flip == SDL_FLIP_NONE && sx == 1 && sy == 1 && t.pixels != nullptr && BlendOwn(t, color, part)) return "own blend";
     if (angle == 0 && flip == SDL_FLIP_NONE) {
       SDL_RenderCopyF(renderer, t.texture, nullptr, &part);
-    } else {
-      // Turned about the centre of the whole art, not of the part kept.
-      const SDL_FPoint centre{static_cast<float>(t.w) * sx / 2 - (part.x - dst.x),
-                              static_cast<float>(t.h) * sy / 2 - (part.y - dst.y)};
-      SDL_RenderCopyExF(renderer, t.texture, nullptr, &part, angle, &centre, flip);
+      return sx == 1 && sy == 1 ? "copy" : "scaled copy";
     }
+    // Turned about the centre of the whole art, not of the part kept.
+    const SDL_FPoint centre{static_cast<float>(t.w) * sx / 2 - (part.x - dst.x),
+                            static_cast<float>(t.h) * sy / 2 - (part.y - dst.y)};
+    SDL_RenderCopyExF(renderer, t.texture, nullptr, &part, angle, &centre, flip);
+    return "turned copy";
   }
 
   // Blends a tinted or faded art straight into the window's surface, which the software renderer
@@ -1082,6 +1087,7 @@ struct SdlBackend::Impl {
                                                              (drawn.y - to.y) * t.pixels->pitch + (drawn.x - to.x) * 4);
     auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target->pixels) + drawn.y * target->pitch + drawn.x * 4);
     BlendTinted(src, t.pixels->pitch, dst, target->pitch, drawn.w, drawn.h, r, g, b, a);
+    FrameProfile::Count(FrameProfile::Made::kOwnBlends);
     return true;
   }
 
@@ -1114,6 +1120,7 @@ struct SdlBackend::Impl {
       textTextures.clear();
     }
     TextTexture entry;
+    FrameProfile::Count(FrameProfile::Made::kTexts);
     if (TTF_Font* font = Font(pixelHeight, bold)) {
       const SDL_Color white{255, 255, 255, 255};
       SDL_Surface* surface = nullptr;
@@ -1162,7 +1169,9 @@ struct SdlBackend::Impl {
   void DrawWorld(const Camera& camera, const SDL_FRect& viewport) {
     const Rect view = camera.ViewRect();
     const float ppu = viewport.h / std::max(1e-6f, view.Size().y);
+    const double collectStart = FrameProfile::Enabled() ? FrameProfile::Now() : -1;
     RenderSystem::Of(*engine).CollectWorld(world, view);
+    if (collectStart >= 0) FrameProfile::Drawn("(collecting the world)", 0, 0, "", FrameProfile::Now() - collectStart);
     for (const RenderItem& item : world) {
       const float cx = viewport.x + (item.position.x - view.min.x) * ppu;
       const float cy = viewport.y + (view.max.y - item.position.y) * ppu;
@@ -1173,21 +1182,28 @@ struct SdlBackend::Impl {
         if (w < 0.5f || h < 0.5f) continue;
         if (item.rotation == 0) {
           if (const Color* solid = Solid(*item.art)) {
+            const double fillStart = FrameProfile::Enabled() ? FrameProfile::Now() : -1;
             FillSolid(*solid, item.color, SDL_FRect{cx - w / 2, cy - h / 2, w, h});
+            if (fillStart >= 0) {
+              FrameProfile::Drawn(*item.art, static_cast<int>(w), static_cast<int>(h), "fill", FrameProfile::Now() - fillStart);
+            }
             continue;
           }
         }
+        const double drawStart = FrameProfile::Enabled() ? FrameProfile::Now() : -1;
         const bool mirrored = item.flipX != (item.size.x < 0);
         const ArtTexture* t = Art(*item.art, w, h, mirrored);
         if (t == nullptr) continue;
         int flip = SDL_FLIP_NONE;
         if (item.size.y < 0) flip |= SDL_FLIP_VERTICAL;
-        CopyArt(*t, item.color, SDL_FRect{cx - w / 2, cy - h / 2, w, h}, -item.rotation,
-                static_cast<SDL_RendererFlip>(flip));
+        const char* how = CopyArt(*t, item.color, SDL_FRect{cx - w / 2, cy - h / 2, w, h}, -item.rotation,
+                                  static_cast<SDL_RendererFlip>(flip));
+        if (drawStart >= 0) FrameProfile::Drawn(*item.art, t->w, t->h, how, FrameProfile::Now() - drawStart);
       } else {
         if (item.text == nullptr) continue;
         const int px = static_cast<int>(std::lround(std::abs(item.size.y) * ppu));
         if (px < 2) continue;
+        const double drawStart = FrameProfile::Enabled() ? FrameProfile::Now() : -1;
         if (const auto* source = dynamic_cast<const WorldText*>(item.source); source != nullptr && !source->TextsAhead().empty()) {
           AheadText at;
           at.world = true;
@@ -1204,6 +1220,10 @@ struct SdlBackend::Impl {
           SDL_RenderCopyF(renderer, t->texture, nullptr, &dst);
         } else {
           SDL_RenderCopyExF(renderer, t->texture, nullptr, &dst, -item.rotation, nullptr, SDL_FLIP_NONE);
+        }
+        if (drawStart >= 0) {
+          FrameProfile::Drawn("text " + *item.text, t->w, t->h, item.rotation == 0 ? "copy" : "turned copy",
+                              FrameProfile::Now() - drawStart);
         }
       }
     }
@@ -1223,8 +1243,12 @@ struct SdlBackend::Impl {
         if (item.art != nullptr && !item.art->empty()) {
           if (const Color* solid = Solid(*item.art)) {
             FillSolid(*solid, item.color, dst);
-          } else if (const ArtTexture* t = Art(*item.art, dst.w, dst.h)) {
-            CopyArt(*t, item.color, dst, 0, SDL_FLIP_NONE);
+          } else {
+            const double drawStart = FrameProfile::Enabled() ? FrameProfile::Now() : -1;
+            if (const ArtTexture* t = Art(*item.art, dst.w, dst.h)) {
+              const char* how = CopyArt(*t, item.color, dst, 0, SDL_FLIP_NONE);
+              if (drawStart >= 0) FrameProfile::Drawn(*item.art, t->w, t->h, how, FrameProfile::Now() - drawStart);
+            }
           }
         } else {
           FillColour(item.color, dst);
@@ -1680,8 +1704,10 @@ void SdlBackend::Draw() {
     const Color bg = camera->BackgroundColor();
     SDL_SetRenderDrawColor(s.renderer, Channel(bg.r), Channel(bg.g), Channel(bg.b), 255);
     SDL_RenderFillRectF(s.renderer, &viewport);
+    const ProfilePart part(FrameProfile::Part::kDrawWorld);
     s.DrawWorld(*camera, viewport);
   }
+  const ProfilePart part(FrameProfile::Part::kDrawCanvas);
   s.DrawCanvas(box);
   SDL_RenderSetClipRect(s.renderer, nullptr);
   s.RenderOneAhead();
@@ -1690,11 +1716,17 @@ void SdlBackend::Draw() {
 bool SdlBackend::Frame() {
   Impl& s = *impl_;
   const std::uint64_t start = SDL_GetPerformanceCounter();
-  PollEvents();
+  {
+    const ProfilePart part(FrameProfile::Part::kEvents);
+    PollEvents();
+  }
   // The game's own Quit closes the window as its close button does.
   if (Platform::QuitRequested()) quit_ = true;
   if (quit_) return false;
-  if (beforeFrame_) beforeFrame_();
+  if (beforeFrame_) {
+    const ProfilePart part(FrameProfile::Part::kBeforeFrame);
+    beforeFrame_();
+  }
   double seconds = s.options.fixedFrameSeconds;
   if (seconds <= 0) {
     seconds = static_cast<double>(start - s.lastTicks) / static_cast<double>(SDL_GetPerformanceFrequency());
@@ -1702,11 +1734,20 @@ bool SdlBackend::Frame() {
   s.lastTicks = start;
   // A scene loaded between frames (the first one) has its art made before the frame it shows in
   // begins; one loaded at a frame's end, within that frame, after its Starts.
-  PrepareNewScene(/*readyMore=*/true);
+  {
+    const ProfilePart part(FrameProfile::Part::kReadying);
+    PrepareNewScene(/*readyMore=*/true);
+  }
   engine_.Frame(seconds);
-  PrepareNewScene(/*readyMore=*/false);
+  {
+    const ProfilePart part(FrameProfile::Part::kReadying);
+    PrepareNewScene(/*readyMore=*/false);
+  }
   Draw();
-  SDL_RenderPresent(s.renderer);
+  {
+    const ProfilePart part(FrameProfile::Part::kPresent);
+    SDL_RenderPresent(s.renderer);
+  }
   if (!s.presented) {
     s.presented = true;
     // The moment the player first sees the game: what the cold-start benchmark waits for.

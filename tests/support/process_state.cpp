@@ -10,6 +10,7 @@
 #include "engine/audio/audio_clips.hpp"
 #include "engine/audio/audio_mixer.hpp"
 #include "engine/files.hpp"
+#include "engine/frame_profile.hpp"
 #include "engine/localization.hpp"
 #include "engine/log.hpp"
 #include "engine/platform.hpp"
@@ -66,6 +67,7 @@ void ResetProcessState() {
   engine::Trace::KeepInMemory(false);
   engine::Trace::ClearEvents();
   engine::Trace::ClearAnnotations();
+  engine::FrameProfile::Enable(false);
   PointHomeAtTemporaryFolder();
   engine::Files::ResetDataFolder();
   engine::Files::SetContentFolder({});

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "engine/engine.hpp"
+#include "engine/find.hpp"
+#include "engine/frame_profile.hpp"
 #include "engine/frame_times.hpp"
 #include "engine/headless/headless_backend.hpp"
 #include "engine/scene_manager.hpp"
@@ -124,6 +126,69 @@ TEST_F(FrameEventsTest, EachSceneEndsWithItsFrameTimes) {
   // Ten frames ran; the last one's time would end with a frame that never starts.
   EXPECT_EQ(events[1]["count"], 9);
   EXPECT_LT(events[1]["median_ms"].get<double>(), median) << "an empty scene is cheaper";
+}
+
+// Quiet but for one frame, whose Update burns 3 ms.
+class Spike : public engine::Component {
+ public:
+  int calls = 0;
+  std::uint64_t spikedIn = 0;
+  void Update() override {
+    if (++calls != 5) return;
+    spikedIn = engine::Engine::Current().FrameCount();
+    Busy burn;
+    burn.seconds = 0.003;
+    burn.Update();
+  }
+};
+
+// With the frame profile on, every frame is traced with what its time went on, so a slow frame
+// names the call that made it slow; with it off, nothing is added.
+TEST_F(FrameEventsTest, TheFrameProfileNamesWhatMadeAFrameSlow) {
+  engine::SceneManager::Register("Test.Spike", [] { engine::Object::Create("Spike").AddComponent<Spike>(); });
+  auto profiled = [] {
+    std::vector<nlohmann::ordered_json> out;
+    for (const auto& e : engine::Trace::Events()) {
+      if (e["event"] == "frame_cpu") out.push_back(e);
+    }
+    return out;
+  };
+  {
+    engine::Engine world;
+    engine::HeadlessBackend backend(world);
+    ASSERT_TRUE(world.LoadSceneNow("Test.Spike"));
+    backend.Step(10);
+    EXPECT_TRUE(profiled().empty()) << "the profile is off";
+  }
+  engine::Trace::ClearEvents();
+  engine::FrameProfile::Enable(true);
+  engine::Engine world;
+  engine::HeadlessBackend backend(world);
+  ASSERT_TRUE(world.LoadSceneNow("Test.Spike"));
+  backend.Step(10);
+  engine::FrameProfile::Enable(false);
+  const auto* spike = engine::Find::ByName("Spike")->GetComponent<Spike>();
+  const std::vector<nlohmann::ordered_json> frames = profiled();
+  // Each frame's event comes when the next one starts.
+  ASSERT_EQ(frames.size(), 9u);
+  int slow = 0;
+  for (const auto& f : frames) {
+    const bool spiked = f["number"] == spike->spikedIn;
+    EXPECT_EQ(f["scene"], "Test.Spike");
+    if (!spiked) {
+      EXPECT_LT(f["cpu_ms"].get<double>(), 3.0) << f.dump();
+      for (const auto& call : f["slowest"]) EXPECT_EQ(call["call"].get<std::string>().find("Spike"), std::string::npos) << f.dump();
+      continue;
+    }
+    ++slow;
+    EXPECT_GE(f["cpu_ms"].get<double>(), 3.0) << f.dump();
+    EXPECT_GE(f["wall_ms"].get<double>(), f["cpu_ms"].get<double>() - 0.05) << f.dump();
+    EXPECT_GE(f["parts"]["updates"].get<double>(), 3.0) << f.dump();
+    ASSERT_FALSE(f["slowest"].empty()) << f.dump();
+    EXPECT_NE(f["slowest"][0]["call"].get<std::string>().find("Spike.Update"), std::string::npos) << f.dump();
+    EXPECT_GE(f["slowest"][0]["ms"].get<double>(), 3.0) << f.dump();
+  }
+  EXPECT_EQ(slow, 1) << "the spiking frame is among the events";
 }
 
 TEST_F(FrameEventsTest, NothingIsCountedWithoutATrace) {
