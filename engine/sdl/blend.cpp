@@ -91,6 +91,33 @@ __attribute__((target("avx2"))) int BlendRowAvx2(const std::uint32_t* s, std::ui
   return x;
 }
 
+// d = c + d * (255 - a) / 255 in every lane of the row's whole groups of eight pixels, `c` the
+// colour already multiplied by its alpha; with `keepAlpha` the top byte stays. Returns how many it did.
+__attribute__((target("avx2"))) int FillRowAvx2(std::uint32_t* d, int w, std::uint32_t cr, std::uint32_t cg,
+                                                std::uint32_t cb, std::uint32_t ca, std::uint32_t keep, bool keepAlpha) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i colour = _mm256_set_epi16(
+      static_cast<short>(ca), static_cast<short>(cr), static_cast<short>(cg), static_cast<short>(cb), static_cast<short>(ca),
+      static_cast<short>(cr), static_cast<short>(cg), static_cast<short>(cb), static_cast<short>(ca), static_cast<short>(cr),
+      static_cast<short>(cg), static_cast<short>(cb), static_cast<short>(ca), static_cast<short>(cr), static_cast<short>(cg),
+      static_cast<short>(cb));
+  const __m256i inverse = _mm256_set1_epi16(static_cast<short>(keep));
+  const short k = keepAlpha ? -1 : 0;
+  const __m256i keepLanes = _mm256_set_epi16(k, 0, 0, 0, k, 0, 0, 0, k, 0, 0, 0, k, 0, 0, 0);
+  int x = 0;
+  for (; x + 8 <= w; x += 8) {
+    const __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
+    const __m256i lo = _mm256_unpacklo_epi8(dp, zero);
+    const __m256i hi = _mm256_unpackhi_epi8(dp, zero);
+    __m256i outLo = _mm256_add_epi16(colour, Div255x16(_mm256_mullo_epi16(inverse, lo)));
+    __m256i outHi = _mm256_add_epi16(colour, Div255x16(_mm256_mullo_epi16(inverse, hi)));
+    outLo = _mm256_or_si256(_mm256_andnot_si256(keepLanes, outLo), _mm256_and_si256(keepLanes, lo));
+    outHi = _mm256_or_si256(_mm256_andnot_si256(keepLanes, outHi), _mm256_and_si256(keepLanes, hi));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), _mm256_packus_epi16(outLo, outHi));
+  }
+  return x;
+}
+
 bool HasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
@@ -134,6 +161,35 @@ void BlendTinted(const std::uint32_t* src, int srcPitch, std::uint32_t* dst, int
     }
 #endif
     for (; x < w; ++x) d[x] = BlendPixel(s[x], d[x], mr, mg, mb, ma);
+  }
+}
+
+void BlendFill(std::uint32_t* dst, int dstPitch, int w, int h, std::uint8_t r, std::uint8_t g, std::uint8_t b,
+               std::uint8_t a, bool destinationAlpha) {
+  // As SDL: the colour is multiplied by its alpha once, then each pixel keeps (255 - a) / 255 of itself.
+  const std::uint32_t cr = Div255(static_cast<std::uint32_t>(r) * a);
+  const std::uint32_t cg = Div255(static_cast<std::uint32_t>(g) * a);
+  const std::uint32_t cb = Div255(static_cast<std::uint32_t>(b) * a);
+  const std::uint32_t ca = a;
+  const std::uint32_t keep = 255u - a;
+  const std::uint32_t keepMask = destinationAlpha ? 0 : 0xff000000u;
+#if defined(OMBREL_BLEND_AVX2)
+  const bool avx2 = HasAvx2();
+#endif
+  for (int y = 0; y < h; ++y) {
+    auto* d = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(dst) + static_cast<long>(y) * dstPitch);
+    int x = 0;
+#if defined(OMBREL_BLEND_AVX2)
+    if (avx2) x = FillRowAvx2(d, w, cr, cg, cb, ca, keep, !destinationAlpha);
+#endif
+    for (; x < w; ++x) {
+      const std::uint32_t p = d[x];
+      const std::uint32_t pa = ca + Div255(keep * (p >> 24));
+      const std::uint32_t pr = cr + Div255(keep * ((p >> 16) & 0xffu));
+      const std::uint32_t pg = cg + Div255(keep * ((p >> 8) & 0xffu));
+      const std::uint32_t pb = cb + Div255(keep * (p & 0xffu));
+      d[x] = (p & keepMask) | ((pa << 24) & ~keepMask) | (pr << 16) | (pg << 8) | pb;
+    }
   }
 }
 

@@ -95,6 +95,8 @@ constexpr long kOwnBlendPixels = 256 * 1024;
 // Or this large, when the scene draws it tinted or faded (a boss drawn a little transparent, an
 // animated flash): SDL's own tinted copy takes several times as long.
 constexpr long kOwnBlendTintedPixels = 32 * 1024;
+// A translucent filled rectangle at least this large is blended by BlendFill.
+constexpr long kOwnFillPixels = 32 * 1024;
 // What a frame installs of a new scene held behind its loading cover: about half a millisecond of
 // texture making, so the cover keeps moving at an even pace.
 constexpr long kReadyingPixelsPerFrame = 512 * 1024;
@@ -279,6 +281,7 @@ struct SdlBackend::Impl {
   void FillColour(const Color& c, const SDL_FRect& dst) {
     const Uint8 alpha = Channel(c.a);
     if (alpha == 0) return;
+    if (alpha != 255 && software && FillOwn(Channel(c.r), Channel(c.g), Channel(c.b), alpha, dst)) return;
     SDL_SetRenderDrawBlendMode(renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, Channel(c.r), Channel(c.g), Channel(c.b), alpha);
     SDL_RenderFillRectF(renderer, &dst);
@@ -1087,6 +1090,33 @@ struct SdlBackend::Impl {
                                                              (drawn.y - to.y) * t.pixels->pitch + (drawn.x - to.x) * 4);
     auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target->pixels) + drawn.y * target->pitch + drawn.x * 4);
     BlendTinted(src, t.pixels->pitch, dst, target->pitch, drawn.w, drawn.h, r, g, b, a);
+    FrameProfile::Count(FrameProfile::Made::kOwnBlends);
+    return true;
+  }
+
+  // Blends a large translucent rectangle straight into the window's surface, on the pixels SDL's
+  // fill would cover; false (nothing drawn) when SDL's own fill must do it.
+  bool FillOwn(Uint8 r, Uint8 g, Uint8 b, Uint8 a, const SDL_FRect& rect) {
+    // SDL's software renderer places a filled rectangle so: each of its edges cut to whole pixels.
+    SDL_Rect to{static_cast<int>(rect.x), static_cast<int>(rect.y), std::max(static_cast<int>(rect.w), 1),
+                std::max(static_cast<int>(rect.h), 1)};
+    if (static_cast<long>(to.w) * to.h < kOwnFillPixels) return false;
+    SDL_Surface* target = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+    if (target == nullptr || target->format->BytesPerPixel != 4 || target->format->Rmask != 0xff0000u ||
+        target->format->Gmask != 0xff00u || target->format->Bmask != 0xffu || SDL_MUSTLOCK(target)) {
+      return false;
+    }
+    SDL_Rect bounds{0, 0, target->w, target->h};
+    if (SDL_RenderIsClipEnabled(renderer)) {
+      SDL_Rect clip{};
+      SDL_RenderGetClipRect(renderer, &clip);
+      if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return true;
+    }
+    SDL_Rect drawn{};
+    if (!SDL_IntersectRect(&to, &bounds, &drawn)) return true;
+    SDL_RenderFlush(renderer);
+    auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target->pixels) + drawn.y * target->pitch + drawn.x * 4);
+    BlendFill(dst, target->pitch, drawn.w, drawn.h, r, g, b, a, target->format->Amask != 0);
     FrameProfile::Count(FrameProfile::Made::kOwnBlends);
     return true;
   }

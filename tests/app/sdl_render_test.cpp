@@ -869,6 +869,104 @@ TEST(SdlBlendTest, TintedBlendGivesSdlsOwnPixels) {
   SDL_FreeSurface(src);
 }
 
+// A translucent colour blended over a picture gives SDL's own fill's pixels, to the pixel, on an
+// XRGB and an ARGB picture, whatever the colour and alpha and a width with a tail of single pixels.
+TEST(SdlBlendTest, FillBlendGivesSdlsOwnPixels) {
+  struct Fill {
+    Uint8 r, g, b, a;
+  };
+  const Fill fills[] = {{255, 255, 255, 31}, {0, 0, 0, 153}, {255, 241, 224, 200}, {13, 240, 128, 1}, {200, 100, 50, 254}};
+  const int w = 37;
+  const int h = 5;
+  Uint32 seed = 777;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
+    for (const Fill& f : fills) {
+      SDL_Surface* bySdl = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+      SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, format);
+      ASSERT_TRUE(bySdl != nullptr && ours != nullptr);
+      for (int i = 0; i < w * h; ++i) {
+        const Uint32 under = format == SDL_PIXELFORMAT_RGB888 ? next() & 0xffffff : next();
+        static_cast<Uint32*>(bySdl->pixels)[i] = under;
+        static_cast<Uint32*>(ours->pixels)[i] = under;
+      }
+      SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(bySdl);
+      ASSERT_NE(sdl, nullptr) << SDL_GetError();
+      SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(sdl, f.r, f.g, f.b, f.a);
+      ASSERT_EQ(SDL_RenderFillRect(sdl, nullptr), 0);
+      SDL_RenderPresent(sdl);
+      engine::BlendFill(static_cast<Uint32*>(ours->pixels), ours->pitch, w, h, f.r, f.g, f.b, f.a,
+                        format == SDL_PIXELFORMAT_ARGB8888);
+      const Uint32 compared = format == SDL_PIXELFORMAT_ARGB8888 ? 0xffffffffu : 0xffffffu;
+      int differ = 0;
+      for (int i = 0; i < w * h; ++i) {
+        differ += (static_cast<Uint32*>(bySdl->pixels)[i] & compared) != (static_cast<Uint32*>(ours->pixels)[i] & compared);
+      }
+      EXPECT_EQ(differ, 0) << SDL_GetPixelFormatName(format) << " fill " << int(f.r) << "," << int(f.g) << ","
+                           << int(f.b) << "," << int(f.a);
+      SDL_DestroyRenderer(sdl);
+      SDL_FreeSurface(bySdl);
+      SDL_FreeSurface(ours);
+    }
+  }
+}
+
+// A large translucent rectangle drawn by the window covers the pixels SDL's own fill covers (each
+// edge cut to a whole pixel, the part off the screen left out) with SDL's colours: the window's
+// picture equals SDL's software renderer filling the same rectangles on a surface of its own.
+TEST_F(SdlRenderTest, ATranslucentFillCoversThePixelsSdlsOwnFillWould) {
+  struct Box {
+    engine::Vec2 centre, size;
+    engine::Color color;
+  };
+  const Box boxes[] = {
+      {{400.25f, 300.75f}, {501.5f, 233.5f}, engine::Color{0.8f, 0.2f, 0.4f, 0.45f}},  // half pixels on every edge
+      {{0, 700}, {300.5f, 100}, engine::Color{1, 1, 1, 0.12f}},                       // over the left and bottom edges
+      {{640, 360}, {1280, 720}, engine::Color{0, 0, 0, 0.6f}},                         // the whole screen, over the others
+  };
+  engine::Engine scene;
+  scene.BuildBatch([&] {
+    auto& canvas = scene.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    for (const Box& b : boxes) {
+      auto& o = engine::CreateUiObject("Box", &canvas.GetTransform(), b.centre, b.size);
+      o.AddComponent<engine::UiImage>("", b.color);
+    }
+  });
+  engine::SdlBackend backend(scene);
+  ASSERT_TRUE(backend.Open(Offscreen()));
+  backend.Run(1);
+  const Image image = Shoot(backend, "fills.png");
+
+  SDL_Surface* expected = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_RGB888);
+  ASSERT_NE(expected, nullptr);
+  SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(expected);
+  ASSERT_NE(sdl, nullptr) << SDL_GetError();
+  SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+  SDL_RenderClear(sdl);
+  SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+  for (const Box& b : boxes) {
+    auto channel = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+    SDL_SetRenderDrawColor(sdl, channel(b.color.r), channel(b.color.g), channel(b.color.b), channel(b.color.a));
+    const SDL_FRect rect{b.centre.x - b.size.x / 2, b.centre.y - b.size.y / 2, b.size.x, b.size.y};
+    SDL_RenderFillRectF(sdl, &rect);
+  }
+  SDL_RenderPresent(sdl);
+  int differ = 0;
+  std::string first;
+  for (int y = 0; y < 720; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(expected->pixels) + y * expected->pitch);
+    for (int x = 0; x < 1280; ++x) {
+      if ((row[x] & 0xffffff) == image.At(x, y)) continue;
+      if (differ++ == 0) first = std::to_string(x) + "," + std::to_string(y);
+    }
+  }
+  EXPECT_EQ(differ, 0) << "pixels unlike SDL's own fill, the first at " << first;
+  SDL_DestroyRenderer(sdl);
+  SDL_FreeSurface(expected);
+}
+
 // A faded picture as large as the screen (the bosses' red edge) is blended where SDL's copy would
 // put it, to the pixel: a clear window in it stays clear, the rest is blended once, nothing
 // lands in the bars.
