@@ -89,7 +89,16 @@ struct ArtTexture {
   // The texture's pixels, kept for a large translucent art under the software renderer: drawn
   // tinted or faded, it is blended by BlendTinted instead of SDL's much slower loop.
   SDL_Surface* pixels = nullptr;
+  // Those pixels stretched to the size last drawn at, when drawn scaled: a boss at rest is
+  // stretched once, not every frame.
+  mutable SDL_Surface* stretched = nullptr;
 };
+
+void FreeArt(ArtTexture& t) {
+  SDL_DestroyTexture(t.texture);
+  SDL_FreeSurface(t.pixels);
+  SDL_FreeSurface(t.stretched);
+}
 // Translucent art at least this large keeps its pixels (about a third of the screen at 1280x720).
 constexpr long kOwnBlendPixels = 256 * 1024;
 // Or this large, when the scene draws it tinted or faded (a boss drawn a little transparent, an
@@ -208,10 +217,7 @@ struct SdlBackend::Impl {
       if (a.raster.surface != nullptr) SDL_FreeSurface(a.raster.surface);
     }
     for (auto& [id, pad] : controllers) SDL_GameControllerClose(pad);
-    for (auto& [k, t] : artTextures) {
-      SDL_DestroyTexture(t.texture);
-      SDL_FreeSurface(t.pixels);
-    }
+    for (auto& [k, t] : artTextures) FreeArt(t);
     for (auto& [k, t] : textTextures) SDL_DestroyTexture(t.texture);
     for (auto& [k, f] : fonts) TTF_CloseFont(f);
     if (audio != 0) {
@@ -281,7 +287,7 @@ struct SdlBackend::Impl {
   void FillColour(const Color& c, const SDL_FRect& dst) {
     const Uint8 alpha = Channel(c.a);
     if (alpha == 0) return;
-    if (alpha != 255 && software && FillOwn(Channel(c.r), Channel(c.g), Channel(c.b), alpha, dst)) return;
+    if (alpha != 255 && software && options.ownBlends && FillOwn(Channel(c.r), Channel(c.g), Channel(c.b), alpha, dst)) return;
     SDL_SetRenderDrawBlendMode(renderer, alpha == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(renderer, Channel(c.r), Channel(c.g), Channel(c.b), alpha);
     SDL_RenderFillRectF(renderer, &dst);
@@ -951,18 +957,14 @@ struct SdlBackend::Impl {
   void EvictArt() {
     for (auto it = artTextures.begin(); it != artTextures.end();) {
       if (it->second.lastUsed + 60 < frame) {
-        SDL_DestroyTexture(it->second.texture);
-        SDL_FreeSurface(it->second.pixels);
+        FreeArt(it->second);
         it = artTextures.erase(it);
       } else {
         ++it;
       }
     }
     if (artTextures.size() < kMaxArtTextures) return;
-    for (auto& [k, t] : artTextures) {
-      SDL_DestroyTexture(t.texture);
-      SDL_FreeSurface(t.pixels);
-    }
+    for (auto& [k, t] : artTextures) FreeArt(t);
     artTextures.clear();
   }
 
@@ -1048,7 +1050,10 @@ struct SdlBackend::Impl {
                          static_cast<float>(t.crop.w) * sx, static_cast<float>(t.crop.h) * sy};
     // The plain copy where it will do: the software renderer's rotating copy goes through a
     // temporary surface.
-    if (angle == 0 && flip == SDL_FLIP_NONE && sx == 1 && sy == 1 && t.pixels != nullptr && BlendOwn(t, color, part)) return "own blend";
+    if (angle == 0 && flip == SDL_FLIP_NONE && t.pixels != nullptr && options.ownBlends) {
+      if (sx == 1 && sy == 1 && BlendOwn(t, color, part)) return "own blend";
+      if ((sx != 1 || sy != 1) && BlendOwnScaled(t, color, part)) return "own scaled blend";
+    }
     if (angle == 0 && flip == SDL_FLIP_NONE) {
       SDL_RenderCopyF(renderer, t.texture, nullptr, &part);
       return sx == 1 && sy == 1 ? "copy" : "scaled copy";
@@ -1060,6 +1065,80 @@ struct SdlBackend::Impl {
     return "turned copy";
   }
 
+  // The window's surface, which the software renderer draws into, when the game's own loops can
+  // blend into it (32-bit, XRGB or ARGB, no lock); else null.
+  SDL_Surface* OwnTarget() const {
+    SDL_Surface* target = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+    if (target == nullptr || target->format->BytesPerPixel != 4 || target->format->Rmask != 0xff0000u ||
+        target->format->Gmask != 0xff00u || target->format->Bmask != 0xffu || SDL_MUSTLOCK(target)) {
+      return nullptr;
+    }
+    return target;
+  }
+
+  // Art drawn scaled, as SDL's software renderer draws it with the linear filtering the window
+  // asks for: stretched into a picture of the drawn size, which is then blended (and, where the
+  // picture goes past the window's edge, cut). Here the stretched picture is kept from frame to
+  // frame instead of made and freed on every draw (a boss at rest is stretched once) and, tinted
+  // or faded, blended by BlendTinted; untinted, by SDL's own blitter, as its copy would. SDL cuts
+  // the source of a picture inside the window but past the clip with its own rounding: that one,
+  // and any the game cannot blend, is left to SDL (false, nothing drawn).
+  bool BlendOwnScaled(const ArtTexture& t, Color color, const SDL_FRect& part) {
+    const Uint8 r = Channel(color.r);
+    const Uint8 g = Channel(color.g);
+    const Uint8 b = Channel(color.b);
+    const Uint8 a = Channel(color.a);
+    SDL_Surface* target = OwnTarget();
+    if (target == nullptr) return false;
+    // Where SDL's copy would go: each of the rect's numbers cut to a whole pixel.
+    const SDL_Rect to{static_cast<int>(part.x), static_cast<int>(part.y), static_cast<int>(part.w), static_cast<int>(part.h)};
+    if (to.w <= 0 || to.h <= 0 || to.w > 4096 || to.h > 4096) return false;
+    auto inside = [](const SDL_Rect& in, const SDL_Rect& of) {
+      return in.x >= of.x && in.y >= of.y && in.x + in.w <= of.x + of.w && in.y + in.h <= of.y + of.h;
+    };
+    const SDL_Rect surface{0, 0, target->w, target->h};
+    SDL_Rect bounds = surface;
+    if (SDL_RenderIsClipEnabled(renderer)) {
+      SDL_Rect clip{};
+      SDL_RenderGetClipRect(renderer, &clip);
+      if (!SDL_IntersectRect(&surface, &clip, &bounds)) return true;
+    }
+    if (inside(to, surface) && !inside(to, bounds)) return false;
+    SDL_Rect drawn{};
+    if (!SDL_IntersectRect(&to, &bounds, &drawn)) return true;
+    // Cut to the same size as the art's own pixels, SDL copies them unscaled.
+    SDL_Surface* source = t.pixels;
+    if (to.w != t.pixels->w || to.h != t.pixels->h) {
+      if (t.stretched == nullptr || t.stretched->w != to.w || t.stretched->h != to.h) {
+        SDL_FreeSurface(t.stretched);
+        t.stretched = SDL_CreateRGBSurfaceWithFormat(0, to.w, to.h, 32, t.pixels->format->format);
+        if (t.stretched == nullptr) return false;
+        if (SDL_SoftStretchLinear(t.pixels, nullptr, t.stretched, nullptr) != 0) {
+          SDL_FreeSurface(t.stretched);
+          t.stretched = nullptr;
+          return false;
+        }
+      }
+      source = t.stretched;
+    }
+    SDL_RenderFlush(renderer);
+    if ((r & g & b & a) == 255) {
+      SDL_SetSurfaceColorMod(source, 255, 255, 255);
+      SDL_SetSurfaceAlphaMod(source, 255);
+      SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_BLEND);
+      SDL_Rect from{drawn.x - to.x, drawn.y - to.y, drawn.w, drawn.h};
+      // Already cut to the clip: the lower blit, which cuts nothing, leaves the window surface's
+      // clip (the renderer's to set) alone.
+      return SDL_LowerBlit(source, &from, target, &drawn) == 0;
+    }
+    const auto* src = reinterpret_cast<const std::uint32_t*>(static_cast<const Uint8*>(source->pixels) +
+                                                             (drawn.y - to.y) * source->pitch + (drawn.x - to.x) * 4);
+    auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<Uint8*>(target->pixels) + drawn.y * target->pitch + drawn.x * 4);
+    BlendTinted(src, source->pitch, dst, target->pitch, drawn.w, drawn.h, r, g, b, a);
+    FrameProfile::Count(FrameProfile::Made::kOwnBlends);
+    return true;
+  }
+
   // Blends a tinted or faded art straight into the window's surface, which the software renderer
   // draws into; false (nothing drawn) when SDL's own copy must do it.
   bool BlendOwn(const ArtTexture& t, Color color, const SDL_FRect& part) {
@@ -1069,11 +1148,8 @@ struct SdlBackend::Impl {
     const Uint8 a = Channel(color.a);
     // Untinted, SDL's copy is quick already (and its pixels are its own).
     if ((r & g & b & a) == 255) return false;
-    SDL_Surface* target = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
-    if (target == nullptr || target->format->BytesPerPixel != 4 || target->format->Rmask != 0xff0000u ||
-        target->format->Gmask != 0xff00u || target->format->Bmask != 0xffu || SDL_MUSTLOCK(target)) {
-      return false;
-    }
+    SDL_Surface* target = OwnTarget();
+    if (target == nullptr) return false;
     // Where SDL's copy would go: its whole pixels, inside the clip and the surface.
     SDL_Rect to{static_cast<int>(part.x), static_cast<int>(part.y), t.pixels->w, t.pixels->h};
     SDL_Rect bounds{0, 0, target->w, target->h};
@@ -1101,11 +1177,8 @@ struct SdlBackend::Impl {
     SDL_Rect to{static_cast<int>(rect.x), static_cast<int>(rect.y), std::max(static_cast<int>(rect.w), 1),
                 std::max(static_cast<int>(rect.h), 1)};
     if (static_cast<long>(to.w) * to.h < kOwnFillPixels) return false;
-    SDL_Surface* target = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
-    if (target == nullptr || target->format->BytesPerPixel != 4 || target->format->Rmask != 0xff0000u ||
-        target->format->Gmask != 0xff00u || target->format->Bmask != 0xffu || SDL_MUSTLOCK(target)) {
-      return false;
-    }
+    SDL_Surface* target = OwnTarget();
+    if (target == nullptr) return false;
     SDL_Rect bounds{0, 0, target->w, target->h};
     if (SDL_RenderIsClipEnabled(renderer)) {
       SDL_Rect clip{};

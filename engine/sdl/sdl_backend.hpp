@@ -26,6 +26,10 @@ struct SdlOptions {
   bool offscreen = false;
   // SDL's software renderer even when a GPU one exists (the benchmark, the offscreen driver).
   bool softwareRenderer = false;
+  // Under the software renderer, translucent fills and faded or tinted pictures are blended by the
+  // game's own loops, which give SDL's pixels in a fraction of its time; false leaves all of it to
+  // SDL (for comparing the two).
+  bool ownBlends = true;
   // Refuse SDL's quiet fall-back to its offscreen driver when no display answers: Open fails
   // and NoDisplay() says why. A driver named by SDL_VIDEODRIVER is taken as asked for.
   bool requireDisplay = false;

@@ -18,6 +18,7 @@
 #include "engine/engine.hpp"
 #include "engine/files.hpp"
 #include "engine/find.hpp"
+#include "engine/frame_profile.hpp"
 #include "engine/log.hpp"
 #include "engine/prefs.hpp"
 #include "engine/render/camera.hpp"
@@ -27,6 +28,7 @@
 #include "engine/platform.hpp"
 #include "engine/sdl/blend.hpp"
 #include "engine/sdl/sdl_backend.hpp"
+#include "engine/trace.hpp"
 #include "engine/input.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -965,6 +967,86 @@ TEST_F(SdlRenderTest, ATranslucentFillCoversThePixelsSdlsOwnFillWould) {
   EXPECT_EQ(differ, 0) << "pixels unlike SDL's own fill, the first at " << first;
   SDL_DestroyRenderer(sdl);
   SDL_FreeSurface(expected);
+}
+
+// The game's own blending (translucent fills, faded pictures at their own size, and pictures
+// drawn scaled as a boss grows in its attack, faded or not) draws the same picture as SDL's
+// renderer, to the pixel, through the scaling, with the boss whole on the screen and cut by its edge.
+TEST_F(SdlRenderTest, TheGamesOwnBlendingDrawsWhatSdlDraws) {
+  struct Case {
+    const char* what;
+    engine::Vec2 bossAt;
+    float alpha;
+  };
+  const Case cases[] = {
+      {"faded, inside the screen", {4.0f, 0.5f}, 0.9f},
+      {"faded, cut by the screen's edge", {8.2f, -3.5f}, 0.9f},
+      {"untinted, inside the screen", {4.0f, 0.5f}, 1.0f},
+  };
+  for (const Case& c : cases) {
+    // As a boss's attack: it grows and shrinks, and its tint track leaves it untinted.
+    auto controller = std::make_shared<engine::AnimatorController>("Grow");
+    auto& grow = controller->AddState("Grow", 0.5f, /*loop=*/true).Scale({{0, {1, 1}}, {0.25f, {1.12f, 1.12f}}, {0.5f, {1, 1}}});
+    if (c.alpha == 1) grow.Tint({{0, engine::Color::White()}, {0.5f, engine::Color::White()}});
+    std::vector<std::vector<Image>> shots(2);
+    for (const bool own : {true, false}) {
+      engine::Engine scene;
+      engine::SceneManager::Register("Test.OwnBlends", [&] {
+        AddMainCamera(scene);
+        auto& boss = scene.CreateObject("Boss");
+        boss.GetTransform().SetPosition({c.bossAt.x, c.bossAt.y, 0});
+        boss.AddComponent<engine::SpriteRenderer>("boss_annabel", engine::Vec2{5.5f, 5.5f}).SetTint({1, 1, 1, c.alpha});
+        boss.AddComponent<engine::Animator>(controller);
+        auto& flash = scene.CreateObject("Flash");
+        flash.AddComponent<engine::SpriteRenderer>("white", engine::Vec2{22, 12.5f}).SetTint({1, 1, 1, 0.12f});
+        auto& canvas = scene.CreateObject("Canvas");
+        canvas.AddComponent<engine::Canvas>();
+        auto& red = engine::CreateUiObject("Red", &canvas.GetTransform(), {640, 360}, {1280, 720});
+        red.AddComponent<engine::UiImage>("screen_red", engine::Color{1, 1, 1, 0.8f});
+      });
+      ASSERT_TRUE(scene.LoadSceneNow("Test.OwnBlends"));
+      engine::SdlBackend backend(scene);
+      engine::SdlOptions options = Offscreen();
+      options.ownBlends = own;
+      ASSERT_TRUE(backend.Open(options));
+      // The frame profile says which way each picture went.
+      engine::Trace::KeepInMemory(true);
+      engine::Trace::ClearEvents();
+      engine::FrameProfile::Enable(true);
+      for (int frame = 0; frame < 4; ++frame) {
+        backend.Run(4);
+        shots[own ? 0 : 1].push_back(Shoot(backend, std::string(own ? "own" : "sdl") + std::to_string(frame) + ".png"));
+      }
+      engine::FrameProfile::Enable(false);
+      std::set<std::string> ways;
+      for (const auto& e : engine::Trace::Events()) {
+        if (e["event"] != "frame_cpu") continue;
+        for (const auto& d : e["slowest_draws"]) ways.insert(d["art"].get<std::string>() + ": " + d["how"].get<std::string>());
+      }
+      engine::Trace::KeepInMemory(false);
+      engine::Trace::ClearEvents();
+      if (own) {
+        EXPECT_TRUE(ways.contains("boss_annabel: own scaled blend")) << c.what << ": the scaled boss took another way: " << testing::PrintToString(ways);
+        EXPECT_TRUE(ways.contains("screen_red: own blend")) << c.what;
+      }
+      if (!own) EXPECT_TRUE(ways.contains("boss_annabel: scaled copy")) << c.what;
+    }
+    for (size_t frame = 0; frame < shots[0].size(); ++frame) {
+      const Image& ours = shots[0][frame];
+      const Image& bySdl = shots[1][frame];
+      ASSERT_EQ(ours.w, bySdl.w);
+      ASSERT_EQ(ours.h, bySdl.h);
+      int differ = 0;
+      std::string first;
+      for (int y = 0; y < ours.h; ++y) {
+        for (int x = 0; x < ours.w; ++x) {
+          if (ours.At(x, y) == bySdl.At(x, y)) continue;
+          if (differ++ == 0) first = std::to_string(x) + "," + std::to_string(y);
+        }
+      }
+      EXPECT_EQ(differ, 0) << c.what << ", shot " << frame << ": pixels unlike SDL's, the first at " << first;
+    }
+  }
 }
 
 // A faded picture as large as the screen (the bosses' red edge) is blended where SDL's copy would
