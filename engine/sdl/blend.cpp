@@ -118,6 +118,40 @@ __attribute__((target("avx2"))) int FillRowAvx2(std::uint32_t* d, int w, std::ui
   return x;
 }
 
+// The same blend for a picture only faded (its colours untinted), eight pixels at a time with
+// fewer steps: each pixel's faded alpha is worked out once in its 32-bit lane and spread over its
+// channels with a byte shuffle, and the destination's top byte is put back with one byte blend.
+// The arithmetic is the same as BlendPixel's with a white tint, so are the pixels.
+__attribute__((target("avx2"))) int FadeRowAvx2(const std::uint32_t* s, std::uint32_t* d, int w, std::uint32_t ma) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i full = _mm256_set1_epi16(255);
+  const __m256i fade = _mm256_set1_epi32(static_cast<int>(ma));
+  const __m256i alphaBytes = _mm256_set1_epi32(static_cast<int>(0xff000000u));
+  // Each pixel's alpha (the low byte of its lane) into the four 16-bit lanes of its channels,
+  // for the pixels unpacklo takes (0, 1 of each half) and those unpackhi takes (2, 3).
+  const __m256i spreadLo = _mm256_setr_epi8(0, -1, 0, -1, 0, -1, 0, -1, 4, -1, 4, -1, 4, -1, 4, -1, 0, -1, 0, -1, 0, -1, 0,
+                                            -1, 4, -1, 4, -1, 4, -1, 4, -1);
+  const __m256i spreadHi = _mm256_setr_epi8(8, -1, 8, -1, 8, -1, 8, -1, 12, -1, 12, -1, 12, -1, 12, -1, 8, -1, 8, -1, 8, -1,
+                                            8, -1, 12, -1, 12, -1, 12, -1, 12, -1);
+  int x = 0;
+  for (; x + 8 <= w; x += 8) {
+    const __m256i sp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + x));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(sp, alphaBytes), zero)) == -1) continue;
+    const __m256i dp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + x));
+    // a * fade fits 16 bits, and the lane's upper half stays 0, so the 16-bit steps serve.
+    const __m256i a = Div255x16(_mm256_mullo_epi16(_mm256_srli_epi32(sp, 24), fade));
+    const __m256i aLo = _mm256_shuffle_epi8(a, spreadLo);
+    const __m256i aHi = _mm256_shuffle_epi8(a, spreadHi);
+    const __m256i outLo = _mm256_add_epi16(Div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(sp, zero), aLo)),
+                                           Div255x16(_mm256_mullo_epi16(_mm256_sub_epi16(full, aLo), _mm256_unpacklo_epi8(dp, zero))));
+    const __m256i outHi = _mm256_add_epi16(Div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(sp, zero), aHi)),
+                                           Div255x16(_mm256_mullo_epi16(_mm256_sub_epi16(full, aHi), _mm256_unpackhi_epi8(dp, zero))));
+    const __m256i out = _mm256_blendv_epi8(_mm256_packus_epi16(outLo, outHi), dp, alphaBytes);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + x), out);
+  }
+  return x;
+}
+
 bool HasAvx2() {
   static const bool has = __builtin_cpu_supports("avx2");
   return has;
@@ -141,13 +175,14 @@ void BlendTinted(const std::uint32_t* src, int srcPitch, std::uint32_t* dst, int
 #endif
 #if defined(OMBREL_BLEND_AVX2)
   const bool avx2 = HasAvx2();
+  const bool untinted = (mr & mg & mb) == 255;
 #endif
   for (int y = 0; y < h; ++y) {
     const auto* s = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const unsigned char*>(src) + static_cast<long>(y) * srcPitch);
     auto* d = reinterpret_cast<std::uint32_t*>(reinterpret_cast<unsigned char*>(dst) + static_cast<long>(y) * dstPitch);
     int x = 0;
 #if defined(OMBREL_BLEND_AVX2)
-    if (avx2) x = BlendRowAvx2(s, d, w, mr, mg, mb, ma);
+    if (avx2) x = untinted ? FadeRowAvx2(s, d, w, ma) : BlendRowAvx2(s, d, w, mr, mg, mb, ma);
 #endif
 #if defined(__SSE2__)
     for (; x + 4 <= w; x += 4) {
