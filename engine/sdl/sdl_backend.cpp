@@ -102,8 +102,9 @@ void FreeArt(ArtTexture& t) {
 // Translucent art at least this large keeps its pixels (about a third of the screen at 1280x720).
 constexpr long kOwnBlendPixels = 256 * 1024;
 // Or this large, when the scene draws it tinted or faded (a boss drawn a little transparent, an
-// animated flash): SDL's own tinted copy takes several times as long.
-constexpr long kOwnBlendTintedPixels = 32 * 1024;
+// animated flash, a blinking warning): SDL's own tinted copy takes about five times as long
+// (0.1 ms for a 300x100 warning).
+constexpr long kOwnBlendTintedPixels = 8 * 1024;
 // A translucent filled rectangle at least this large is blended by BlendFill.
 constexpr long kOwnFillPixels = 32 * 1024;
 // What a frame installs of a new scene held behind its loading cover: about half a millisecond of
@@ -633,6 +634,8 @@ struct SdlBackend::Impl {
             }
           } else if (track.property == AnimatedProperty::Tint) {
             if (const auto* sprite = target->GetComponent<SpriteRenderer>()) tinted.push_back(sprite);
+            // A canvas picture that blinks or fades (a lane's warning in a boss fight).
+            if (const auto* image = target->GetComponent<UiImage>()) tintedArts.insert(image->Art());
           } else if (track.property == AnimatedProperty::Scale) {
             const Vec3 now = target->GetTransform().LocalScale();
             const Vec3 own = animator->UnanimatedScale(*target);

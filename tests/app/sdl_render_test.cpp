@@ -969,8 +969,8 @@ TEST_F(SdlRenderTest, ATranslucentFillCoversThePixelsSdlsOwnFillWould) {
   SDL_FreeSurface(expected);
 }
 
-// The game's own blending (translucent fills, faded pictures at their own size, and pictures
-// drawn scaled as a boss grows in its attack, faded or not) draws the same picture as SDL's
+// The game's own blending (translucent fills, faded pictures at their own size, a small picture
+// blinking on the canvas, and pictures drawn scaled as a boss grows in its attack, faded or not) draws the same picture as SDL's
 // renderer, to the pixel, through the scaling, with the boss whole on the screen and cut by its edge.
 TEST_F(SdlRenderTest, TheGamesOwnBlendingDrawsWhatSdlDraws) {
   struct Case {
@@ -988,6 +988,8 @@ TEST_F(SdlRenderTest, TheGamesOwnBlendingDrawsWhatSdlDraws) {
     auto controller = std::make_shared<engine::AnimatorController>("Grow");
     auto& grow = controller->AddState("Grow", 0.5f, /*loop=*/true).Scale({{0, {1, 1}}, {0.25f, {1.12f, 1.12f}}, {0.5f, {1, 1}}});
     if (c.alpha == 1) grow.Tint({{0, engine::Color::White()}, {0.5f, engine::Color::White()}});
+    auto blink = std::make_shared<engine::AnimatorController>("Blink");
+    blink->AddState("Blink", 0.4f, /*loop=*/true).Alpha({{0, 1}, {0.2f, 0.3f}, {0.4f, 1}});
     std::vector<std::vector<Image>> shots(2);
     for (const bool own : {true, false}) {
       engine::Engine scene;
@@ -1003,6 +1005,10 @@ TEST_F(SdlRenderTest, TheGamesOwnBlendingDrawsWhatSdlDraws) {
         canvas.AddComponent<engine::Canvas>();
         auto& red = engine::CreateUiObject("Red", &canvas.GetTransform(), {640, 360}, {1280, 720});
         red.AddComponent<engine::UiImage>("screen_red", engine::Color{1, 1, 1, 0.8f});
+        // A small warning that blinks on the canvas.
+        auto& warning = engine::CreateUiObject("Warning", &canvas.GetTransform(), {1000, 200}, {300, 100});
+        warning.AddComponent<engine::UiImage>("lane_warning");
+        warning.AddComponent<engine::Animator>(blink);
       });
       ASSERT_TRUE(scene.LoadSceneNow("Test.OwnBlends"));
       engine::SdlBackend backend(scene);
@@ -1028,6 +1034,7 @@ TEST_F(SdlRenderTest, TheGamesOwnBlendingDrawsWhatSdlDraws) {
       if (own) {
         EXPECT_TRUE(ways.contains("boss_annabel: own scaled blend")) << c.what << ": the scaled boss took another way: " << testing::PrintToString(ways);
         EXPECT_TRUE(ways.contains("screen_red: own blend")) << c.what;
+        EXPECT_TRUE(ways.contains("lane_warning: own blend")) << c.what << ": " << testing::PrintToString(ways);
       }
       if (!own) EXPECT_TRUE(ways.contains("boss_annabel: scaled copy")) << c.what;
     }
