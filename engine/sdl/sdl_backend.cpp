@@ -90,8 +90,10 @@ struct ArtTexture {
   // tinted or faded, it is blended by BlendTinted instead of SDL's much slower loop.
   SDL_Surface* pixels = nullptr;
   // Those pixels stretched to the size last drawn at, when drawn scaled: a boss at rest is
-  // stretched once, not every frame.
+  // stretched once, not every frame. The surface lies over `stretchedPixels`, which only grows,
+  // so a boss growing and shrinking in its attack allocates (and faults in) no new memory.
   mutable SDL_Surface* stretched = nullptr;
+  mutable std::vector<std::uint32_t> stretchedPixels;
 };
 
 void FreeArt(ArtTexture& t) {
@@ -1114,7 +1116,12 @@ struct SdlBackend::Impl {
     if (to.w != t.pixels->w || to.h != t.pixels->h) {
       if (t.stretched == nullptr || t.stretched->w != to.w || t.stretched->h != to.h) {
         SDL_FreeSurface(t.stretched);
-        t.stretched = SDL_CreateRGBSurfaceWithFormat(0, to.w, to.h, 32, t.pixels->format->format);
+        t.stretched = nullptr;
+        const std::size_t area = static_cast<std::size_t>(to.w) * static_cast<std::size_t>(to.h);
+        // Room for a boss's attack at once: it grows up to a third larger than at rest.
+        if (t.stretchedPixels.size() < area) t.stretchedPixels.resize(area + area / 2);
+        t.stretched = SDL_CreateRGBSurfaceWithFormatFrom(t.stretchedPixels.data(), to.w, to.h, 32, to.w * 4,
+                                                          t.pixels->format->format);
         if (t.stretched == nullptr) return false;
         if (SDL_SoftStretchLinear(t.pixels, nullptr, t.stretched, nullptr) != 0) {
           SDL_FreeSurface(t.stretched);
