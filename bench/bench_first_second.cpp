@@ -3,13 +3,15 @@
 // countdown, to one second after play begins, with the autopilot flying. Each iteration opens a
 // new window, so the level meets empty texture caches as it does after the menus. The time of an
 // iteration is its longest frame (CPU time of the main thread from one frame's start to the
-// next); the target is no frame over twice the run's median.
+// next); the target is no frame over twice the run's median. BM_LevelRun does the same for a
+// longer run of each city's first level and each boss fight.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "bench/bench_support.hpp"
@@ -72,6 +74,63 @@ void BM_LevelFirstSecond(benchmark::State& state) {
   state.counters["frames_over_twice_median"] = overTwice / n;
 }
 BENCHMARK(BM_LevelFirstSecond)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// A whole drawn run as a player meets it, for each city's first level and each boss fight
+// (chapter, level): from the loading screen's hand-over, 900 frames of the level with the
+// autopilot flying, long enough for the bosses' first attacks (the red edge, the lanes, the boss
+// growing). The time is the run's longest frame; the counters give its median, the longest over
+// the median (the goal: at most 2) and how many frames were over twice the median.
+void BM_LevelRun(benchmark::State& state) {
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  BenchGame game(3);
+  engine::Engine& world = game.world;
+  PlayerStatsManager* stats = PlayerStatsManager::Instance();
+  stats->SetIsTutorial1Completed(true);
+  stats->SetIsTutorial2Completed(true);
+  stats->SetCurrentChapter(static_cast<int>(state.range(0)));
+  stats->SetCurrentLevelOfChapter(static_cast<int>(state.range(1)));
+  double longestSum = 0;
+  double medianSum = 0;
+  double overTwice = 0;
+  for (auto _ : state) {
+    engine::SdlBackend window(world);
+    if (!OpenOffscreenWindow(window, state, /*softwareRenderer=*/true, 1.0 / 60.0)) return;
+    window.SetBeforeFrame([&game] { game.pilot.BeforeFrame(); });
+    world.LoadSceneNow("Loading");
+    for (int i = 0; i < 600 && (world.ActiveSceneName() == "Loading" || world.NewSceneHeld()); ++i) window.Frame();
+    const std::string level = world.ActiveSceneName();
+    if (level == "Loading" || world.NewSceneHeld()) {
+      state.SkipWithError("the loading screen never handed over to the level");
+      return;
+    }
+    std::vector<double> frames;
+    for (int i = 0; i < 900 && world.ActiveSceneName() == level; ++i) {
+      const double start = ThreadCpuSeconds();
+      window.Frame();
+      frames.push_back(ThreadCpuSeconds() - start);
+    }
+    std::vector<double> sorted = frames;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[(sorted.size() - 1) / 2];
+    const double longest = sorted.back();
+    overTwice += static_cast<double>(std::count_if(frames.begin(), frames.end(), [median](double f) { return f > 2 * median; }));
+    longestSum += longest;
+    medianSum += median;
+    state.SetIterationTime(longest);
+    state.SetLabel(level);
+  }
+  const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+  state.counters["longest_ms"] = longestSum / n * 1000;
+  state.counters["median_ms"] = medianSum / n * 1000;
+  state.counters["longest_over_median"] = medianSum > 0 ? longestSum / medianSum : 0;
+  state.counters["frames_over_twice_median"] = overTwice / n;
+}
+BENCHMARK(BM_LevelRun)
+    ->ArgNames({"chapter", "level"})
+    ->ArgsProduct({{0, 1, 2, 3, 4}, {0, 4}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1);
 
 }  // namespace
 
