@@ -1036,7 +1036,9 @@ TEST_F(SdlRenderTest, TheGamesOwnBlendingDrawsWhatSdlDraws) {
         EXPECT_TRUE(ways.contains("screen_red: own blend")) << c.what;
         EXPECT_TRUE(ways.contains("lane_warning: own blend")) << c.what << ": " << testing::PrintToString(ways);
       }
-      if (!own) EXPECT_TRUE(ways.contains("boss_annabel: scaled copy")) << c.what;
+      if (!own) {
+        EXPECT_TRUE(ways.contains("boss_annabel: scaled copy")) << c.what;
+      }
     }
     for (size_t frame = 0; frame < shots[0].size(); ++frame) {
       const Image& ours = shots[0][frame];
