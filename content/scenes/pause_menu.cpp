@@ -70,7 +70,10 @@ PauseMenu BuildPauseMenu(Object& canvas, Object* wordDisplay, Object* countdown)
   pauseButton.SetPauseControl(true);
   menu.pause = &pause;
 
-  Object& panel = ui_kit::Group(canvas, "PausePanel");
+  // The panel has a canvas of its own over everything else of the level: a pause taken within a
+  // moment of a crash opened under the crash's flash, frozen white over Resume.
+  Object& panelCanvas = ui_kit::Canvas("PauseCanvas", kPauseCanvasOrder);
+  Object& panel = ui_kit::Group(panelCanvas, "PausePanel");
   auto& dimmer = ui_kit::Image(panel, "Dimmer", "white", {640, 360}, {1280, 720}, engine::Color{0, 0, 0, 0.6f});
   dimmer.SetBlocksClicks(true);
   Object& card = engine::CreateUiObject("Card", &panel.GetTransform(), cardPlace.at, cardPlace.size);

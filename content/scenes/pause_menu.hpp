@@ -12,7 +12,12 @@ struct PauseMenu {
   PauseManager* manager = nullptr;
 };
 
-// Builds, on `canvas`, the "Pause" control and the hidden "PausePanel" with its "ResumeButton"
+// The sort order of the panel's own canvas: over the level's HUD (10), its fades (20) and what a
+// crash shows (25), so nothing of the level covers an open panel.
+inline constexpr int kPauseCanvasOrder = 30;
+
+// Builds, on `canvas`, the "Pause" control, and on a canvas of its own (kPauseCanvasOrder) the
+// hidden "PausePanel" with its "ResumeButton"
 // (both back controls: Escape presses them), "RestartButton", "LevelsButton" and the sound switch
 // "SoundButton", and the PauseManager they are bound to. The pause
 // control hides the word display while the panel shows; either display may be null.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/engine.hpp"
 #include "engine/find.hpp"
@@ -14,7 +15,9 @@
 #include "engine/scene_manager.hpp"
 #include "engine/time.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_button.hpp"
 #include "engine/ui/ui_image.hpp"
+#include "engine/ui/ui_system.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "game/core/crash_feedback.hpp"
 #include "game/core/game_manager.hpp"
@@ -114,6 +117,42 @@ TEST_F(CrashFeedbackTest, ACrashFlashesShakesMarksWhatWasHitAndNamesIt) {
   EXPECT_EQ(CameraAt(), settled);
   EXPECT_EQ(crash.flash->GetColor().a, 0.0f);
   EXPECT_TRUE(Shown("CrashCaption")) << "the caption stays over the fade to black";
+}
+
+// A pause taken right after a crash, with the flash still bright, opens over it: nothing of the
+// level is drawn over the open panel, its dim included.
+TEST_F(CrashFeedbackTest, APauseJustAfterACrashOpensOverTheFlash) {
+  ASSERT_TRUE(world->LoadSceneNow("LevelParis"));
+  StepUntilCrash();
+  backend->Step();
+  ASSERT_GT(Feedback().flash->GetColor().a, 0.3f);
+  ASSERT_TRUE(Shown("Pause")) << "the pause control stays until the death has played";
+  ASSERT_TRUE(engine::Find::ByName("Pause")->GetComponent<engine::UiButton>()->Click());
+  backend->Step();
+  const engine::Object* panel = engine::Find::ByName("PausePanel");
+  ASSERT_NE(panel, nullptr);
+  const auto ofThePanel = [panel](const engine::Component* source) {
+    for (const engine::Transform* t = &source->GetObject().GetTransform(); t != nullptr; t = t->Parent()) {
+      if (&t->GetObject() == panel) return true;
+    }
+    return false;
+  };
+  std::vector<engine::UiDrawItem> draws;
+  engine::UiSystem::Of(*world).CollectDraws(draws);
+  bool flashDrawn = false;
+  bool panelBegun = false;
+  for (const engine::UiDrawItem& d : draws) {
+    if (d.source == nullptr) continue;
+    if (ofThePanel(d.source)) {
+      panelBegun = true;
+    } else if (panelBegun) {
+      ADD_FAILURE() << "'" << d.source->GetObject().Name() << "' is drawn over the open pause panel";
+    } else {
+      flashDrawn = flashDrawn || (d.source == Feedback().flash && d.color.a > 0.3f);
+    }
+  }
+  EXPECT_TRUE(panelBegun);
+  EXPECT_TRUE(flashDrawn) << "the flash stands frozen under the panel";
 }
 
 TEST_F(CrashFeedbackTest, TheNextAttemptAdvisesUnderItsCountdownUntilTheFlightStarts) {
