@@ -177,6 +177,28 @@ TEST_F(DialoguesSceneTest, AHintSaysHowToGoOnWhileTheRavenShows) {
   }
 }
 
+// A desktop player goes on with a click, Space or Enter as it comes: the hint names all three
+// whichever was used last, so a key press does not take the click out of it.
+TEST_F(DialoguesSceneTest, TheHintKeepsItsWordsWhenADesktopPlayerChangesHands) {
+  for (const char* language : {"English", "Spanish"}) {
+    SCOPED_TRACE(language);
+    engine::Localization::SetCurrentLanguage(language);
+    engine::Input::SetLastDevice(engine::InputDevice::Mouse);
+    Open(0);
+    ASSERT_TRUE(backend->StepUntil([&] { return dialogues->buttonRaven->ActiveSelf(); }, 600));
+    backend->Step(1);
+    const engine::Object* hint = engine::Find::ByName("DialogueHint");
+    ASSERT_NE(hint, nullptr);
+    const std::string withTheMouse = hint->GetComponent<engine::UiText>()->Text();
+    engine::Input::SetLastDevice(engine::InputDevice::Keyboard);
+    backend->Step(1);
+    EXPECT_EQ(hint->GetComponent<engine::UiText>()->Text(), withTheMouse);
+    engine::Input::SetLastDevice(engine::InputDevice::Touch);
+    backend->Step(1);
+    EXPECT_NE(hint->GetComponent<engine::UiText>()->Text(), withTheMouse) << "a touch screen is tapped, not clicked";
+  }
+}
+
 TEST_F(DialoguesSceneTest, TheVoicesRotateInTheirShuffledOrder) {
   Open(1, {Clip("s1", 0.2f), Clip("s2", 0.2f), Clip("s3", 0.2f)});
   const std::vector<engine::AudioClipPtr> shuffled = dialogues->gramophoneSounds;
