@@ -78,19 +78,19 @@ void WordForTheControl(engine::UiText& text) {
 void BuildAchievementsGallery() {
   const MenuLayout layout("Achievements");
   const MenuLayout::Place title = layout.Box("Title", {640, 60}, {800, 60});
-  // Art keeps its proportions, so the parchment cards are 8:5 like the panel art. The columns
-  // stand as far apart as the view allows: two long names side by side ("Laudanum lover",
-  // "Laudanum fiend") read as one line when closer.
+  // Art keeps its proportions, so the parchment cards are 8:5 like the panel art. The outer
+  // columns keep a margin from the window's edges, and the names a clear gap between them: two
+  // long names side by side ("Laudanum lover", "Laudanum fiend") read as one line when closer.
   std::vector<MenuLayout::Place> builtIn;
   for (int i = 0; i < 10; ++i) {
-    builtIn.push_back({{120.0f + 260.0f * static_cast<float>(i % 5), i < 5 ? 190.0f : 450.0f}, {208, 130}});
+    builtIn.push_back({{150.0f + 245.0f * static_cast<float>(i % 5), i < 5 ? 168.0f : 432.0f}, {200, 125}});
   }
   const std::vector<MenuLayout::Place> cards = layout.Boxes("Cards", builtIn);
-  // On each card, from its centre: the picture, and its name on one line with the counter below
-  // it; a name a little wider than its card keeps clear of its neighbour's.
-  const MenuLayout::Place icon = layout.Box("CardIcon", {0, 0}, {100, 100});
-  const MenuLayout::Place name = layout.Box("CardName", {0, 88}, {236, 40});
-  const MenuLayout::Place counter = layout.Box("CardCounter", {0, 126}, {200, 36});
+  // On each card, from its centre: the picture, and its name with the counter below it; a name
+  // too long for one line within its column takes two.
+  const MenuLayout::Place icon = layout.Box("CardIcon", {0, 0}, {96, 96});
+  const MenuLayout::Place name = layout.Box("CardName", {0, 105}, {210, 78});
+  const MenuLayout::Place counter = layout.Box("CardCounter", {0, 166}, {200, 36});
   const MenuLayout::Place back = layout.Box("BackButton", {150, 665}, {220, 76});
   const MenuLayout::Place details = layout.Box("Details", {760, 665}, {960, 50});
   ScreenServices();

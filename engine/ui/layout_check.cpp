@@ -21,6 +21,9 @@ constexpr float kSlack = 1.0f;
 constexpr float kHidingAlpha = 0.5f;
 
 const Rect kScreen{{0, 0}, {Canvas::kReferenceWidth, Canvas::kReferenceHeight}};
+// A text closer than this to the screen's edge looks cut off, and a phone's rounded corners and
+// cases eat into it.
+constexpr float kScreenMargin = 12.0f;
 
 std::string Describe(const Rect& r) {
   char buffer[96];
@@ -165,7 +168,17 @@ std::vector<std::string> CheckLayout(const Engine& engine, const TextMeasurer& m
     if (!Inside(t.placed.ink, own)) {
       faults.push_back(t.name + " needs " + Describe(t.placed.ink) + ", more than its rectangle " + Describe(own));
     }
-    if (!Inside(t.placed.ink, kScreen)) faults.push_back(t.name + " " + Describe(t.placed.ink) + " leaves the screen");
+    if (!Inside(t.placed.ink, kScreen)) {
+      faults.push_back(t.name + " " + Describe(t.placed.ink) + " leaves the screen");
+    } else {
+      const float edge = std::min({t.placed.ink.min.x, t.placed.ink.min.y, kScreen.max.x - t.placed.ink.max.x,
+                                   kScreen.max.y - t.placed.ink.max.y});
+      if (edge < kScreenMargin - kSlack) {
+        char near[96];
+        std::snprintf(near, sizeof near, " stands %.0f px from the screen's edge (%.0f px at least)", edge, kScreenMargin);
+        faults.push_back(t.name + " " + Describe(t.placed.ink) + near);
+      }
+    }
     CheckOnPanel(draws, t.order, t.placed.ink, t.name, faults);
     for (std::size_t j = t.order + 1; j < draws.size(); ++j) {
       const UiDrawItem& d = draws[j];

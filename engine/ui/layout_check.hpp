@@ -21,7 +21,7 @@ PlacedText PlaceText(const UiDrawItem& item, const TextMeasurer& measurer);
 
 // Looks at what the canvases draw now and returns one line per fault found, naming the texts and
 // their rectangles: a text asked for smaller than kSmallestFontSize, a text that does not fit its
-// rectangle even at that size, leaves the screen, or leaves the
+// rectangle even at that size, leaves the screen or comes within a margin of its edge, or leaves the
 // inside of the framed panel (UiFrame) it lies on; two texts that overlap; a text over a button
 // that is not its own, or partly hidden by an image drawn on top of it; two buttons that overlap
 // or a button off its panel's inside. A text under an opaque image that covers it whole is

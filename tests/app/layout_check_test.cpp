@@ -144,6 +144,11 @@ TEST_F(LayoutCheckTest, FindsEachKindOfFaultAndNamesTheTextsAndRectangles) {
       {"a text off the edge of the screen",
        [](Object& c) { Text(c, "Edge", {1250, 360}, {300, 60}, "Edge"); },
        {"text 'Edge'", "leaves the screen"}},
+      {"a text on the screen but crowding its edge",
+       [](Object& c) {
+         Text(c, "Name", {1214, 360}, {120, 40}, "Edge", 28).SetAlignment(engine::TextAlignment::Right);
+       },
+       {"text 'Name'", "px from the screen's edge"}},
       {"texts under a dimmer are out of sight, and a view slid off the screen is not looked at",
        [](Object& c) {
          Text(c, "Under", {640, 300}, {600, 60}, "Hidden below");
