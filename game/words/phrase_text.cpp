@@ -67,3 +67,12 @@ std::string ShownPickedWord(std::string_view picked) {
   }
   return out;
 }
+
+std::string LettersOnTheLine(std::string_view shown) {
+  std::string out;
+  for (const char32_t c : ToCodePoints(shown)) {
+    out += ToUtf8(c);
+    if (!IsSpace(c) && c != U'_') out += "\u0332";
+  }
+  return out;
+}

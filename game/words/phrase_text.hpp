@@ -19,6 +19,11 @@ std::string PhraseWithWord(std::string_view before, std::string_view word, std::
 // never split by a wrap. `picked` is the word in play: a letter, or "_ " for an open position.
 std::string ShownPickedWord(std::string_view picked);
 
+// A shown word set inline in a phrase, with each found letter standing on a line of its own
+// (U+0332, the low line drawn under the letter before it) at the height of the open places'
+// "_": the letters and the blanks then read as one row of places, as in the level's word.
+std::string LettersOnTheLine(std::string_view shown);
+
 // The level number of a chapter in Roman numerals: 1 -> "II" .. 4 -> "V"; 0 and anything else "I".
 std::string GetLevelNumber(int levelOfChapter);
 

@@ -84,7 +84,7 @@ void ScoreLevelManager::Start() {
         const std::size_t letters = ToCodePoints(engine::Localization::Get(WordKey(currentChapter, indexOfCurrentPhrase))).size();
         for (std::size_t i = 0; i < letters; ++i) picked += "_ ";
       }
-      phraseText->SetText(PhraseWithWord(before, ShownPickedWord(picked), after));
+      phraseText->SetText(PhraseWithWord(before, LettersOnTheLine(ShownPickedWord(picked)), after));
     }
   }
   if (engine::Trace::Enabled()) {

@@ -104,7 +104,8 @@ TEST_F(ScoreLevelTest, ALostWordShowsItsFoundLettersAndOpenPlaces) {
     const char* shown;
   };
   const Case cases[] = {
-      {"_ O_ M", "The waves break in white\u00A0_\u00A0O\u00A0_\u00A0M."},
+      // Each found letter on the line of its place (U+0332), as the open places show theirs.
+      {"_ O_ M", "The waves break in white\u00A0_\u00A0O\u0332\u00A0_\u00A0M\u0332."},
       {"", "The waves break in white\u00A0_\u00A0_\u00A0_\u00A0_."},
   };
   for (const Case& c : cases) {

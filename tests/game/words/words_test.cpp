@@ -65,6 +65,21 @@ TEST(PhraseTextTest, APickedWordShowsEachPositionEvenlyApart) {
   for (auto [picked, shown] : cases) EXPECT_EQ(ShownPickedWord(picked), NoBreak(shown)) << picked;
 }
 
+// Set inline in a phrase, each found letter (an accented one too) carries the line the open
+// places show, and the blanks and the spaces between places stay as they were.
+TEST(PhraseTextTest, FoundLettersInAPhraseStandOnTheLineOfTheirPlaces) {
+  const std::string line = "\u0332";
+  const std::pair<std::string, std::string> cases[] = {
+      {"_~I~_~B~_~A", "_~I" + line + "~_~B" + line + "~_~A" + line},
+      {"_~_~_", "_~_~_"},
+      {"É~L", "É" + line + "~L" + line},
+      {"", ""},
+  };
+  for (const auto& [shown, onTheLine] : cases) {
+    EXPECT_EQ(LettersOnTheLine(NoBreak(shown)), NoBreak(onTheLine)) << shown;
+  }
+}
+
 class PhrasesTest : public GameDataFixture {
  protected:
   PhrasesManager* manager = nullptr;
