@@ -22,6 +22,7 @@
 #include "game/level/letter_settings.hpp"
 #include "game/level/level_items_generator.hpp"
 #include "game/level/mine_settings.hpp"
+#include "game/level/upright_in_world.hpp"
 
 namespace {
 
@@ -101,6 +102,7 @@ engine::Object& BuildLetter() {
   Sprite(root, "Disc", "letter_disc", {0.9f, 0.9f}, kItemOrder);
   engine::Object& textObject = engine::Object::Create("Text", &root.GetTransform());
   auto& text = textObject.AddComponent<engine::WorldText>("A", 0.7f, kItemOrder + 1);
+  textObject.AddComponent<UprightInWorld>();
   auto& settings = root.AddComponent<LetterSettings>();
   settings.textMesh = &text;
   settings.itemSound = MakeSound("pickup_letter");

@@ -89,6 +89,27 @@ TEST_F(PickupsTest, LettersAreTiltedByMinusTenPlusTenOrNothing) {
   EXPECT_EQ(tilts.size(), 3u);
 }
 
+// The disc tilts; its character stands upright, so no letter reads as italic type beside the
+// upright ones.
+TEST_F(PickupsTest, ATiltedLettersCharacterStandsUprightOnItsDisc) {
+  keepWindow = true;
+  int tilted = 0;
+  for (unsigned seed = 1; seed <= 3; ++seed) {
+    BuildLevel("LEVEL", seed);
+    backend->Step(1);
+    for (Object* letter : ActiveLetters()) {
+      const float tilt = letter->GetTransform().Rotation();
+      tilted += tilt != 0 ? 1 : 0;
+      EXPECT_EQ(TextOf(*letter).GetTransform().Rotation(), 0.0f) << "on a disc tilted by " << tilt;
+    }
+  }
+  EXPECT_GT(tilted, 0);
+  // Taken again from its pool, which sets it straight.
+  Object& again = Letter("A", {-41, 3, 2});
+  backend->Step(1);
+  EXPECT_EQ(TextOf(again).GetTransform().Rotation(), 0.0f);
+}
+
 TEST_F(PickupsTest, ATakenLetterBringsTheNextAndOnlyANeededOneFillsTheWordWithEffectAndSound) {
   // The sound tells the three apart: a needed letter, the one that completes the word, and one
   // the word does not need.
