@@ -89,8 +89,8 @@ void BuildAchievementsGallery() {
   // On each card, from its centre: the picture, and its name with the counter below it; a name
   // too long for one line within its column takes two.
   const MenuLayout::Place icon = layout.Box("CardIcon", {0, 0}, {96, 96});
-  const MenuLayout::Place name = layout.Box("CardName", {0, 105}, {210, 78});
-  const MenuLayout::Place counter = layout.Box("CardCounter", {0, 166}, {200, 36});
+  const MenuLayout::Place name = layout.Box("CardName", {0, 100}, {210, 68});
+  const MenuLayout::Place counter = layout.Box("CardCounter", {0, 153}, {200, 36});
   const MenuLayout::Place back = layout.Box("BackButton", {150, 665}, {220, 76});
   const MenuLayout::Place details = layout.Box("Details", {760, 665}, {960, 50});
   ScreenServices();
