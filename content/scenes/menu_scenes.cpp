@@ -449,8 +449,8 @@ void BuildStoryEnd() {
   std::vector<MenuLayout::Place> builtIn;
   for (int i = 0; i < 3; ++i) builtIn.push_back({{815.0f + 120.0f * static_cast<float>(i), 460}, {90, 60}});
   const std::vector<MenuLayout::Place> fishes = layout.Boxes("Fishes", builtIn);
-  const MenuLayout::Place mainMenu = layout.Box("MainMenuButton", {815, 590}, {250, 80});
-  const MenuLayout::Place reports = layout.Box("ReportsButton", {1065, 590}, {230, 80});
+  const MenuLayout::Place mainMenu = layout.Box("MainMenuButton", {824, 590}, {270, 80});
+  const MenuLayout::Place reports = layout.Box("ReportsButton", {1076, 590}, {206, 80});
   MenuServices();
   Awards();
   Object& canvas = ui_kit::Canvas("Canvas");

@@ -16,6 +16,9 @@ using engine::Object;
 namespace {
 // How far in from a stamp button's sides its inked border runs, in reference pixels.
 constexpr engine::Vec2 kStampEdge{14, 8};
+// The room a label keeps from that border at its sides: a long label set right up to it
+// ("Menú principal") read as cramped against the ink.
+constexpr float kLabelRoom = 10;
 }  // namespace
 using engine::Vec2;
 
@@ -54,8 +57,9 @@ engine::UiButton& Button(Object& parent, const std::string& name, Vec2 center, V
   auto& button = o.AddComponent<engine::UiButton>("button_stamp");
   // The label keeps inside the stamp's ragged edge; a long one is set smaller there rather than
   // run into it.
-  Text(o, name + "Label", {0, 0}, {std::max(0.0f, size.x - 2 * kStampEdge.x), std::max(0.0f, size.y - 2 * kStampEdge.y)},
-       32, labelKey, kParchment);
+  Text(o, name + "Label", {0, 0},
+       {std::max(0.0f, size.x - 2 * (kStampEdge.x + kLabelRoom)), std::max(0.0f, size.y - 2 * kStampEdge.y)}, 32,
+       labelKey, kParchment);
   if (onClick) button.AddOnClick(std::move(onClick));
   return button;
 }
