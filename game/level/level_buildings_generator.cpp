@@ -6,6 +6,7 @@
 #include "game/core/game_manager.hpp"
 #include "game/core/utils.hpp"
 #include "game/level/building_settings.hpp"
+#include "game/level/level_items_generator.hpp"
 #include "game/level/pool_manager.hpp"
 
 namespace {
@@ -128,6 +129,8 @@ void LevelBuildingsGenerator::SpawnRun(RingQueue<QueuedBuilding>& queue, int cou
     SpawnBuilding(building.prefab, currentBuildingSpawnPosition, trap, toxicItem, building);
     currentBuildingSpawnPosition += building.width;
   }
+  // The letters ahead were placed before this run stood beside them.
+  if (LevelItemsGenerator* items = LevelItemsGenerator::Instance()) items->LiftLettersBesideWalls();
 }
 
 void LevelBuildingsGenerator::SpawnBuilding(const engine::Template* prefab, float horizontalPosition, bool trap,

@@ -16,6 +16,7 @@
 #include "game/level/building_settings.hpp"
 #include "game/level/end_level_wall.hpp"
 #include "game/level/items_pool_manager.hpp"
+#include "game/level/letter_settings.hpp"
 #include "game/level/pool_manager.hpp"
 #include "game/level/red_dead_controller.hpp"
 #include "game/persistence/player_stats_manager.hpp"
@@ -225,14 +226,17 @@ const engine::Template* LevelItemsGenerator::GetItemPrefab(Item currentItem) con
 
 bool LevelItemsGenerator::InWallShadow(engine::Vec3 at) const {
   // The figure touches a letter from 0.66 away (the two discs) and clears a roof by its own
-  // radius; a careful person allows a quarter second to turn.
+  // radius; a careful person allows a quarter second to turn. Nobody aims to graze a letter at
+  // the edge of its disc: a person takes it 0.3 units inside that, so a letter whose disc only
+  // just clears the roof beside it is out of reach too.
   constexpr float kTouch = 0.66f;
+  constexpr float kAim = 0.3f;
   constexpr float kBody = 0.3f;
   constexpr float kTurnSeconds = 0.25f;
   for (const BuildingSettings* building : engine::Find::ObjectsOfType<BuildingSettings>()) {
     if (!building->GetObject().ActiveInHierarchy()) continue;
     const engine::Vec3 base = building->GetTransform().Position();
-    const float rise = base.y + building->height + kBody - (at.y + kTouch);
+    const float rise = base.y + building->height + kBody - (at.y + kTouch - kAim);
     if (rise <= 0) continue;
     const float reach = flightSpeed * (std::sqrt(2 * rise / climbAcceleration) + kTurnSeconds);
     const float before = base.x - at.x;                    // the wall ahead of the letter
@@ -240,6 +244,17 @@ bool LevelItemsGenerator::InWallShadow(engine::Vec3 at) const {
     if (before < reach && after < reach) return true;
   }
   return false;
+}
+
+void LevelItemsGenerator::LiftLettersBesideWalls() {
+  const float top = letterVerticalSlots[0];
+  for (LetterSettings* letter : engine::Find::ObjectsOfType<LetterSettings>()) {
+    if (!letter->GetObject().ActiveInHierarchy()) continue;
+    const engine::Vec3 at = letter->GetTransform().Position();
+    if (at.y >= top || !InWallShadow(at)) continue;
+    letter->GetTransform().SetPosition({at.x, top, at.z});
+    if (engine::Trace::Enabled()) engine::Trace::Event("letter_lifted", {{"x", at.x}, {"y", at.y}});
+  }
 }
 
 void LevelItemsGenerator::SpawnLetter(int indexPosition) {

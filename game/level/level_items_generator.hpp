@@ -78,6 +78,10 @@ class LevelItemsGenerator : public engine::Component {
   void SpawnEndLevelWallByWinning();
   // Places the wall at once at the end position (a debug control).
   void TestEndLevel();
+  // Letters are placed far ahead, often before the buildings beside them: the buildings
+  // generator calls this after each run, so a letter that now stands low beside a taller
+  // building's wall moves to the top slot as it would have when placed.
+  void LiftLettersBesideWalls();
 
   // Distance ahead of the player at which a won level's wall is placed.
   static constexpr float wallDistanceAfterWinning = 15;

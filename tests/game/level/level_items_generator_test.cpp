@@ -396,32 +396,43 @@ TEST_F(ItemsGeneratorTest, AFarWallIsBroughtCloseAndANearerOneIsLeft) {
 }  // namespace
 
 // A letter low before a tall building's wall (or just past its roof) could not be taken: the
-// figure had to touch it and clear the roof within a step. Such a letter takes the top slot.
+// figure had to touch it and clear the roof within a step. Such a letter takes the top slot; so
+// does one at the middle height whose disc only just clears the roof beside it, which a person
+// could take only by grazing its edge.
 TEST_F(ItemsGeneratorTest, ALetterLowBesideATallerBuildingTakesTheTopSlot) {
-  // A seed whose first letter (at x = 9) is drawn into the bottom slot.
-  std::uint64_t seed = 0;
-  for (std::uint64_t s = 1; s < 60 && seed == 0; ++s) {
+  // Seeds whose first letter (at x = 9) is drawn into the bottom and into the middle slot.
+  std::uint64_t bottomSeed = 0;
+  std::uint64_t middleSeed = 0;
+  for (std::uint64_t s = 1; s < 60 && (bottomSeed == 0 || middleSeed == 0); ++s) {
     LoadLevel({.seed = s});
     const auto placed = Events("letter_placed");
     ASSERT_FALSE(placed.empty());
-    if (placed[0]["y"].get<float>() < -2) seed = s;
+    const float y = placed[0]["y"].get<float>();
+    if (y < -2 && bottomSeed == 0) bottomSeed = s;
+    if (y > 0 && y < 1 && middleSeed == 0) middleSeed = s;
     engine::Trace::ClearEvents();
   }
-  ASSERT_NE(seed, 0u);
+  ASSERT_NE(bottomSeed, 0u);
+  ASSERT_NE(middleSeed, 0u);
 
   const struct {
     const char* name;
+    bool middle;             // the letter's slot: the middle one, or else the bottom one
     float x, width, height;  // the building: its left edge, its width, its roof above the street
     bool lifted;
   } cases[] = {
-      {"a tall wall a step ahead", 10.5f, 3, 6.5f, true},
-      {"a tall roof just behind", 4, 4.5f, 6.5f, true},
-      {"a tall wall far ahead", 21, 3, 6.5f, false},
-      {"a low roof beside it, under the letter", 10, 3, 1.5f, false},
+      {"a tall wall a step ahead", false, 10.5f, 3, 6.5f, true},
+      {"a tall roof just behind", false, 4, 4.5f, 6.5f, true},
+      {"a tall wall far ahead", false, 21, 3, 6.5f, false},
+      {"a low roof beside it, under the letter", false, 10, 3, 1.5f, false},
+      {"a roof a step ahead that its disc only just clears", true, 10.5f, 3, 5.65f, true},
+      {"a roof just behind that its disc only just clears", true, 5, 3, 5.65f, true},
+      {"a medium roof a step ahead, well under it", true, 10.5f, 3, 4.15f, false},
+      {"such a roof far ahead", true, 21, 3, 5.65f, false},
   };
   for (const auto& c : cases) {
     engine::Trace::ClearEvents();
-    LoadLevel({.seed = seed, .tune = [&c](LevelItemsGenerator&) {
+    LoadLevel({.seed = c.middle ? middleSeed : bottomSeed, .tune = [&c](LevelItemsGenerator&) {
                  Object& b = Object::Create("Building");
                  b.GetTransform().SetPosition({c.x, -4.75f, 0});
                  auto& settings = b.AddComponent<BuildingSettings>();
@@ -431,6 +442,54 @@ TEST_F(ItemsGeneratorTest, ALetterLowBesideATallerBuildingTakesTheTopSlot) {
     const auto placed = Events("letter_placed");
     ASSERT_FALSE(placed.empty()) << c.name;
     EXPECT_FLOAT_EQ(placed[0]["x"].get<float>(), 9) << c.name;
-    EXPECT_FLOAT_EQ(placed[0]["y"].get<float>(), c.lifted ? 3.35f : -2.05f) << c.name;
+    EXPECT_FLOAT_EQ(placed[0]["y"].get<float>(), c.lifted ? 3.35f : (c.middle ? 0.65f : -2.05f)) << c.name;
+  }
+}
+
+// Letters are placed far ahead, often before the buildings beside them are laid out; when a run
+// then puts a taller wall a step from a low letter, the letter moves up as it would have when
+// placed. A letter the new building leaves reachable stays where it is.
+TEST_F(ItemsGeneratorTest, ALetterPlacedBeforeTheWallBesideItMovesUpOnceTheWallStands) {
+  std::uint64_t seed = 0;
+  for (std::uint64_t s = 1; s < 60 && seed == 0; ++s) {
+    LoadLevel({.seed = s});
+    const auto placed = Events("letter_placed");
+    ASSERT_FALSE(placed.empty());
+    const float y = placed[0]["y"].get<float>();
+    if (y > 0 && y < 1) seed = s;
+    engine::Trace::ClearEvents();
+  }
+  ASSERT_NE(seed, 0u);
+
+  const struct {
+    const char* name;
+    float x, height;  // the new building (3 wide): its left edge, its roof above the street
+    bool lifted;
+  } cases[] = {
+      {"a tall wall a step ahead", 10.5f, 6.15f, true},
+      {"a medium roof a step ahead", 10.5f, 4.15f, false},
+      {"a tall wall far ahead", 21, 6.15f, false},
+  };
+  for (const auto& c : cases) {
+    engine::Trace::ClearEvents();
+    LoadLevel({.seed = seed});
+    const std::vector<Object*> letters = ActiveInHolder(true);
+    ASSERT_FALSE(letters.empty()) << c.name;
+    Object* first = letters.front();
+    ASSERT_FLOAT_EQ(first->GetTransform().Position().x, 9) << c.name;
+    ASSERT_FLOAT_EQ(first->GetTransform().Position().y, 0.65f) << c.name;
+
+    Object& b = Object::Create("Building");
+    b.GetTransform().SetPosition({c.x, -4.75f, 0});
+    auto& settings = b.AddComponent<BuildingSettings>();
+    settings.width = 3;
+    settings.height = c.height;
+    gen->LiftLettersBesideWalls();
+
+    EXPECT_FLOAT_EQ(first->GetTransform().Position().y, c.lifted ? 3.35f : 0.65f) << c.name;
+    EXPECT_FLOAT_EQ(first->GetTransform().Position().x, 9) << c.name;
+    size_t firstLifted = 0;
+    for (const auto& e : Events("letter_lifted")) firstLifted += e["x"].get<float>() == 9 ? 1 : 0;
+    EXPECT_EQ(firstLifted, c.lifted ? 1u : 0u) << c.name;
   }
 }
