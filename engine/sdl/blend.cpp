@@ -30,10 +30,8 @@ inline std::uint32_t BlendPixel(std::uint32_t sp, std::uint32_t dp, std::uint32_
 }
 
 #if defined(__SSE2__)
-inline __m128i Div255x8(__m128i x) {
-  const __m128i one = _mm_set1_epi16(1);
-  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, one), _mm_srli_epi16(x, 8)), 8);
-}
+// x / 255 rounded down as (x * 0x8081) >> 23, exact for every 16-bit x.
+inline __m128i Div255x8(__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(static_cast<short>(0x8081))), 7); }
 
 // Two pixels as eight 16-bit channels (b g r a b g r a).
 inline __m128i BlendTwo(__m128i s, __m128i d, __m128i tint, __m128i alphaLanes) {
@@ -53,9 +51,9 @@ inline __m128i BlendTwo(__m128i s, __m128i d, __m128i tint, __m128i alphaLanes) 
 // The same blend, eight pixels at a time, for processors with AVX2 (nearly every x86 one since
 // 2013); the build itself targets plain x86-64. The lanes never cross the 128-bit halves, so the
 // halves unpack and pack back in place.
+// x / 255 rounded down as (x * 0x8081) >> 23, exact for every 16-bit x, in two steps instead of four.
 __attribute__((target("avx2"))) inline __m256i Div255x16(__m256i x) {
-  const __m256i one = _mm256_set1_epi16(1);
-  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(x, one), _mm256_srli_epi16(x, 8)), 8);
+  return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 
 __attribute__((target("avx2"))) inline __m256i BlendFour(__m256i s, __m256i d, __m256i tint, __m256i alphaLanes) {
