@@ -489,6 +489,12 @@ struct SdlBackend::Impl {
       if (software && !r.opaque && static_cast<long>(r.surface->w) * r.surface->h >= keptFrom &&
           r.surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
         entry.pixels = r.surface;
+        // Art an animator scales is drawn stretched: its room for that is made (and faulted in)
+        // now, behind the loading screen, not in the frame of a boss's first attack.
+        if (sizeAnimated.contains(art)) {
+          const std::size_t area = static_cast<std::size_t>(r.surface->w) * static_cast<std::size_t>(r.surface->h);
+          entry.stretchedPixels.resize(area + area / 2);
+        }
       } else {
         SDL_FreeSurface(r.surface);
       }
