@@ -70,6 +70,7 @@ void Input::TurnWheel(float notches) { State().wheel += notches; }
 void Input::PressReload() { State().reloadPressed = true; }
 bool Input::ReloadPressed() { return State().reloadPressed; }
 void Input::SetLastDevice(InputDevice device) { State().lastDevice = device; }
+void Input::SetFingerSize(float canvasUnits) { State().fingerSize = canvasUnits > 0 ? canvasUnits : 0; }
 
 void Input::ControllerAdded(int id) {
   InputState& s = State();

@@ -63,6 +63,9 @@ struct InputState {
   std::array<Controller, kMaxControllers> controllers{};
   int controllerCount = 0;
   bool pausePressed = false;       // the window was hidden: the screen's pause control, if it has one
+  // The least width and height, in canvas units, of what a fingertip can aim at on this screen:
+  // a touch that lands just beside a smaller button takes it. 0: a touch must land on the button.
+  float fingerSize = 0;
 };
 
 class Input {
@@ -80,6 +83,8 @@ class Input {
   static void PressReload();
   static bool ReloadPressed();
   static void SetLastDevice(InputDevice device);
+  // The backend's screen: how many canvas units a fingertip covers (see InputState::fingerSize).
+  static void SetFingerSize(float canvasUnits);
   // Hot plugging. A controller that goes away lets go of what it held; adding one already
   // known, or more than there is room for, changes nothing.
   static void ControllerAdded(int id);

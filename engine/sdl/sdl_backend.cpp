@@ -1673,6 +1673,16 @@ void SdlBackend::PollEvents() {
     const Vec2 canvas = Letterbox::Fit(w, h).ToCanvas(s.pointerWindow);
     Input::SetPrimary(s.mouseHeld || s.spaceHeld || s.fingers.Held(), canvas);
   };
+  {
+    // A fingertip covers about 48 of the screen's points (7 to 8 mm on a phone), however small
+    // the picture is drawn: on a 740x360 phone a 64-unit-high button is 32 points tall.
+    constexpr float kFingerPoints = 48;
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(s.window, &w, &h);
+    const Letterbox box = Letterbox::Fit(w, h);
+    if (box.scale > 0) Input::SetFingerSize(kFingerPoints / box.scale);
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e) != 0) {
     switch (e.type) {
@@ -1998,6 +2008,49 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* ombrel_button_center(const char* nam
   const engine::Rect r = rect->ScreenRect();
   const engine::Vec2 centre = engine::Letterbox::Fit(w, h).ToWindow({(r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2});
   answer = std::to_string(centre.x) + " " + std::to_string(centre.y);
+  return answer.c_str();
+}
+
+// For the page's tests: every button on screen that can be clicked, one a line, as
+// "name x y w h reached" in the page's pixels of the canvas (its rectangle's left, top, width and
+// height), `reached` 1 when a tap at its centre reaches it (no panel or other button above it).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ombrel_buttons() {
+  static std::string answer;
+  answer.clear();
+  engine::SdlBackend* backend = engine::webBackend;
+  if (backend == nullptr || !engine::Engine::Exists()) return answer.c_str();
+  int w = 0;
+  int h = 0;
+  backend->WindowSize(w, h);
+  const engine::Letterbox box = engine::Letterbox::Fit(w, h);
+  const engine::UiSystem& ui = engine::UiSystem::Of(engine::Engine::Current());
+  for (engine::UiButton* button : engine::Find::ObjectsOfType<engine::UiButton>()) {
+    const auto* rect = button->GetObject().GetComponent<engine::RectTransform>();
+    if (rect == nullptr || !button->CanBeClicked()) continue;
+    const engine::Rect r = rect->ScreenRect();
+    const engine::Vec2 a = box.ToWindow(r.min);
+    const engine::Vec2 b = box.ToWindow(r.max);
+    const bool reached = ui.HitTest({(r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2}) == button;
+    answer += button->GetObject().Name() + " " + std::to_string(a.x) + " " + std::to_string(a.y) + " " +
+              std::to_string(b.x - a.x) + " " + std::to_string(b.y - a.y) + " " + (reached ? "1" : "0") + "\n";
+  }
+  return answer.c_str();
+}
+
+// For the page's tests: the name of the button a fingertip touching the canvas at (x, y), in the
+// page's pixels, would press ("" for none), as a touch there is dispatched.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ombrel_touch_reaches(float x, float y) {
+  static std::string answer;
+  answer.clear();
+  engine::SdlBackend* backend = engine::webBackend;
+  if (backend == nullptr || !engine::Engine::Exists()) return answer.c_str();
+  int w = 0;
+  int h = 0;
+  backend->WindowSize(w, h);
+  const engine::Vec2 point = engine::Letterbox::Fit(w, h).ToCanvas({x, y});
+  const engine::UiButton* button = engine::UiSystem::Of(engine::Engine::Current())
+                                       .HitTestFinger(point, engine::Input::State().fingerSize);
+  if (button != nullptr) answer = button->GetObject().Name();
   return answer.c_str();
 }
 

@@ -138,6 +138,49 @@ UiButton* UiSystem::HitTest(Vec2 point) const {
   return nullptr;
 }
 
+UiButton* UiSystem::HitTestFinger(Vec2 point, float fingerSize) const {
+  if (UiButton* exact = HitTest(point)) return exact;
+  if (!(fingerSize > 0)) return nullptr;
+  SortCanvases();
+  const Canvas* modal = nullptr;
+  for (const Canvas* canvas : canvases_) {
+    if (canvas->Modal() && canvas->IsActiveAndEnabled()) modal = canvas;
+  }
+  // Bottom to top: a blocking image or a button under the point hides every candidate so far.
+  const UiButton* best = nullptr;
+  float bestDistance = 0;
+  for (const Canvas* canvas : canvases_) {
+    if (!canvas->IsActiveAndEnabled() || (modal != nullptr && canvas != modal)) continue;
+    CollectHitCandidates(*canvas);
+    for (const Component* c : scratch_) {
+      const RectTransform* rt = RectOf(*c);
+      if (rt == nullptr) continue;
+      const auto* button = dynamic_cast<const UiButton*>(c);
+      const bool clickable = button != nullptr && button->CanBeClicked();
+      if (button != nullptr && !clickable) continue;
+      const Rect r = rt->ScreenRect();
+      if (!clickable) {
+        if (rt->Contains(point)) best = nullptr;
+        continue;
+      }
+      const float growX = std::max(0.0f, fingerSize - (r.max.x - r.min.x)) / 2;
+      const float growY = std::max(0.0f, fingerSize - (r.max.y - r.min.y)) / 2;
+      const float dx = std::max({r.min.x - point.x, 0.0f, point.x - r.max.x});
+      const float dy = std::max({r.min.y - point.y, 0.0f, point.y - r.max.y});
+      if (dx > growX || dy > growY) continue;
+      const float distance = std::hypot(dx, dy);
+      if (best == nullptr || distance <= bestDistance) {
+        best = button;
+        bestDistance = distance;
+      }
+    }
+  }
+  if (best == nullptr) return nullptr;
+  const Rect r = RectOf(*best)->ScreenRect();
+  if (HitTest({(r.min.x + r.max.x) / 2, (r.min.y + r.max.y) / 2}) != best) return nullptr;
+  return const_cast<UiButton*>(best);
+}
+
 UiButton* UiSystem::BackControl() const { return TopmostControl(&UiButton::IsBackControl); }
 UiButton* UiSystem::ConfirmControl() const { return TopmostControl(&UiButton::IsConfirmControl); }
 UiButton* UiSystem::PauseControl() const { return TopmostControl(&UiButton::IsPauseControl); }
@@ -177,16 +220,18 @@ void UiSystem::LateFrame(float /*frameSeconds*/, double /*realSeconds*/) {
   if (input.pausePressed) {
     if (UiButton* pause = PauseControl()) pause->Click();
   }
+  // A finger is wider than a mouse's point: its touch reaches a button just beside it.
+  const float finger = input.lastDevice == InputDevice::Touch ? input.fingerSize : 0;
   if (input.pressedThisFrame) {
     if (pressed_ != nullptr) pressed_->pressed_ = false;
-    pressed_ = HitTest(input.pointer);
+    pressed_ = HitTestFinger(input.pointer, finger);
     if (pressed_ != nullptr) pressed_->pressed_ = true;
   }
   if (input.releasedThisFrame && pressed_ != nullptr) {
     UiButton* button = pressed_;
     button->pressed_ = false;
     pressed_ = nullptr;
-    if (HitTest(input.pointer) == button) button->Click();
+    if (HitTestFinger(input.pointer, finger) == button) button->Click();
   }
 }
 

@@ -43,6 +43,12 @@ class UiSystem : public EngineSystem {
 
   // The button a click at `canvasPoint` would reach, or null.
   UiButton* HitTest(Vec2 canvasPoint) const;
+  // The button a fingertip `fingerSize` canvas units wide reaches at `canvasPoint`: what HitTest
+  // finds there, else the nearest clickable button, drawn above whatever lies under the point,
+  // whose rectangle grown to at least fingerSize by fingerSize (about its centre) holds the point
+  // and which a tap at its own centre reaches. A drawn button can be smaller than a finger on a
+  // phone; its touch target is not.
+  UiButton* HitTestFinger(Vec2 canvasPoint, float fingerSize) const;
   // Clicks what HitTest finds, at once; returns it (null when nothing took the click).
   UiButton* ClickAt(Vec2 canvasPoint);
   // The topmost back (or confirm) control that can be clicked (modal canvases first), or null.

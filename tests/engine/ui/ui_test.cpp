@@ -232,6 +232,60 @@ TEST_F(UiTest, ModalCanvasTakesAllClicksWhileShown) {
   EXPECT_EQ(Ui().ClickAt({100, 100})->GetObject().Name(), "pause");
 }
 
+// On a phone a 40-unit-high button is 20 points tall, half a fingertip: a touch just beside it
+// must still press it, but never one hidden under a panel, nor a mouse click beside it.
+TEST_F(UiTest, AFingertipReachesAButtonSmallerThanItself) {
+  Object& canvas = MakeCanvas("canvas");
+  MakeButton("small", canvas, {400, 300}, {200, 40});      // y 280..320
+  MakeButton("neighbour", canvas, {400, 380}, {200, 40});  // y 360..400
+  MakeButton("underPopup", canvas, {680, 300}, {40, 40});  // x 660..700
+  Object& popup = CreateUiObject("popup", &canvas.GetTransform(), {800, 300}, {200, 200});  // x 700..900
+  popup.AddComponent<engine::UiImage>("parchment").SetBlocksClicks(true);
+  MakeButton("onPopup", popup, {0, 60}, {100, 40});  // y 340..380
+  Object& dialog = MakeCanvas("dialog", 10);
+  dialog.GetComponent<Canvas>()->SetModal(true);
+  MakeButton("ok", dialog, {640, 600});
+  dialog.SetActive(false);
+
+  constexpr float kFinger = 96;  // each button's touch target is at least 96 x 96 units
+  struct Case {
+    const char* what;
+    Vec2 at;
+    engine::InputDevice device;
+    bool dialogShown;
+    const char* pressed;  // "" for nothing
+  };
+  const Case cases[] = {
+      {"on the button", {400, 300}, engine::InputDevice::Touch, false, "small"},
+      {"15 units under it", {400, 335}, engine::InputDevice::Touch, false, "small"},
+      {"nearer the button below than the one above", {400, 345}, engine::InputDevice::Touch, false, "neighbour"},
+      {"beyond a fingertip above it", {400, 250}, engine::InputDevice::Touch, false, ""},
+      {"a mouse click 15 units under it", {400, 335}, engine::InputDevice::Mouse, false, ""},
+      {"on a pop-up drawn over the button beside", {710, 300}, engine::InputDevice::Touch, false, ""},
+      {"on the pop-up just over its own button", {800, 330}, engine::InputDevice::Touch, false, "onPopup"},
+      {"beside the button under a modal dialog", {400, 335}, engine::InputDevice::Touch, true, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    clicks.clear();
+    dialog.SetActive(c.dialogShown);
+    Input::SetFingerSize(kFinger);
+    Input::SetLastDevice(c.device);
+    Tap(c.at);
+    const std::vector<std::string> wanted =
+        c.pressed[0] == '\0' ? std::vector<std::string>{} : std::vector<std::string>{c.pressed};
+    EXPECT_EQ(clicks, wanted);
+  }
+
+  // Without a finger size (a screen the backend has not measured) a touch must land on the button.
+  clicks.clear();
+  dialog.SetActive(false);
+  Input::SetFingerSize(0);
+  Input::SetLastDevice(engine::InputDevice::Touch);
+  Tap({400, 335});
+  EXPECT_TRUE(clicks.empty());
+}
+
 TEST_F(UiTest, RatePromptBlocksEverythingElseAndRunsTheChosenHandler) {
   Object& game = MakeCanvas("menu");
   MakeButton("menuButton", game, {640, 500});
