@@ -119,6 +119,43 @@ async function buttonCenter(page, name) {
   return { x, y };
 }
 
+// Every button the game shows that a tap can reach, in the page's pixels of the canvas.
+async function shownButtons(page) {
+  const text = await page.evaluate(() => window.Module.ccall('ombrel_buttons', 'string', [], []));
+  return text
+    .split('\n')
+    .filter((l) => l !== '')
+    .map((l) => {
+      const [name, x, y, w, h, reached] = l.split(' ');
+      return { name, x: Number(x), y: Number(y), w: Number(w), h: Number(h), reached: reached === '1' };
+    });
+}
+
+// The button a fingertip touching the canvas there would press ('' for none).
+function touchReaches(page, x, y) {
+  return page.evaluate(([px, py]) => window.Module.ccall('ombrel_touch_reaches', 'string', ['number', 'number'], [px, py]), [x, y]);
+}
+
+// A fingertip needs a target about 44 page pixels wide (7 mm): whatever size a button is drawn,
+// a touch 22 pixels beside its centre, on each of the four sides, must press it and nothing else.
+// Returns the smallest drawn button, for the figures.
+async function checkFingerTargets(page, where) {
+  const wrong = [];
+  let smallest = null;
+  for (const b of (await shownButtons(page)).filter((x) => x.reached)) {
+    if (!smallest || Math.min(b.w, b.h) < Math.min(smallest.w, smallest.h)) smallest = b;
+    const cx = b.x + b.w / 2;
+    const cy = b.y + b.h / 2;
+    for (const [dx, dy] of [[-22, 0], [22, 0], [0, -22], [0, 22]]) {
+      const got = await touchReaches(page, cx + dx, cy + dy);
+      if (got !== b.name) wrong.push(`${b.name} (drawn ${Math.round(b.w)}x${Math.round(b.h)} px) touched ${dx},${dy} from its centre: ${got || 'nothing'}`);
+    }
+  }
+  if (smallest === null) throw new Error(`${where}: no button to tap`);
+  if (wrong.length) throw new Error(`${where}: a fingertip misses: ${wrong.join('; ')}`);
+  return `${smallest.name} ${Math.round(smallest.w)}x${Math.round(smallest.h)}`;
+}
+
 async function tapButton(page, name, timeoutMs) {
   const at = await waitFor(`the button ${name}`, timeoutMs, () => buttonCenter(page, name));
   await page.touchscreen.tap(at.x, at.y);
@@ -225,7 +262,17 @@ async function sampleFrames(page, seconds) {
 // Installed in every page before its own scripts: how the loading screen went, and whether any
 // long-press menu got past the page.
 function watchLoading() {
-  const seen = (window.__ombrelTest = { progress: [], overlayAtStart: null, menusNotStopped: 0 });
+  const seen = (window.__ombrelTest = { progress: [], overlayAtStart: null, menusNotStopped: 0, longFrames: [] });
+  // The page's frames longer than 50 ms ([when, how long]), as the player sees a stall.
+  let lastFrame = null;
+  const frame = (now) => {
+    if (lastFrame !== null && now - lastFrame > 50 && seen.longFrames.length < 1000) {
+      seen.longFrames.push([Math.round(lastFrame), Math.round(now - lastFrame)]);
+    }
+    lastFrame = now;
+    requestAnimationFrame(frame);
+  };
+  requestAnimationFrame(frame);
   window.addEventListener('contextmenu', (e) => {
     if (!e.defaultPrevented) seen.menusNotStopped += 1;
   });
@@ -517,6 +564,7 @@ async function main() {
       const score = await waitForEvent(page, 'the score screen', 240000, sceneLoaded('ScoreLevel'));
       await page.waitForTimeout(1500);
       await page.screenshot({ path: path.join(shots, '4-score.png') });
+      figures.scoreSmallestButton = await checkFingerTargets(page, 'the score screen');
       const events = await traceEvents(page);
       const end = events.find((e) => e.event === 'level_end');
       if (!end || !end.complete) throw new Error('the level did not end with the word complete: ' + JSON.stringify(end));
@@ -563,6 +611,114 @@ async function main() {
       await page.goto(base + '?trace', { waitUntil: 'load' });
       await waitForEvent(page, 'the main menu', 60000, sceneLoaded('MainMenu'));
       await sameAsSaved();
+    });
+
+    await step('a first evening on a small phone: menus, the comic, the tutorial, a crash and the pause, all by fingertip', async () => {
+      // A 740x360 phone (the smallest picture here: 640x360, half the game's own size), in Spanish,
+      // from an empty storage, as a new player goes: every button on each screen must take a
+      // fingertip's touch, and one drawn smaller than a fingertip is pressed by a touch beside it.
+      const small = await browser.newContext({
+        viewport: { width: 740, height: 360 },
+        deviceScaleFactor: 3,
+        isMobile: true,
+        hasTouch: true,
+        locale: 'es-ES',
+      });
+      await small.addInitScript(watchLoading);
+      const p = watch(await small.newPage());
+      const targets = {};
+      let n = 0;
+      const look = async (name) => {
+        targets[name] = await checkFingerTargets(p, name);
+        await p.screenshot({ path: path.join(shots, `first-evening-${++n}-${name}.png`) });
+      };
+      const loaded = async (name, after = -1) =>
+        waitForEvent(p, `the ${name}`, 30000, (e) => sceneLoaded(name)(e) && e.frame > after);
+      const count = async (name) => (await traceEvents(p)).filter((e) => e.event === name).length;
+      try {
+        await p.goto(base + '?trace&language=Spanish', { waitUntil: 'load' });
+        await waitForEvent(p, 'the main menu', 60000, sceneLoaded('MainMenu'));
+        await p.waitForTimeout(800);
+        await look('main-menu');
+        // The main menu's other screens, and back.
+        const shown = (name) => async () => (await shownButtons(p)).some((b) => b.name === name && b.reached);
+        for (const [open, back, name] of [
+          ['OptionsButton', 'OptionsBackButton', 'options'],
+          ['LearnButton', 'LearningBackButton', 'learning'],
+          ['AchievementsButton', 'BackButton', 'achievements'],
+          ['ReportsButton', 'BackButton', 'reports'],
+        ]) {
+          await tapButton(p, open, 10000);
+          await waitFor(`the ${name}`, 30000, shown(back));
+          await p.waitForTimeout(800);
+          await look(name);
+          await tapButton(p, back, 10000);
+          await waitFor(`the main menu after the ${name}`, 30000, shown('PlayButton'));
+          await p.waitForTimeout(800);
+        }
+        await tapButton(p, 'PlayButton', 10000);
+        await loaded('LevelsMenu');
+        await p.waitForTimeout(800);
+        await look('levels-menu');
+        await tapButton(p, 'LevelButton0', 10000);
+        await loaded('ComicIntro');
+        await p.waitForTimeout(1500);
+        await look('comic');
+        // Skip is drawn 32 pixels high here: a touch 4 pixels under its drawn edge presses it.
+        const skip = (await shownButtons(p)).find((b) => b.name === 'SkipButton' && b.reached);
+        if (!skip) throw new Error('the comic shows no Skip');
+        if (skip.h >= 40) throw new Error(`Skip is drawn ${skip.h} pixels high: the touch beside it proves nothing`);
+        await p.touchscreen.tap(skip.x + skip.w / 2, skip.y + skip.h + 4);
+        await loaded('PlayChapter');
+        await p.waitForTimeout(800);
+        await look('introduction');
+        // The hand-over into the tutorial: with no threads in the page, the level is built in
+        // the frames after the tap. Measured, not judged: the frames of the page over 50 ms.
+        const tappedAt = await p.evaluate(() => performance.now());
+        await tapButton(p, 'PlayButton', 10000);
+        await loaded('Tutorial');
+        await waitForEvent(p, 'the tutorial in play', 30000, (e) => e.event === 'game_active');
+        const stalls = (await p.evaluate(() => window.__ombrelTest.longFrames)).filter(([at]) => at >= tappedAt - 20);
+        figures.handOver = {
+          longestFrameMs: Math.max(0, ...stalls.map(([, ms]) => ms)),
+          framesOver50Ms: stalls.length,
+          framesOver100Ms: stalls.filter(([, ms]) => ms > 100).length,
+        };
+        await p.screenshot({ path: path.join(shots, `first-evening-${++n}-tutorial.png`) });
+        // No finger on the screen: Ombrel falls, crashes, and the tutorial starts again with its
+        // countdown and the advice.
+        await waitForEvent(p, 'the crash', 30000, (e) => e.event === 'death');
+        await p.waitForTimeout(400);
+        await p.screenshot({ path: path.join(shots, `first-evening-${++n}-crash.png`) });
+        const crashFrame = (await traceEvents(p)).find((e) => e.event === 'death').frame;
+        await loaded('Tutorial', crashFrame);
+        await p.waitForTimeout(1200);
+        await look('tutorial-again');
+        // The pause control in the corner, by fingertip; the browser's back resumes.
+        const pauses = await count('pause');
+        await tapButton(p, 'Pause', 10000);
+        await waitFor('the pause', 10000, async () => (await count('pause')) > pauses);
+        await p.waitForTimeout(500);
+        await look('pause');
+        const resumes = await count('resume');
+        await p.evaluate(() => history.back());
+        await waitFor('the resume on the back gesture', 10000, async () => (await count('resume')) > resumes);
+        // Back to the chapter's levels through the pause panel.
+        await tapButton(p, 'Pause', 10000);
+        await waitFor('the second pause', 10000, async () => (await count('pause')) > pauses + 1);
+        await p.waitForTimeout(300);
+        const menus = (await traceEvents(p)).filter(sceneLoaded('LevelsMenu')).length;
+        await tapButton(p, 'LevelsButton', 10000);
+        await waitFor('the levels menu from the pause', 30000, async () => (await traceEvents(p)).filter(sceneLoaded('LevelsMenu')).length > menus);
+        await p.waitForTimeout(800);
+        await look('levels-menu-again');
+        figures.smallPhoneSmallestButtons = targets;
+      } catch (e) {
+        await p.screenshot({ path: path.join(shots, 'failed-first-evening.png') }).catch(() => {});
+        throw e;
+      } finally {
+        await small.close();
+      }
     });
 
     // Phones of other shapes and densities, in both languages: the menu fills the screen, and
