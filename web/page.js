@@ -178,6 +178,7 @@
     firstFrameMs: null,
     syncs: 0,
     backPresses: 0, // browser back gestures the game took as its back control
+    wakeLocks: 0, // screen wake locks the browser granted
     persist: persist,
     traceFile: TRACE_FILE,
   });
@@ -257,7 +258,33 @@
     else if (upright.addListener) upright.addListener(onTurn);
   }
 
+  // --- the screen kept on while the game is shown ----------------------------------------------
+  // A phone dims and locks after half a minute or so without a touch, and reading a comic, a
+  // level's introduction or a dialogue is that. The browser lets the lock go when the page is
+  // hidden; it is asked for again when the page comes back. One refused (battery saver) is not
+  // asked for again until then.
+  let wakeLock = null;
+  let wakeLockRefused = false;
+  function keepScreenOn() {
+    if (wakeLock || wakeLockRefused || document.hidden || !navigator.wakeLock || !navigator.wakeLock.request) return;
+    wakeLock = 'asked';
+    navigator.wakeLock.request('screen').then(
+      (lock) => {
+        wakeLock = lock;
+        ombrel.wakeLocks += 1;
+        lock.addEventListener('release', () => {
+          if (wakeLock === lock) wakeLock = null;
+        });
+      },
+      () => {
+        wakeLock = null;
+        wakeLockRefused = true;
+      },
+    );
+  }
+
   function onGesture() {
+    keepScreenOn();
     resumeSound();
     goFullscreen();
     trapBack();
@@ -276,6 +303,8 @@
       persist();
     } else {
       resumeSound();
+      wakeLockRefused = false;
+      keepScreenOn();
     }
   });
   window.addEventListener('pagehide', persist);
@@ -335,6 +364,7 @@
       ombrel.firstFrameMs = performance.now();
       setProgress(1);
       loading.classList.add('done');
+      keepScreenOn();
     },
     // Called by the game after each save is written.
     onFileWritten: persist,

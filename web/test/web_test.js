@@ -232,17 +232,23 @@ async function sampleFrames(page, seconds) {
   return page.evaluate(
     (ms) =>
       new Promise((resolve) => {
+        // The page's own, so this watch is not counted as the game's work.
+        const raf = (window.__ombrelTest && window.__ombrelTest.raf) || requestAnimationFrame;
         const gaps = [];
         let last = null;
         const start = performance.now();
+        if (window.__ombrelTest) window.__ombrelTest.work = [];
         function tick(now) {
           if (last !== null) gaps.push(now - last);
           last = now;
-          if (now - start < ms) requestAnimationFrame(tick);
+          if (now - start < ms) raf(tick);
           else {
             const sorted = gaps.slice().sort((a, b) => a - b);
             const median = sorted[Math.floor(sorted.length / 2)];
             const round = (v) => Math.round(v * 10) / 10;
+            const work = ((window.__ombrelTest && window.__ombrelTest.work) || []).slice().sort((a, b) => a - b);
+            if (window.__ombrelTest) window.__ombrelTest.work = null;
+            const at = (q) => (work.length ? round(work[Math.min(work.length - 1, Math.floor(q * work.length))]) : null);
             resolve({
               seconds: round((now - start) / 1000),
               frames: gaps.length,
@@ -250,10 +256,11 @@ async function sampleFrames(page, seconds) {
               medianMs: round(median),
               longestMs: round(sorted[sorted.length - 1]),
               overTwiceMedian: gaps.filter((g) => g > 2 * median).length,
+              gameWork: { frames: work.length, medianMs: at(0.5), p95Ms: at(0.95), longestMs: at(1) },
             });
           }
         }
-        requestAnimationFrame(tick);
+        raf(tick);
       }),
     seconds * 1000,
   );
@@ -262,7 +269,21 @@ async function sampleFrames(page, seconds) {
 // Installed in every page before its own scripts: how the loading screen went, and whether any
 // long-press menu got past the page.
 function watchLoading() {
-  const seen = (window.__ombrelTest = { progress: [], overlayAtStart: null, menusNotStopped: 0, longFrames: [] });
+  const seen = (window.__ombrelTest = { progress: [], overlayAtStart: null, menusNotStopped: 0, longFrames: [], work: null });
+  // The game's work in each frame: how long each of the page's animation-frame callbacks runs
+  // (the game's frame and its drawing calls, not the browser's own compositing), while `work`
+  // is a list. The browser build has no clock of the thread's own time, so the page measures.
+  const raf = window.requestAnimationFrame.bind(window);
+  seen.raf = raf;
+  window.requestAnimationFrame = (callback) =>
+    raf((now) => {
+      const start = performance.now();
+      try {
+        callback(now);
+      } finally {
+        if (seen.work && seen.work.length < 100000) seen.work.push(performance.now() - start);
+      }
+    });
   // The page's frames longer than 50 ms ([when, how long]), as the player sees a stall.
   let lastFrame = null;
   const frame = (now) => {
@@ -270,9 +291,9 @@ function watchLoading() {
       seen.longFrames.push([Math.round(lastFrame), Math.round(now - lastFrame)]);
     }
     lastFrame = now;
-    requestAnimationFrame(frame);
+    raf(frame);
   };
-  requestAnimationFrame(frame);
+  raf(frame);
   window.addEventListener('contextmenu', (e) => {
     if (!e.defaultPrevented) seen.menusNotStopped += 1;
   });
@@ -292,6 +313,38 @@ function watchLoading() {
       }
     }).observe(bar, { attributes: true, attributeFilter: ['style'] });
   });
+}
+
+// The screen wake lock as a phone's browser grants it: while the page is shown, let go when it
+// is hidden. Headless Chromium has no screen to keep on, so the page meets this one instead.
+function fakeWakeLock() {
+  const locks = (window.__wakeLocks = { asked: 0, held: [] });
+  const wakeLock = {
+    request(type) {
+      locks.asked += 1;
+      if (type !== 'screen' || document.visibilityState !== 'visible') {
+        return Promise.reject(new DOMException('the page is not shown', 'NotAllowedError'));
+      }
+      const lock = new EventTarget();
+      lock.type = type;
+      lock.released = false;
+      lock.release = () => {
+        if (!lock.released) {
+          lock.released = true;
+          locks.held = locks.held.filter((l) => l !== lock);
+          lock.dispatchEvent(new Event('release'));
+        }
+        return Promise.resolve();
+      };
+      locks.held.push(lock);
+      return Promise.resolve(lock);
+    },
+  };
+  Object.defineProperty(Navigator.prototype, 'wakeLock', { configurable: true, get: () => wakeLock });
+  // Before the page hears of it, as the browser lets the lock go first.
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState !== 'visible') locks.held.slice().forEach((l) => l.release());
+  }, true);
 }
 
 // --- the run ---------------------------------------------------------------------------------------
@@ -343,6 +396,7 @@ async function main() {
     return p;
   }
   await context.addInitScript(watchLoading);
+  await context.addInitScript(fakeWakeLock);
   let page = watch(await context.newPage());
 
   async function step(name, fn) {
@@ -449,7 +503,8 @@ async function main() {
       await page.screenshot({ path: path.join(shots, '2-levels-menu.png') });
     });
 
-    await step('the sound starts with the first touch and stops while the page is hidden', async () => {
+    await step('the sound starts with the first touch and stops while the page is hidden; the screen is kept on while shown', async () => {
+      const wakeLocks = () => page.evaluate(() => ({ asked: window.__wakeLocks.asked, held: window.__wakeLocks.held.length }));
       const sound = () =>
         page.evaluate(() => {
           const sdl = window.Module.SDL2;
@@ -463,10 +518,15 @@ async function main() {
       figures.sound = now;
       // The mixer runs between the game's frames on the page's thread: a buffer of 43 ms or more.
       if (!(now.buffer >= 2048)) throw new Error(`the sound is mixed in buffers of ${now.buffer} frames`);
+      // A phone left untouched while the player reads (a comic, an introduction) must not dim.
+      const first = await wakeLocks();
+      if (first.held !== 1) throw new Error(`${first.held} screen wake locks held after the first touch`);
       await setPageHidden(page, true);
       await waitFor('the sound stopped while hidden', 5000, soundState('suspended'));
+      if ((await wakeLocks()).held !== 0) throw new Error('the fake browser kept the wake lock of a hidden page');
       await setPageHidden(page, false);
       await waitFor('the sound back when shown', 5000, soundState('running'));
+      await waitFor('the screen kept on again when shown', 5000, async () => (await wakeLocks()).held === 1);
       // The same first touch asked for the whole screen.
       if (!(await page.evaluate(() => Boolean(document.fullscreenElement)))) throw new Error('the first touch did not go fullscreen');
     });
@@ -729,11 +789,13 @@ async function main() {
       { width: 915, height: 412, scale: 2.625, language: 'Spanish' },
       { width: 844, height: 390, scale: 3, language: 'Spanish', level: true },
       { width: 390, height: 844, scale: 3, language: 'Spanish', upright: true },
+      // Held in landscape with the notch on the left and the home bar below.
+      { width: 844, height: 390, scale: 3, language: 'English', notch: { top: 0, left: 47, bottom: 21, right: 0 } },
     ];
     await step('phones of other sizes show the game, or ask to be turned, in both languages', async () => {
       // All at once: each page has a browser process of its own, and the run stays short.
       const seen = await Promise.all(phones.map(async (phone) => {
-        const name = `${phone.width}x${phone.height}-${phone.language}`;
+        const name = `${phone.width}x${phone.height}-${phone.language}${phone.notch ? '-notch' : ''}`;
         const other = await browser.newContext({
           viewport: { width: phone.width, height: phone.height },
           deviceScaleFactor: phone.scale,
@@ -744,7 +806,12 @@ async function main() {
         await other.addInitScript(watchLoading);
         const p = watch(await other.newPage());
         const scene = phone.level ? 'LevelParis' : 'MainMenu';
+        const inset = phone.notch || { top: 0, left: 0, bottom: 0, right: 0 };
         try {
+          if (phone.notch) {
+            const cdp = await other.newCDPSession(p);
+            await cdp.send('Emulation.setSafeAreaInsetsOverride', { insets: phone.notch });
+          }
           await p.goto(`${base}?trace&language=${phone.language}&scene=${scene}${phone.level ? '&autoplay&seed=3' : ''}`, { waitUntil: 'load' });
           await waitForEvent(p, `the ${scene}`, 60000, sceneLoaded(scene));
           await p.waitForTimeout(phone.level ? 3000 : 800);
@@ -756,6 +823,7 @@ async function main() {
               turn: getComputedStyle(turn).display !== 'none',
               turnText: document.getElementById('turn-text').textContent,
               canvas: [canvas.width, canvas.height],
+              place: (({ left, top, width, height }) => [left, top, width, height])(canvas.getBoundingClientRect()),
               page: [innerWidth, innerHeight],
               scroll: [scrollX, scrollY],
             };
@@ -764,12 +832,22 @@ async function main() {
           if (shown.turn !== Boolean(phone.upright)) throw new Error(`${name}: the turn prompt is ${shown.turn ? 'shown' : 'not shown'}`);
           const turnText = phone.language === 'Spanish' ? /Gira/ : /Turn/;
           if (!turnText.test(shown.turnText)) throw new Error(`${name}: the turn prompt says "${shown.turnText}"`);
-          // The game draws over the whole page at the screen's density, two pixels to the page's
-          // pixel at most.
+          // The game draws over the whole page but a notch's or a home bar's band, at the
+          // screen's density, two pixels to the page's pixel at most.
+          const area = [inset.left, inset.top, phone.width - inset.left - inset.right, phone.height - inset.top - inset.bottom];
+          if (shown.place.some((v, i) => Math.abs(v - area[i]) > 1)) {
+            throw new Error(`${name}: the game lies at ${shown.place.join(',')}, not in the safe area ${area.join(',')}`);
+          }
           const density = Math.min(2, phone.scale);
-          const wanted = [Math.round(phone.width * density), Math.round(phone.height * density)];
+          const wanted = [Math.round(area[2] * density), Math.round(area[3] * density)];
           if (Math.abs(shown.canvas[0] - wanted[0]) > 2 || Math.abs(shown.canvas[1] - wanted[1]) > 2) {
             throw new Error(`${name}: the game draws ${shown.canvas.join('x')} pixels, not ${wanted.join('x')}`);
+          }
+          if (phone.notch) {
+            // A tap lands where the button is drawn, beside the notch.
+            const play = await waitFor('Play', 10000, () => buttonCenter(p, 'PlayButton'));
+            await p.touchscreen.tap(inset.left + play.x, inset.top + play.y);
+            await waitForEvent(p, 'the levels menu beside the notch', 30000, sceneLoaded('LevelsMenu'));
           }
           return { name, scale: phone.scale, canvas: shown.canvas };
         } finally {
