@@ -75,7 +75,12 @@ void TutorialHints::Update() {
     BindKeys(shownFor);
   }
   const GameManager* game = GameManager::Instance();
-  if (game == nullptr || !game->IsGameActive()) {
+  if (game != nullptr && game->IsGameActive()) {
+    flew = true;
+  } else {
+    // After a crash the card goes, so the crash's caption and what hit the figure are read
+    // alone; the reloaded tutorial brings it back at the hint reached.
+    if (flew) GetObject().SetActive(false);
     flightTime = 0;
     return;
   }

@@ -14,10 +14,11 @@ class TutorialProgress;
 // The hints of a tutorial, one at a time, and its continue control. A hint stays for
 // `hintSeconds` of flight (the countdown, a pause and the fall after a crash do not count), then
 // the next one comes. The continue control comes with the last hint, or once the player has
-// kept in the air for `secondsInAirForContinue` in one flight. A crash reloads the tutorial at
-// the hint reached, with the continue control there if it was. A hint that speaks of the
-// control names the one the player used last (mouse, space bar, touch or controller). A hint
-// that warns of a danger comes before that danger is in view, whatever the hints' clock says.
+// kept in the air for `secondsInAirForContinue` in one flight. A crash takes the card away, so the
+// crash's caption is read alone, and reloads the tutorial at the hint reached, with the continue
+// control there if it was. A hint that speaks of the control names the one the player used last
+// (mouse, space bar, touch or controller). A hint that warns of a danger comes before that
+// danger is in view, whatever the hints' clock says.
 class TutorialHints : public engine::Component {
  public:
   // One text per hint, in order, and the key each shows.
@@ -62,5 +63,7 @@ class TutorialHints : public engine::Component {
   float hintTime = 0;
   float flightTime = 0;
   bool heldInPlay = false;
+  // The level has been in play: once it stops, the figure has crashed.
+  bool flew = false;
   engine::InputDevice shownFor = engine::InputDevice::Mouse;
 };

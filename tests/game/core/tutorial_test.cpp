@@ -306,6 +306,23 @@ TEST_F(TutorialTest, ACrashReloadsTheTutorialAtTheHintReached) {
   EXPECT_EQ(ShownHint(), "Hint2");
 }
 
+// The crash's caption stands near the top of the screen, where the card is: the card goes at the
+// crash, so the two never cross, and comes back with the reloaded tutorial.
+TEST_F(TutorialTest, TheCardMakesWayForTheCrashCaption) {
+  Enter("Tutorial2");
+  Fly(1.0f);
+  ASSERT_NE(engine::Find::ByName("TutorialHints"), nullptr);
+  const int before = SceneLoads("Tutorial2");
+  backend->SetPointerHeld(false);
+  ASSERT_TRUE(backend->StepUntil([&] { return !Active(); }, 900)) << "no crash";
+  backend->Step();
+  EXPECT_NE(engine::Find::ByName("CrashCaption"), nullptr) << "the caption names what hit the figure";
+  EXPECT_EQ(engine::Find::ByName("TutorialHints"), nullptr) << "the card stays over the caption";
+  ASSERT_TRUE(backend->StepUntil([&] { return SceneLoads("Tutorial2") > before; }, 900)) << "no reload";
+  backend->Step();
+  EXPECT_NE(engine::Find::ByName("TutorialHints"), nullptr) << "the reloaded tutorial has no card";
+}
+
 TEST_F(TutorialTest, TheContinueControlComesAfterSixSecondsInTheAirAndACrashKeepsIt) {
   Enter("Tutorial");
   Fly(5.5f);
