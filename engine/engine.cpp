@@ -603,9 +603,10 @@ void Engine::LoadScene(const std::string& name) {
   hasPendingLoad_ = true;
 }
 
-std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) {
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name, std::vector<std::string> clips) {
   auto op = std::make_shared<AsyncOperation>();
   op->scene_ = name;
+  op->clips_ = std::move(clips);
   if (!SceneManager::IsRegistered(name)) {
     Log::Error("Scene '" + name + "' couldn't be loaded because it is not part of the game");
     op->failed_ = true;
@@ -614,6 +615,8 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name) 
   pendingScene_ = name;
   pendingAsync_ = op;
   hasPendingLoad_ = true;
+  // Asked for now, so their making has begun by the end of the frame.
+  std::erase_if(op->clips_, [](const std::string& clip) { return AudioClips::Fetch(clip); });
   return op;
 }
 
@@ -628,7 +631,15 @@ bool Engine::LoadSceneNow(const std::string& name) {
 
 void Engine::EndOfFrame() {
   if (hasPendingLoad_) {
-    if (pendingAsync_ && pendingAsync_->framesLeft_ > 0) {
+    if (pendingAsync_ && !pendingAsync_->clips_.empty()) {
+      // Not built before what it plays is in memory.
+      const bool wait = !loadsWaitOverFrames_;
+      std::erase_if(pendingAsync_->clips_, [wait](const std::string& clip) { return AudioClips::Fetch(clip, wait); });
+      if (wait) pendingAsync_->clips_.clear();  // those still missing do not exist
+    }
+    if (pendingAsync_ && !pendingAsync_->clips_.empty()) {
+      pendingAsync_->progress_ = 0.5f;
+    } else if (pendingAsync_ && pendingAsync_->framesLeft_ > 0) {
       // A background load spends one frame "loading" before it replaces the scene.
       --pendingAsync_->framesLeft_;
       pendingAsync_->progress_ = 0.9f;

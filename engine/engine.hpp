@@ -69,7 +69,11 @@ class Engine {
   // --- scenes
   // Carried out at the end of the current frame; an unknown name is logged and changes nothing.
   void LoadScene(const std::string& name);
-  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+  // `clips`: what the scene plays from its start (its music). They are fetched (AudioClips::Fetch)
+  // and the load waits for them: frame by frame where loads wait in the background (a window's
+  // loading screen keeps moving meanwhile), else at the load, so the scene's build never makes
+  // them on this thread.
+  std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, std::vector<std::string> clips = {});
   // Builds and wakes a scene now, replacing the current one (the programs' first scene, tests).
   bool LoadSceneNow(const std::string& name);
   // Runs the pending Starts now instead of at the next frame's beginning. A scene loaded at a
@@ -89,6 +93,10 @@ class Engine {
   // Set by a window that readies a new scene's art over several frames: a load then keeps the
   // leaving scene's cover, and the window holds the new scene until its art is ready.
   void SetKeepsLoadingCovers(bool keeps) { keepsCovers_ = keeps; }
+  // Set by a window paced by the display: a background load waits for its clips over frames.
+  // Elsewhere (headless runs, tests, a run of fixed frame times) it waits for them at the load,
+  // off the CPU, so the same frames show the same moments on any machine.
+  void SetLoadsWaitOverFrames(bool overFrames) { loadsWaitOverFrames_ = overFrames; }
   // Whether the scene just loaded came with a cover kept from the one it replaced.
   bool HasLoadingCover() const { return !cover_.empty(); }
   // Holds the new scene: until ReleaseNewScene, a frame runs only the cover's Updates (at the
@@ -229,6 +237,7 @@ class Engine {
   bool sceneEnded_ = false;     // a load happened since the last frame started
   std::uint64_t sceneLoads_ = 0;
   bool keepsCovers_ = false;
+  bool loadsWaitOverFrames_ = false;
   bool held_ = false;
   std::vector<Object*> cover_;  // the roots of the cover kept over the new scene
 
@@ -272,6 +281,7 @@ class AsyncOperation {
   bool done_ = false;
   bool failed_ = false;
   int framesLeft_ = 1;
+  std::vector<std::string> clips_;  // not fetched yet
 };
 
 }  // namespace engine

@@ -91,8 +91,8 @@ const SceneManager::Builder* SceneManager::FindBuilder(const std::string& name) 
 
 void SceneManager::LoadScene(const std::string& name) { Engine::Current().LoadScene(name); }
 
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
-  return Engine::Current().LoadSceneAsync(name);
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, std::vector<std::string> clips) {
+  return Engine::Current().LoadSceneAsync(name, std::move(clips));
 }
 
 const std::string& SceneManager::ActiveSceneName() { return Engine::Current().ActiveSceneName(); }

@@ -24,7 +24,8 @@ class SceneManager {
 
   // Replaces the current scene at the end of the frame.
   static void LoadScene(const std::string& name);
-  static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+  // `clips`: what the scene plays from its start, made ready before it is built (Engine).
+  static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, std::vector<std::string> clips = {});
   static const std::string& ActiveSceneName();
   // The scene the active one was loaded from (empty for the first).
   static const std::string& PreviousSceneName();

@@ -10,6 +10,7 @@
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "content/sound/clip_cache.hpp"
 #include "content/sound/game_sounds.hpp"
@@ -34,6 +35,10 @@ struct Entry {
   std::string key;
   engine::AudioClipPtr clip;
   std::string error;
+  // Asked for ahead of a scene (Fetch): made and read into memory by a thread of its own, and
+  // handed over once there.
+  bool fetching = false;
+  engine::AudioClipPtr fetched;
 };
 
 struct Loader {
@@ -214,6 +219,91 @@ engine::AudioClipPtr Provide(const std::string& name) {
   }
 }
 
+// Reads or makes a fetched clip into memory, on a thread of the fetch's own: the main thread
+// keeps drawing the loading screen meanwhile.
+void FetchWork(Loader& l, const std::string& name) {
+  engine::Platform::MakeThisThreadBackground();
+  SoundSynth::AbandonRendersWhen(&l.abandon);
+  std::unique_lock<std::mutex> lock(l.mutex);
+  auto it = l.entries.find(name);
+  if (it == l.entries.end()) return;
+  Entry& e = it->second;
+  // One a start thread is making is finished by it, then read back here.
+  l.changed.wait(lock, [&] { return e.state != State::Making || l.stop; });
+  if (l.stop) {
+    e.fetching = false;
+    l.changed.notify_all();
+    return;
+  }
+  if (e.state == State::Failed || e.state == State::Held) {
+    e.fetching = false;
+    l.changed.notify_all();
+    return;
+  }
+  const bool queued = e.state == State::Queued;
+  if (queued) e.state = State::Making;
+  const std::string key = e.key;
+  const ClipCache cache = *l.cache;
+  lock.unlock();
+  Made made = Make(cache, name, key);
+  lock.lock();
+  e.fetching = false;
+  if (made.abandoned) {
+    if (queued) e.state = State::Queued;
+  } else if (!made.error.empty()) {
+    e.state = State::Failed;
+    e.error = made.error;
+    if (queued) Finish(l);
+  } else {
+    if (queued) {
+      ++(made.fromCache ? l.counts.fromCache : l.counts.synthesised);
+      Finish(l);
+    }
+    auto clip = std::make_shared<engine::AudioClip>(name, std::move(made.samples));
+    if (!made.fromCache && !made.stored) {
+      e.state = State::Held;
+      e.clip = clip;
+    } else {
+      e.state = State::Given;
+      e.fetched = std::move(clip);
+    }
+  }
+  l.changed.notify_all();
+}
+
+// The clip registry's fetcher (main thread): the clip once it is in memory, else null with its
+// making begun on a thread.
+engine::AudioClipPtr Fetch(const std::string& name, bool wait) {
+  Loader& l = TheLoader();
+  std::unique_lock<std::mutex> lock(l.mutex);
+  if (!l.prepared) {
+    if (!wait) return nullptr;
+    l.changed.wait(lock, [&l] { return l.prepared; });
+  }
+  auto it = l.entries.find(name);
+  if (it == l.entries.end() || !l.cache) return nullptr;
+  Entry& e = it->second;
+  for (;;) {
+    if (e.fetched) return std::exchange(e.fetched, nullptr);
+    if (e.state == State::Held) return e.clip;
+    if (e.state == State::Failed) return nullptr;
+    if (!e.fetching) {
+      e.fetching = true;
+      try {
+        l.threads.emplace_back(FetchWork, std::ref(l), name);
+      } catch (const std::system_error&) {
+        // No thread (the browser build): made here, as the scene's ask would.
+        e.fetching = false;
+        lock.unlock();
+        return Provide(name);
+      }
+    }
+    if (!wait) return nullptr;
+    l.changed.wait(lock, [&e] { return !e.fetching; });
+    if (!e.fetched && e.state != State::Held) return nullptr;  // abandoned or failed
+  }
+}
+
 // The first thread's first task: the recipes read, the clips put in order and their keys worked
 // out. Nothing of it is needed for the first frame.
 void Prepare(Loader& l, std::vector<std::string> names) {
@@ -263,6 +353,7 @@ void StartGameSounds(const std::filesystem::path& cacheFolder, std::vector<std::
   // Kept clips are read back in a few milliseconds, and those the folder would not take are held
   // here: the registry may let go of what no scene uses.
   UseSoundProvider(Provide, true);
+  engine::AudioClips::SetFetcher(Fetch);
   // Few threads: the main thread keeps a core of its own for the first frames.
   const unsigned threads = std::clamp(std::thread::hardware_concurrency(), 2u, 4u) - 1;
   try {

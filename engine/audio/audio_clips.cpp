@@ -18,6 +18,7 @@ struct Entry {
 struct Registry {
   std::map<std::string, Entry, std::less<>> clips;
   AudioClips::Provider provider;
+  AudioClips::Fetcher fetcher;
   bool providerRemakes = false;
   std::uint64_t asks = 0;
 };
@@ -56,6 +57,20 @@ bool AudioClips::Has(const std::string& name) { return TheRegistry().clips.conta
 void AudioClips::SetProvider(Provider provider, bool remakes) {
   TheRegistry().provider = std::move(provider);
   TheRegistry().providerRemakes = remakes;
+  TheRegistry().fetcher = nullptr;
+}
+
+void AudioClips::SetFetcher(Fetcher fetcher) { TheRegistry().fetcher = std::move(fetcher); }
+
+bool AudioClips::Fetch(const std::string& name, bool wait) {
+  Registry& r = TheRegistry();
+  if (auto it = r.clips.find(name); it != r.clips.end()) return true;
+  if (!r.fetcher) return Get(name) != nullptr;
+  AudioClipPtr made = r.fetcher(name, wait);
+  if (!made) return false;
+  // Asked for now: it outlasts the clips let go after the scene that fetches it is built.
+  r.clips[name] = Entry{std::move(made), true, ++r.asks};
+  return true;
 }
 
 std::vector<std::string> AudioClips::Names() {
@@ -93,6 +108,7 @@ void AudioClips::DropUnused(std::size_t keepBytes) {
 void AudioClips::Clear() {
   TheRegistry().clips.clear();
   TheRegistry().provider = nullptr;
+  TheRegistry().fetcher = nullptr;
   TheRegistry().providerRemakes = false;
 }
 

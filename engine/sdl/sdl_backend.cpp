@@ -1585,6 +1585,9 @@ bool SdlBackend::Open(const SdlOptions& options, std::string* error) {
   s.lastTicks = SDL_GetPerformanceCounter();
   // A loading screen stays on while the next scene's art is readied behind it.
   engine_.SetKeepsLoadingCovers(true);
+  // The loading screen keeps moving while a level's music is made; a run of fixed frame times
+  // waits for it instead, and shows the same frames on any machine.
+  engine_.SetLoadsWaitOverFrames(options.fixedFrameSeconds <= 0);
   return true;
 }
 

@@ -45,11 +45,26 @@ std::string LoadingLevel::ChooseSceneToLoad() {
   return GetLevelNameToLoad(chapter);
 }
 
+std::string LoadingLevel::MusicOfScene(const std::string& scene) {
+  for (int c = 0; c < ChapterTable::kChapters; ++c) {
+    const ChapterFacts& chapter = ChapterTable::Of(c);
+    if (scene == chapter.bossScene) return chapter.bossMusic;
+    if (scene == chapter.levelScene) return chapter.music;
+  }
+  // The tutorials play their chapter's level music.
+  const PlayerStatsManager* stats = PlayerStatsManager::Instance();
+  const int chapter = stats != nullptr ? stats->CurrentChapter() : 0;
+  return ChapterTable::Of(chapter >= 0 && chapter < ChapterTable::kChapters ? chapter : 0).music;
+}
+
 void LoadingLevel::Start() { StartCoroutine(LoadLevelSceneCoroutine()); }
 
 engine::Coroutine LoadingLevel::LoadLevelSceneCoroutine() {
   sceneBeingLoaded = ChooseSceneToLoad();
-  const std::shared_ptr<engine::AsyncOperation> load = engine::SceneManager::LoadSceneAsync(sceneBeingLoaded);
+  // Its music is made or read while this screen shows: on a first start it is synthesised, which
+  // takes longer than many frames.
+  const std::shared_ptr<engine::AsyncOperation> load =
+      engine::SceneManager::LoadSceneAsync(sceneBeingLoaded, {MusicOfScene(sceneBeingLoaded)});
   // A scene missing from the build is logged by the engine and never completes.
   while (load != nullptr && !load->IsDone() && !load->Failed()) co_await engine::NextFrame();
 }

@@ -19,6 +19,10 @@ class LoadingLevel : public engine::Component {
   // The same, at the current level of the chapter.
   static std::string GetLevelNameToLoad(int currentChapter);
 
+  // The music the chosen scene plays from its start: its chapter's level or boss track (a
+  // tutorial plays the current chapter's).
+  static std::string MusicOfScene(const std::string& scene);
+
   // The scene being loaded (empty until the first frame).
   const std::string& SceneBeingLoaded() const { return sceneBeingLoaded; }
 

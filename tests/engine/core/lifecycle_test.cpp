@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "engine/audio/audio_clips.hpp"
 #include "engine/engine.hpp"
 #include "engine/find.hpp"
 #include "engine/log.hpp"
@@ -454,4 +455,58 @@ TEST(LoadingCoverTest, AKeptCoverNobodyHoldsForGoesAtTheNextFrame) {
   EXPECT_EQ(CountOf(journal, "level.Update"), 1);
   world.HoldNewScene();
   EXPECT_FALSE(world.NewSceneHeld()) << "nothing to hold it behind";
+}
+
+// A background load that names the clips its scene plays is built only once they are in memory:
+// where loads wait over frames the leaving scene goes on meanwhile, frame after frame; elsewhere
+// the load waits for the fetch at once. Either way the build never makes a clip itself.
+TEST(BackgroundLoadClipsTest, TheSceneIsBuiltOnlyOnceItsClipsAreInMemory) {
+  for (const bool overFrames : {true, false}) {
+    SCOPED_TRACE(overFrames ? "over frames" : "at the load");
+    std::vector<std::string> journal;
+    Engine world;
+    engine::HeadlessBackend backend{world};
+    world.SetLoadsWaitOverFrames(overFrames);
+    bool made = false;
+    std::vector<bool> waits;
+    int providerAsks = 0;
+    engine::AudioClips::SetProvider([&](const std::string&) {
+      ++providerAsks;
+      return std::make_shared<engine::AudioClip>("music", std::vector<float>(8, 0.5f));
+    });
+    engine::AudioClips::SetFetcher([&](const std::string& name, bool wait) -> engine::AudioClipPtr {
+      waits.push_back(wait);
+      if (wait) made = true;  // what a blocking wait for the worker comes to
+      if (!made || name != "music") return nullptr;
+      return std::make_shared<engine::AudioClip>("music", std::vector<float>(8, 0.25f));
+    });
+    bool heldAtBuild = false;
+    engine::SceneManager::Register("Clips.Before", [&] { Object::Create("Screen").AddComponent<Recorder>(journal, "screen"); });
+    engine::SceneManager::Register("Clips.Level", [&] {
+      heldAtBuild = engine::AudioClips::Has("music");
+      engine::AudioClips::Get("music");
+      Object::Create("Level").AddComponent<Recorder>(journal, "level");
+    });
+    ASSERT_TRUE(world.LoadSceneNow("Clips.Before"));
+    backend.Step(1);
+    journal.clear();
+    auto op = engine::SceneManager::LoadSceneAsync("Clips.Level", {"music"});
+    if (overFrames) {
+      backend.Step(5);
+      EXPECT_EQ(world.ActiveSceneName(), "Clips.Before") << "not built before its music is made";
+      EXPECT_FALSE(op->IsDone());
+      EXPECT_EQ(CountOf(journal, "screen.Update"), 5) << "the leaving scene keeps running";
+      EXPECT_EQ(std::count(waits.begin(), waits.end(), true), 0) << "never waited for";
+      made = true;
+    }
+    backend.Step(3);
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_EQ(world.ActiveSceneName(), "Clips.Level");
+    EXPECT_TRUE(heldAtBuild) << "the build found its music in memory";
+    EXPECT_EQ(providerAsks, 0) << "the build made no clip itself";
+    ASSERT_NE(engine::AudioClips::Get("music"), nullptr);
+    EXPECT_EQ(engine::AudioClips::Get("music")->Samples().front(), 0.25f) << "the fetched clip is the one kept";
+    engine::AudioClips::Clear();
+    engine::SceneManager::ClearRegistered();
+  }
 }

@@ -2,10 +2,16 @@
 // loading scene, the timed loads and the scene service.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
+#include "content/scenes/boss_scenes.hpp"
 #include "content/scenes/flow_scenes.hpp"
+#include "content/sound/game_sounds.hpp"
+#include "engine/audio/audio_clips.hpp"
+#include "game/audio/gameplay_music_player.hpp"
 #include "content/scenes/level_scene.hpp"
 #include "content/scenes/screen_scenes.hpp"
 #include "engine/find.hpp"
@@ -296,6 +302,54 @@ TEST_F(SceneFlowTest, TheFirstVisitToLondonShowsTheSecondTutorialOnceThenLondon)
   scenesSeen.clear();
   ASSERT_TRUE(StepUntilScene("LevelLondon", 10));
   EXPECT_EQ(scenesSeen, (std::vector<std::string>{"Tutorial2", "Loading", "LevelLondon"}));
+}
+
+// The loading screen has the chosen scene's music made before the scene is built (on a first
+// start it is synthesised, off the main thread): it must be the track the scene then plays, and
+// the build must not have to make it itself.
+TEST_F(SceneFlowTest, TheMusicMadeBehindTheLoadingScreenIsTheOneTheSceneStartsWith) {
+  RegisterBossScenes();
+  struct Case {
+    int chapter;
+    int level;
+    bool tutorialsDone;
+    const char* scene;
+  };
+  const Case cases[] = {{0, 0, false, "Tutorial"},  {1, 0, false, "Tutorial2"}, {0, 1, true, "LevelParis"},
+                        {1, 2, true, "LevelLondon"}, {2, 0, true, "LevelSea"},    {3, 3, true, "LevelMaelstrom"},
+                        {4, 0, true, "LevelCastle"}, {0, 4, true, "Orangutan"},   {1, 4, true, "Automata"},
+                        {2, 4, true, "AnnabelLee"},  {3, 4, true, "Bestia"},      {4, 4, true, "Templario"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    std::vector<std::string> fetched;
+    std::vector<std::string> madeByTheBuild;
+    auto silent = [](const std::string& name) { return std::make_shared<engine::AudioClip>(name, std::vector<float>(4, 0.0f)); };
+    UseSoundProvider([&](const std::string& name) {
+      madeByTheBuild.push_back(name);
+      return silent(name);
+    });
+    engine::AudioClips::SetFetcher([&](const std::string& name, bool) {
+      fetched.push_back(name);
+      return silent(name);
+    });
+    Stats().SetCurrentChapter(c.chapter);
+    Stats().SetCurrentLevelOfChapter(c.level);
+    if (c.tutorialsDone) {
+      Stats().SetTutorial1Completed();
+      Stats().SetTutorial2Completed();
+    }
+    ASSERT_TRUE(world->LoadSceneNow("Loading"));
+    ASSERT_TRUE(StepUntilScene(c.scene, 10));
+    ASSERT_EQ(fetched.size(), 1u);
+    EXPECT_EQ(fetched[0], LoadingLevel::MusicOfScene(c.scene));
+    const GameplayMusicPlayer* music = GameplayMusicPlayer::Instance();
+    ASSERT_NE(music, nullptr);
+    ASSERT_EQ(music->bossesSounds.size(), 1u);
+    ASSERT_NE(music->bossesSounds[0].clip, nullptr);
+    EXPECT_EQ(music->bossesSounds[0].clip->Name(), fetched[0]);
+    EXPECT_EQ(std::count(madeByTheBuild.begin(), madeByTheBuild.end(), fetched[0]), 0);
+    engine::AudioClips::Clear();
+  }
 }
 
 TEST_F(SceneFlowTest, TheBossLevelOfAChapterAsksForItsBossScene) {

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
+#include <chrono>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -177,6 +179,34 @@ TEST(SoundSynthTest, ARenderIsAbandonedOnceItsThreadIsAskedToStop) {
   stop = false;
   EXPECT_EQ(SynthesiseSound("button"), whole);
   SoundSynth::AbandonRendersWhen(nullptr);
+}
+
+// A loading screen fetches its level's music: made (on a first start) or read back (later) on a
+// thread of its own and handed to the registry whole, so the level's build never makes it.
+TEST_F(SoundLoaderTest, AFetchedClipIsMadeOffTheAskingThreadAndHandedOverWhole) {
+  for (const bool firstStart : {true, false}) {
+    SCOPED_TRACE(firstStart ? "first start" : "later start");
+    engine::AudioClips::Clear();
+    StartGameSounds(Folder(), names);
+    EXPECT_FALSE(engine::AudioClips::Fetch("music_castle")) << "not made in the asking call";
+    bool fetched = false;
+    for (int i = 0; i < 3000 && !fetched; ++i) {
+      fetched = engine::AudioClips::Fetch("music_castle");
+      if (!fetched) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ASSERT_TRUE(fetched);
+    EXPECT_TRUE(engine::AudioClips::Has("music_castle"));
+    EXPECT_EQ(GameSoundLoadCounts().madeOnDemand, 0) << "nothing made on the asking thread";
+    const engine::AudioClipPtr clip = engine::AudioClips::Get("music_castle");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Samples(), SynthesiseSound("music_castle"));
+    EXPECT_TRUE(engine::AudioClips::Fetch("pickup_ink", /*wait=*/true)) << "a waiting fetch has it on return";
+    EXPECT_TRUE(engine::AudioClips::Has("pickup_ink"));
+    EXPECT_FALSE(engine::AudioClips::Fetch("no_such_clip", /*wait=*/true));
+    WaitForGameSounds();
+    EXPECT_TRUE(std::filesystem::exists(Folder() / "music_castle.clip")) << "kept for the next start";
+    if (!firstStart) EXPECT_EQ(GameSoundLoadCounts().synthesised, 0);
+  }
 }
 
 TEST_F(SoundLoaderTest, AfterAStopEveryClipIsMadeWhenFirstAskedFor) {
