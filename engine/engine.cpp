@@ -223,6 +223,45 @@ void Engine::HeldFrame(double realSeconds) {
   input_.pausePressed = false;
   input_.wheel = 0;
   input_.reloadPressed = false;
+  if (building_) ContinueBuild();
+}
+
+// One piece of a scene built over held frames: a step of its builder, or the waking of all it
+// built, or its Starts and the end of the load.
+void Engine::ContinueBuild() {
+  if (!build_.Done()) {
+    const size_t mark = newComponents_.size();
+    ++deferDepth_;
+    try {
+      build_.Step();
+    } catch (const std::exception& e) {
+      Log::Error("Scene '" + activeScene_ + "' could not be built whole: " + e.what());
+      build_ = SceneBuild();
+    } catch (...) {
+      Log::Error("Scene '" + activeScene_ + "' could not be built whole");
+      build_ = SceneBuild();
+    }
+    --deferDepth_;
+    buildComponents_.insert(buildComponents_.end(), newComponents_.begin() + static_cast<std::ptrdiff_t>(mark),
+                            newComponents_.end());
+    return;
+  }
+  // As a builder's objects do when it returns: all of them together, in creation order.
+  if (!buildWoken_) {
+    buildWoken_ = true;
+    std::erase_if(buildComponents_, [](const Component* c) { return c->destroyed_; });
+    for (Component* c : buildComponents_) {
+      if (!c->destroyed_) Call(*c, "OnBuilt", [c] { c->OnBuilt(); });
+    }
+    if (!buildComponents_.empty()) WakeAll(buildComponents_);
+    buildComponents_.clear();
+    return;
+  }
+  StartLoadedScene();
+  building_ = false;
+  buildWoken_ = false;
+  FinishSceneLoad(activeScene_);
+  if (auto op = std::move(buildLoad_)) op->done_ = true;
 }
 
 void Engine::HoldNewScene() {
@@ -230,6 +269,7 @@ void Engine::HoldNewScene() {
 }
 
 void Engine::ReleaseNewScene() {
+  if (building_) return;
   held_ = false;
   DropLoadingCover();
 }
@@ -649,6 +689,10 @@ void Engine::EndOfFrame() {
       auto op = std::move(pendingAsync_);
       const ProfilePart part(FrameProfile::Part::kSceneLoad);
       PerformSceneLoad(name);
+      if (building_) {
+        buildLoad_ = std::move(op);
+        return;
+      }
       StartLoadedScene();
       if (op) op->done_ = true;
       return;
@@ -660,8 +704,14 @@ void Engine::EndOfFrame() {
 void Engine::UnloadSceneObjects() {
   unloading_ = true;
   for (size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->SceneUnloadBegin();
-  // A cover kept over the scene before this one has had its time.
+  // A cover kept over the scene before this one has had its time, and a scene still being built
+  // behind it is given up.
   held_ = false;
+  building_ = false;
+  buildWoken_ = false;
+  build_ = SceneBuild();
+  buildComponents_.clear();
+  buildLoad_.reset();
   DropLoadingCover();
   const size_t n = objects_.size();
   for (size_t i = 0; i < n; ++i) {
@@ -696,7 +746,8 @@ void Engine::StartLoadedScene() {
 
 void Engine::PerformSceneLoad(const std::string& name) {
   const SceneManager::Builder* builder = SceneManager::FindBuilder(name);
-  if (builder == nullptr) return;
+  const SceneManager::StepBuilder* steps = SceneManager::FindStepBuilder(name);
+  if (builder == nullptr && steps == nullptr) return;
   UnloadSceneObjects();
   FreeDestroyed();
   // Before any frame (the first scene, tests) there is nothing to report for the one left.
@@ -706,12 +757,31 @@ void Engine::PerformSceneLoad(const std::string& name) {
     frameTimes_.Reset();
     timedScene_ = name;
   }
-  ++sceneLoads_;
   previousScene_ = activeScene_;
   activeScene_ = name;
   Log::Info("Scene loaded: " + name);
-  const SceneManager::Builder build = *builder;  // a builder may register scenes
-  BuildBatch(build);
+  if (steps != nullptr) {
+    const SceneManager::StepBuilder makeBuild = *steps;  // a builder may register scenes
+    if (keepsCovers_ && !cover_.empty()) {
+      // Built behind the cover, a step a frame, starting with the next frame; the load counts
+      // once it is built.
+      build_ = makeBuild();
+      buildComponents_.clear();
+      building_ = true;
+      buildWoken_ = false;
+      held_ = true;
+      return;
+    }
+    BuildBatch([&makeBuild] { makeBuild().RunAll(); });
+  } else {
+    const SceneManager::Builder build = *builder;  // a builder may register scenes
+    BuildBatch(build);
+  }
+  FinishSceneLoad(name);
+}
+
+void Engine::FinishSceneLoad(const std::string& name) {
+  ++sceneLoads_;
   // The new scene holds the clips it plays; those only the old one used can go.
   AudioClips::DropUnused();
   if (Trace::Enabled()) Trace::Event("scene_loaded", {{"name", name}});

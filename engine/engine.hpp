@@ -14,6 +14,7 @@
 #include "engine/frame_times.hpp"
 #include "engine/input.hpp"
 #include "engine/object.hpp"
+#include "engine/scene_build.hpp"
 
 namespace engine {
 
@@ -103,9 +104,15 @@ class Engine {
   // unscaled frame time), and game time, physics, sequences and the systems stand still. Its
   // frames count for the scene the cover came from. Needs a cover; without one it does nothing.
   void HoldNewScene();
-  // The cover goes and the new scene runs from the next frame on.
+  // The cover goes and the new scene runs from the next frame on. Refused while the new scene
+  // is still being built.
   void ReleaseNewScene();
   bool NewSceneHeld() const { return held_; }
+  // A scene built in steps (SceneManager::RegisterInSteps) under a kept cover: each held frame
+  // runs one step of its builder after the cover's Updates, then one frame wakes what it built,
+  // and one runs its Starts; the load then counts (SceneLoads) and the scene stays held, for the
+  // window to ready its art, until released. Elsewhere the steps all run at the load.
+  bool BuildingScene() const { return building_; }
 
   // While a trace is open, each frame's CPU time (this thread's, from one frame's start to the
   // next) is counted for the scene, and a `frames` event (count, median, 99th percentile and
@@ -213,6 +220,8 @@ class Engine {
   void MarkDestroyed(Object& o);
   void FreeDestroyed();
   void HeldFrame(double realSeconds);
+  void ContinueBuild();
+  void FinishSceneLoad(const std::string& name);
   void DropLoadingCover();
 
   static Engine* current_;
@@ -240,6 +249,13 @@ class Engine {
   bool loadsWaitOverFrames_ = false;
   bool held_ = false;
   std::vector<Object*> cover_;  // the roots of the cover kept over the new scene
+  // A scene being built over held frames, the components it has made so far, and the
+  // background load waiting for it.
+  bool building_ = false;
+  bool buildWoken_ = false;
+  SceneBuild build_;
+  std::vector<Component*> buildComponents_;
+  std::shared_ptr<AsyncOperation> buildLoad_;
 
   std::string activeScene_;
   std::string previousScene_;

@@ -5,6 +5,7 @@
 #include "engine/scene_manager.hpp"
 #include "engine/time.hpp"
 
+#include <algorithm>
 #include <map>
 
 namespace engine {
@@ -70,18 +71,43 @@ std::map<std::string, SceneManager::Builder>& Registry() {
   static std::map<std::string, SceneManager::Builder> registry;
   return registry;
 }
+std::map<std::string, SceneManager::StepBuilder>& StepRegistry() {
+  static std::map<std::string, SceneManager::StepBuilder> registry;
+  return registry;
+}
 }  // namespace
 
-void SceneManager::Register(const std::string& name, Builder builder) { Registry()[name] = std::move(builder); }
+// A name has one builder: registering it again, of either kind, replaces the one before.
+void SceneManager::Register(const std::string& name, Builder builder) {
+  StepRegistry().erase(name);
+  Registry()[name] = std::move(builder);
+}
 
-bool SceneManager::IsRegistered(const std::string& name) { return Registry().count(name) != 0; }
+void SceneManager::RegisterInSteps(const std::string& name, StepBuilder builder) {
+  Registry().erase(name);
+  StepRegistry()[name] = std::move(builder);
+}
 
-void SceneManager::ClearRegistered() { Registry().clear(); }
+bool SceneManager::IsRegistered(const std::string& name) {
+  return Registry().count(name) != 0 || StepRegistry().count(name) != 0;
+}
+
+void SceneManager::ClearRegistered() {
+  Registry().clear();
+  StepRegistry().clear();
+}
 
 std::vector<std::string> SceneManager::RegisteredNames() {
   std::vector<std::string> names;
   for (const auto& [name, builder] : Registry()) names.push_back(name);
+  for (const auto& [name, builder] : StepRegistry()) names.push_back(name);
+  std::sort(names.begin(), names.end());
   return names;
+}
+
+const SceneManager::StepBuilder* SceneManager::FindStepBuilder(const std::string& name) {
+  auto it = StepRegistry().find(name);
+  return it == StepRegistry().end() ? nullptr : &it->second;
 }
 
 const SceneManager::Builder* SceneManager::FindBuilder(const std::string& name) {

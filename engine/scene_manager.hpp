@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene_build.hpp"
+
 namespace engine {
 
 class AsyncOperation;
@@ -14,11 +16,15 @@ class AsyncOperation;
 class SceneManager {
  public:
   using Builder = std::function<void()>;
+  // A builder in steps (SceneBuild): the engine may run one step a frame behind a loading cover.
+  using StepBuilder = std::function<SceneBuild()>;
 
   static void Register(const std::string& name, Builder builder);
+  static void RegisterInSteps(const std::string& name, StepBuilder builder);
   static bool IsRegistered(const std::string& name);
   static std::vector<std::string> RegisteredNames();
   static const Builder* FindBuilder(const std::string& name);
+  static const StepBuilder* FindStepBuilder(const std::string& name);
   // Forgets every registered scene (tests start from an empty table).
   static void ClearRegistered();
 

@@ -118,10 +118,10 @@ Object& CameraChild(Object& camera, const std::string& name, Vec2 at) {
   return o;
 }
 
-BossStage BuildBossStage(Level chapter) {
+engine::SceneBuild BuildBossStage(BossStage& stage, Level chapter) {
   const ChapterFacts& look = ChapterTable::Of(static_cast<int>(chapter));
-  BossStage stage;
-  stage.level = BuildLevelStage(chapter, /*bossLevel=*/true);
+  co_await BuildLevelStage(stage.level, chapter, /*bossLevel=*/true);
+  co_yield engine::kBuildStep;
   Object& camera = *stage.level.camera;
 
   AssignBossItemPrefabs(stage.level.pools->AddComponent<ItemsPoolManagerForBosses>());
@@ -156,7 +156,6 @@ BossStage BuildBossStage(Level chapter) {
 
   Object& fish = CameraChild(camera, "FishSpawner", {kEntryX, 0});
   fish.AddComponent<FishGeneratorForBosses>().fishPrefab = &BossPrefabs().fish;
-  return stage;
 }
 
 Object& LanePoint(const BossStage& stage, const std::string& name, Vec2 at) {
@@ -372,15 +371,20 @@ constexpr BossScene kBossScenes[] = {
     {Level::Maelstrom, AddBestia}, {Level::Castle, AddTemplario},
 };
 
+// The files are read at each build, so an edit shows at the next load (F5 in a --dev run).
+engine::SceneBuild BuildBossScene(const BossScene* scene, std::string name) {
+  BossStage stage;
+  co_await BuildBossStage(stage, scene->chapter);
+  co_yield engine::kBuildStep;
+  scene->addBoss(stage, TuningFile::Read("bosses.json").Section(name));
+}
+
 }  // namespace
 
 void RegisterBossScenes() {
   for (const BossScene& scene : kBossScenes) {
     const std::string& name = ChapterTable::Of(static_cast<int>(scene.chapter)).bossScene;
     if (name.empty()) continue;
-    // The files are read at each build, so an edit shows at the next load (F5 in a --dev run).
-    engine::SceneManager::Register(name, [&scene, name] {
-      scene.addBoss(BuildBossStage(scene.chapter), TuningFile::Read("bosses.json").Section(name));
-    });
+    engine::SceneManager::RegisterInSteps(name, [&scene, name] { return BuildBossScene(&scene, name); });
   }
 }

@@ -126,8 +126,11 @@ void TutorialHintsCard(Object& canvas, const MenuLayout& layout, const TutorialP
   continueButton.SetActive(false);
 }
 
-void BuildTutorial(const TutorialPlan& plan) {
-  LevelStage stage = BuildLevelStage(plan.chapter, /*bossLevel=*/false);
+// The plan is kept by value: the build outlives the call that starts it.
+engine::SceneBuild BuildTutorial(TutorialPlan plan) {
+  LevelStage stage;
+  co_await BuildLevelStage(stage, plan.chapter, /*bossLevel=*/false);
+  co_yield engine::kBuildStep;
   // Higher than in a level: a first flight that only reads the hint through the countdown still
   // has about a second of fall to find the control before the roofs.
   stage.player->GetTransform().SetPosition({0, kTutorialStartHeight, 0});
@@ -138,6 +141,7 @@ void BuildTutorial(const TutorialPlan& plan) {
   // Only the death is needed from the level's pools: a crash replays the tutorial.
   auto& itemPools = stage.pools->AddComponent<ItemsPoolManager>();
   itemPools.deathOmbrelPrefab = &DeathOmbrelPrefab();
+  co_yield engine::kBuildStep;
 
   Object& generators = Object::Create("Generators");
   auto& buildings = generators.AddComponent<LevelBuildingsGenerator>();
@@ -158,6 +162,8 @@ void BuildTutorial(const TutorialPlan& plan) {
     buildings.highBuildingsToxicItemsProbability = 0;
   }
 
+  co_yield engine::kBuildStep;
+
   auto& tutorial = Object::Create("TutorialManager").AddComponent<TutorialManager>();
   tutorial.buttonSound = MakeSound("button");
   TutorialManager* t = &tutorial;
@@ -175,14 +181,14 @@ void BuildTutorial(const TutorialPlan& plan) {
 void RegisterFlowScenes() {
   engine::SceneManager::Register("Loading", BuildLoading);
   engine::SceneManager::Register("LoadingStory", BuildLoadingStory);
-  engine::SceneManager::Register("Tutorial", [] {
-    BuildTutorial({Level::Paris,
+  engine::SceneManager::RegisterInSteps("Tutorial", [] {
+    return BuildTutorial({Level::Paris,
                    "Tutorial_Title",
                    {"Tutorial_Rise", "Tutorial_Fall", "Tutorial_Buildings", "Tutorial_Letters", "Tutorial_Ready"},
                    /*hazards=*/false, /*teachesControl=*/true, kFlightLessonFirstBuildingX, "Tutorial_Buildings"});
   });
-  engine::SceneManager::Register("Tutorial2", [] {
-    BuildTutorial({Level::London,
+  engine::SceneManager::RegisterInSteps("Tutorial2", [] {
+    return BuildTutorial({Level::London,
                    "Tutorial2_Title",
                    {"Tutorial2_Spikes", "Tutorial2_Bubbles", "Tutorial2_Fog", "Tutorial_Ready"},
                    /*hazards=*/true, /*teachesControl=*/false, kTutorialFirstBuildingX, nullptr});

@@ -135,8 +135,10 @@ void BuildBackground(Object& camera, const ChapterFacts& look, bool bossLevel, c
   }
 }
 
-void BuildLevel(Level chapter) {
-  LevelStage stage = BuildLevelStage(chapter, /*bossLevel=*/false);
+engine::SceneBuild BuildLevel(Level chapter) {
+  LevelStage stage;
+  co_await BuildLevelStage(stage, chapter, /*bossLevel=*/false);
+  co_yield engine::kBuildStep;
 
   auto& itemPools = stage.pools->AddComponent<ItemsPoolManager>();
   AssignItemPrefabs(itemPools);
@@ -145,8 +147,10 @@ void BuildLevel(Level chapter) {
 
   auto& words = stage.gameManager->GetObject().AddComponent<WordManager>();
   words.textWordToComplete = stage.wordDisplay;
+  co_yield engine::kBuildStep;
 
   BuildRedDead();
+  co_yield engine::kBuildStep;
 
   Object& generators = Object::Create("Generators");
   auto& buildings = generators.AddComponent<LevelBuildingsGenerator>();
@@ -161,9 +165,8 @@ void BuildLevel(Level chapter) {
 
 }  // namespace
 
-LevelStage BuildLevelStage(Level chapter, bool bossLevel) {
+engine::SceneBuild BuildLevelStage(LevelStage& stage, Level chapter, bool bossLevel) {
   const ChapterFacts& look = ChapterTable::Of(static_cast<int>(chapter));
-  LevelStage stage;
   // Services first: the sound manager runs before everything else in the scene.
   Object& services = Object::Create("Services");
   services.AddComponent<SoundManager>();
@@ -175,12 +178,15 @@ LevelStage BuildLevelStage(Level chapter, bool bossLevel) {
 
   stage.pools = &Object::Create("Pools");
   stage.pools->AddComponent<PoolManager>();
+  co_yield engine::kBuildStep;
 
   CameraRigSettings rig = TunedCameraRigSettings();
   if (!bossLevel) rig.position.y += rig.levelViewRise;
   stage.camera = &BuildMainCamera(rig);
   BuildBackground(*stage.camera, look, bossLevel, rig);
+  co_yield engine::kBuildStep;
   BuildBackgroundAnimations(stage.camera->GetTransform());
+  co_yield engine::kBuildStep;
 
   const MenuLayout layout("Level");
   // The word stands low, over the buildings' fronts, where nothing flies: at the top it hid the
@@ -203,12 +209,15 @@ LevelStage BuildLevelStage(Level chapter, bool bossLevel) {
   const PauseMenu pauseMenu = BuildPauseMenu(*stage.canvas, bossLevel ? nullptr : &word.GetObject(), &countdown.GetObject());
   stage.pause = pauseMenu.pause;
   stage.pauseManager = pauseMenu.manager;
+  co_yield engine::kBuildStep;
   Object& overlays = ui_kit::Canvas("Fades", 20);
   Fade(overlays, "BlackFadeOut", engine::Color::Black(), 0.75f);
   Fade(overlays, "WhiteFadeOut", engine::Color::White(), 0.5f);
   BuildCrashFeedback(layout);
+  co_yield engine::kBuildStep;
 
   stage.player = &BuildPlayer(TunedPlayerSettings());
+  co_yield engine::kBuildStep;
 
   Object& managers = Object::Create("GameManager");
   auto& game = managers.AddComponent<GameManager>();
@@ -217,7 +226,6 @@ LevelStage BuildLevelStage(Level chapter, bool bossLevel) {
   game.countdownSound = MakeSound("countdown");
   game.mainCameraRigidbody = stage.camera->GetComponent<engine::RigidBody2D>();
   stage.gameManager = &game;
-  return stage;
 }
 
 const std::string& LevelSceneName(Level chapter) { return ChapterTable::Of(static_cast<int>(chapter)).levelScene; }
@@ -225,6 +233,6 @@ const std::string& LevelSceneName(Level chapter) { return ChapterTable::Of(stati
 void RegisterLevelScenes() {
   for (int c = 0; c < ChapterTable::kChapters; ++c) {
     const std::string& name = ChapterTable::Of(c).levelScene;
-    if (!name.empty()) engine::SceneManager::Register(name, [c] { BuildLevel(static_cast<Level>(c)); });
+    if (!name.empty()) engine::SceneManager::RegisterInSteps(name, [c] { return BuildLevel(static_cast<Level>(c)); });
   }
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/scene_build.hpp"
 #include "game/level/level.hpp"
 
 namespace engine {
@@ -16,7 +17,7 @@ class PauseManager;
 // scenes, music), the pool manager, the camera with its trailers and background, the canvas
 // with the word display, countdown and "Pause", the "BlackFadeOut" and "WhiteFadeOut" fades, the
 // player and the game manager. Built into the scene being built; the caller adds the rest
-// (the pool set-up, generators or the boss).
+// (the pool set-up, generators or the boss). Awaited by the scene's builder (`co_await`).
 struct LevelStage {
   engine::Object* services = nullptr;
   GameplayMusicPlayer* music = nullptr;
@@ -29,7 +30,7 @@ struct LevelStage {
   engine::Object* player = nullptr;
   GameManager* gameManager = nullptr;
 };
-LevelStage BuildLevelStage(Level chapter, bool bossLevel);
+engine::SceneBuild BuildLevelStage(LevelStage& stage, Level chapter, bool bossLevel);
 
 // The five level scenes ("LevelParis" .. "LevelCastle"): one builder, chapter settings apart.
 void RegisterLevelScenes();

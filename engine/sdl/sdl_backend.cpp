@@ -1909,9 +1909,14 @@ void SdlBackend::PrepareNewScene(bool readyMore) {
   if (engine_.SceneLoads() == s.preparedLoads) {
     // A scene held behind its cover: a little more of its art each frame, so the cover keeps
     // its pace, and the scene goes on once all of it is ready.
-    if (readyMore && engine_.NewSceneHeld() && s.ContinueReadying(/*all=*/false)) engine_.ReleaseNewScene();
+    if (readyMore && engine_.NewSceneHeld() && !engine_.BuildingScene() && s.ContinueReadying(/*all=*/false)) {
+      engine_.ReleaseNewScene();
+    }
     return;
   }
+  // A scene built in steps behind its cover ends its build held: its art is found at the next
+  // frame's start, in a frame of its own.
+  if (!readyMore && engine_.NewSceneHeld()) return;
   // A scene loaded while another was still being readied: that one's art is finished first.
   s.ContinueReadying(/*all=*/true);
   s.preparedLoads = engine_.SceneLoads();

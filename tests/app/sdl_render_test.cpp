@@ -24,6 +24,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/sprite_renderer.hpp"
 #include "engine/render/world_text.hpp"
+#include "engine/scene_build.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/platform.hpp"
 #include "engine/sdl/blend.hpp"
@@ -684,6 +685,64 @@ TEST_F(SdlRenderTest, ALevelsArtIsReadiedBehindItsLoadingScreenWhichKeepsRunning
   EXPECT_EQ(backend.ArtRasterisedOnDraw(), 0u) << "the level drew from ready art";
   const Image played = Shoot(backend, "played.png");
   EXPECT_NE(played.At(20, 20), 0xff0000u);
+}
+
+// A level built in steps, a sprite a step: what a scene builder in steps looks like to the window.
+engine::SceneBuild BuildLevelInSteps(engine::Engine* world, int* levelUpdates) {
+  AddMainCamera(*world);
+  for (const char* art : {"sky_sea", "skyline_sea_far", "skyline_sea_near", "panel_parchment", "ink_bottle"}) {
+    co_yield engine::kBuildStep;
+    world->CreateObject(art).AddComponent<engine::SpriteRenderer>(art, engine::Vec2{16, 9});
+  }
+  world->CreateObject("Pilot").AddComponent<CountsUpdates>(*levelUpdates);
+}
+
+// A level built in steps behind its loading screen: the screen is drawn and runs in every frame
+// of the build, the level is neither drawn nor run until it is whole and its art is ready, and
+// its first frame of play draws from ready textures.
+TEST_F(SdlRenderTest, ALevelBuiltInStepsIsBuiltBehindItsLoadingScreenAndStartsWhole) {
+  int screenUpdates = 0;
+  int levelUpdates = 0;
+  engine::SceneManager::Register("Test.LoadingScreen", [&] {
+    auto& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    auto& backdrop = engine::CreateUiObject("Backdrop", &canvas.GetTransform(), {640, 360}, {1280, 720});
+    backdrop.AddComponent<engine::UiImage>("white", engine::Color{1, 0, 0, 1});
+    canvas.AddComponent<CountsUpdates>(screenUpdates);
+    canvas.MarkLoadingCover();
+  });
+  engine::SceneManager::RegisterInSteps("Test.Level", [&] { return BuildLevelInSteps(&world, &levelUpdates); });
+  ASSERT_TRUE(world.LoadSceneNow("Test.LoadingScreen"));
+  engine::SdlBackend backend(world);
+  ASSERT_TRUE(backend.Open(Offscreen()));
+  backend.Run(1);
+  const size_t artBefore = backend.CachedArtTextures();
+  world.LoadScene("Test.Level");
+  backend.Run(1);
+  ASSERT_TRUE(world.BuildingScene());
+  int building = 0;
+  int held = 0;
+  while (world.NewSceneHeld() && held < 100) {
+    const Image image = Shoot(backend, "held.png");
+    EXPECT_EQ(image.At(20, 20), 0xff0000u) << "the loading screen is what shows, frame " << held;
+    EXPECT_EQ(levelUpdates, 0) << "the level waits until it is whole and its art is ready";
+    if (world.BuildingScene()) {
+      ++building;
+      EXPECT_EQ(backend.CachedArtTextures(), artBefore) << "no art is readied for a scene still being built";
+    }
+    const int before = screenUpdates;
+    backend.Run(1);
+    ++held;
+    if (world.NewSceneHeld()) {
+      EXPECT_EQ(screenUpdates, before + 1) << "the loading screen runs on";
+    }
+  }
+  EXPECT_GE(building, 6) << "a step a frame: the builder's six, then waking and starting";
+  EXPECT_LT(held, 100);
+  EXPECT_EQ(levelUpdates, 1) << "the frame that finished the art was the level's first";
+  backend.Run(3);
+  EXPECT_EQ(backend.ArtRasterisedOnDraw(), 0u) << "the level drew from ready art";
+  EXPECT_NE(Shoot(backend, "played.png").At(20, 20), 0xff0000u);
 }
 
 // Texts a scene will show later (a countdown's digits, the letters a pooled letter will carry,

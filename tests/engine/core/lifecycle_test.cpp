@@ -7,6 +7,7 @@
 #include "engine/engine.hpp"
 #include "engine/find.hpp"
 #include "engine/log.hpp"
+#include "engine/scene_build.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/template.hpp"
 #include "engine/headless/headless_backend.hpp"
@@ -508,5 +509,132 @@ TEST(BackgroundLoadClipsTest, TheSceneIsBuiltOnlyOnceItsClipsAreInMemory) {
     EXPECT_EQ(engine::AudioClips::Get("music")->Samples().front(), 0.25f) << "the fetched clip is the one kept";
     engine::AudioClips::Clear();
     engine::SceneManager::ClearRegistered();
+  }
+}
+
+namespace {
+
+// A scene built in steps: three objects, the middle one by an awaited part with a step of its own.
+engine::SceneBuild BuildMiddlePart(std::vector<std::string>* journal) {
+  Object::Create("B").AddComponent<Recorder>(*journal, "b");
+  co_yield engine::kBuildStep;
+  Object::Create("B2").AddComponent<Recorder>(*journal, "b2");
+}
+
+engine::SceneBuild BuildInSteps(std::vector<std::string>* journal, bool fails) {
+  Object::Create("A").AddComponent<Recorder>(*journal, "a");
+  co_yield engine::kBuildStep;
+  co_await BuildMiddlePart(journal);
+  co_yield engine::kBuildStep;
+  if (fails) throw std::runtime_error("a broken step");
+  Object::Create("C").AddComponent<Recorder>(*journal, "c");
+}
+
+void RegisterSteppedScenes(std::vector<std::string>& journal, bool fails = false) {
+  engine::SceneManager::Register("Steps.Loading", [&journal] {
+    Object& cover = Object::Create("Screen");
+    cover.AddComponent<Recorder>(journal, "cover");
+    cover.MarkLoadingCover();
+  });
+  engine::SceneManager::RegisterInSteps("Steps.Level", [&journal, fails] { return BuildInSteps(&journal, fails); });
+}
+
+std::vector<std::string> MomentsOf(const std::vector<std::string>& journal, const std::string& moment) {
+  std::vector<std::string> out;
+  for (const std::string& e : journal) {
+    if (e.size() > moment.size() && e.compare(e.size() - moment.size(), moment.size(), moment) == 0 &&
+        e[e.size() - moment.size() - 1] == '.') {
+      out.push_back(e.substr(0, e.size() - moment.size() - 1));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+// Behind a kept cover, each frame runs one step of the builder after the cover's Update, while
+// the cover keeps moving; what the steps made wakes only once the builder has ended, in creation
+// order, and starts a frame later; only then does the load count and report done, and the scene
+// cannot be released before.
+TEST(SteppedBuildTest, BehindACoverTheSceneIsBuiltAStepAFrameAndStartsOnlyOnceWhole) {
+  std::vector<std::string> journal;
+  Engine world;
+  engine::HeadlessBackend backend{world};
+  world.SetKeepsLoadingCovers(true);
+  RegisterSteppedScenes(journal);
+  ASSERT_TRUE(world.LoadSceneNow("Steps.Loading"));
+  backend.Step(1);
+  auto op = engine::SceneManager::LoadSceneAsync("Steps.Level");
+  backend.Step(2);  // the background load's frame, then the unload at the frame's end
+  ASSERT_TRUE(world.BuildingScene());
+  ASSERT_TRUE(world.NewSceneHeld());
+  const std::uint64_t loads = world.SceneLoads();
+  journal.clear();
+
+  // Step by step: A; B (the part's first step, run in the same step as the await); B2; C.
+  const std::vector<std::vector<std::string>> made = {{"A"}, {"A", "B"}, {"A", "B", "B2"}, {"A", "B", "B2", "C"}};
+  for (const auto& names : made) {
+    backend.Step(1);
+    for (const char* n : {"A", "B", "B2", "C"}) {
+      const bool expected = std::find(names.begin(), names.end(), n) != names.end();
+      EXPECT_EQ(engine::Find::ByName(n) != nullptr, expected) << n << " after " << names.size() << " steps";
+    }
+    EXPECT_TRUE(MomentsOf(journal, "Awake").empty()) << "nothing wakes before the builder has ended";
+    world.ReleaseNewScene();
+    EXPECT_TRUE(world.NewSceneHeld()) << "not released while it is being built";
+    EXPECT_FALSE(op->IsDone());
+    EXPECT_EQ(world.SceneLoads(), loads);
+  }
+  EXPECT_EQ(CountOf(journal, "cover.Update"), 4) << "the cover ran every frame of the build";
+
+  journal.clear();
+  backend.Step(1);
+  EXPECT_EQ(MomentsOf(journal, "Awake"), (std::vector<std::string>{"a", "b", "b2", "c"}));
+  EXPECT_EQ(MomentsOf(journal, "OnEnable"), (std::vector<std::string>{"a", "b", "b2", "c"}));
+  EXPECT_TRUE(MomentsOf(journal, "Start").empty());
+  EXPECT_FALSE(op->IsDone());
+
+  journal.clear();
+  backend.Step(1);
+  EXPECT_EQ(MomentsOf(journal, "Start"), (std::vector<std::string>{"a", "b", "b2", "c"}));
+  EXPECT_TRUE(MomentsOf(journal, "Update").size() == 1) << "only the cover updates while held";
+  EXPECT_TRUE(op->IsDone());
+  EXPECT_FALSE(world.BuildingScene());
+  EXPECT_EQ(world.SceneLoads(), loads + 1);
+  EXPECT_TRUE(world.NewSceneHeld()) << "held for the window to ready its art";
+
+  world.ReleaseNewScene();
+  EXPECT_FALSE(world.NewSceneHeld());
+  journal.clear();
+  backend.Step(1);
+  EXPECT_EQ(MomentsOf(journal, "Update"), (std::vector<std::string>{"a", "b", "b2", "c"}));
+}
+
+// Without a cover kept (headless runs, tests) the steps all run at the load, as a plain builder
+// does; a step that throws is logged and what was built before it still wakes.
+TEST(SteppedBuildTest, WithoutACoverEveryStepRunsAtTheLoadAndABrokenStepIsLogged) {
+  for (const bool keeps : {false, true}) {
+    SCOPED_TRACE(keeps ? "behind a cover" : "no cover");
+    std::vector<std::string> journal;
+    Engine world;
+    engine::HeadlessBackend backend{world};
+    world.SetKeepsLoadingCovers(keeps);
+    RegisterSteppedScenes(journal, /*fails=*/keeps);
+    ASSERT_TRUE(world.LoadSceneNow("Steps.Loading"));
+    backend.Step(1);
+    journal.clear();
+    engine::Log::Clear();
+    world.LoadScene("Steps.Level");
+    if (!keeps) {
+      backend.Step(1);
+      EXPECT_EQ(MomentsOf(journal, "Start"), (std::vector<std::string>{"a", "b", "b2", "c"}));
+      EXPECT_FALSE(world.BuildingScene());
+      continue;
+    }
+    backend.Step(10);
+    EXPECT_FALSE(world.BuildingScene());
+    EXPECT_TRUE(engine::Log::Contains("a broken step"));
+    EXPECT_EQ(MomentsOf(journal, "Start"), (std::vector<std::string>{"a", "b", "b2"}));
+    EXPECT_EQ(engine::Find::ByName("C"), nullptr);
   }
 }

@@ -205,7 +205,9 @@ TEST_F(SoundLoaderTest, AFetchedClipIsMadeOffTheAskingThreadAndHandedOverWhole) 
     EXPECT_FALSE(engine::AudioClips::Fetch("no_such_clip", /*wait=*/true));
     WaitForGameSounds();
     EXPECT_TRUE(std::filesystem::exists(Folder() / "music_castle.clip")) << "kept for the next start";
-    if (!firstStart) EXPECT_EQ(GameSoundLoadCounts().synthesised, 0);
+    if (!firstStart) {
+      EXPECT_EQ(GameSoundLoadCounts().synthesised, 0);
+    }
   }
 }
 
