@@ -55,6 +55,10 @@ struct Loader {
   std::optional<ClipCache> cache;
   GameSoundCounts counts;
   std::vector<std::thread> threads;
+  // A fetch's thread each (Fetch); those that have ended are joined at the next fetch, so a long
+  // session does not keep one finished thread per level it loaded.
+  std::vector<std::thread> fetchers;
+  std::vector<std::thread::id> fetchersEnded;
 
   ~Loader() { Join(); }
 
@@ -67,6 +71,9 @@ struct Loader {
     changed.notify_all();
     for (std::thread& t : threads) t.join();
     threads.clear();
+    for (std::thread& t : fetchers) t.join();
+    fetchers.clear();
+    fetchersEnded.clear();
     abandon = false;
   }
 };
@@ -221,10 +228,7 @@ engine::AudioClipPtr Provide(const std::string& name) {
 
 // Reads or makes a fetched clip into memory, on a thread of the fetch's own: the main thread
 // keeps drawing the loading screen meanwhile.
-void FetchWork(Loader& l, const std::string& name) {
-  engine::Platform::MakeThisThreadBackground();
-  SoundSynth::AbandonRendersWhen(&l.abandon);
-  std::unique_lock<std::mutex> lock(l.mutex);
+void FetchMake(Loader& l, const std::string& name, std::unique_lock<std::mutex>& lock) {
   auto it = l.entries.find(name);
   if (it == l.entries.end()) return;
   Entry& e = it->second;
@@ -271,6 +275,25 @@ void FetchWork(Loader& l, const std::string& name) {
   l.changed.notify_all();
 }
 
+void FetchWork(Loader& l, const std::string& name) {
+  engine::Platform::MakeThisThreadBackground();
+  SoundSynth::AbandonRendersWhen(&l.abandon);
+  std::unique_lock<std::mutex> lock(l.mutex);
+  FetchMake(l, name, lock);
+  // Under the lock to the end: once the main thread reads this, the thread only has to return.
+  l.fetchersEnded.push_back(std::this_thread::get_id());
+}
+
+// The fetch threads that have ended are joined (the lock is held).
+void JoinEndedFetchers(Loader& l) {
+  std::erase_if(l.fetchers, [&l](std::thread& t) {
+    if (std::find(l.fetchersEnded.begin(), l.fetchersEnded.end(), t.get_id()) == l.fetchersEnded.end()) return false;
+    t.join();
+    return true;
+  });
+  l.fetchersEnded.clear();
+}
+
 // The clip registry's fetcher (main thread): the clip once it is in memory, else null with its
 // making begun on a thread.
 engine::AudioClipPtr Fetch(const std::string& name, bool wait) {
@@ -289,8 +312,9 @@ engine::AudioClipPtr Fetch(const std::string& name, bool wait) {
     if (e.state == State::Failed) return nullptr;
     if (!e.fetching) {
       e.fetching = true;
+      JoinEndedFetchers(l);
       try {
-        l.threads.emplace_back(FetchWork, std::ref(l), name);
+        l.fetchers.emplace_back(FetchWork, std::ref(l), name);
       } catch (const std::system_error&) {
         // No thread (the browser build): made here, as the scene's ask would.
         e.fetching = false;
