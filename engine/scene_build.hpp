@@ -1,6 +1,6 @@
 #pragma once
 
-#include <coroutine>
+#include "engine/coroutine_std.hpp"
 #include <exception>
 #include <utility>
 
@@ -16,14 +16,14 @@ class SceneBuild {
   struct StepBreak {};
 
   struct promise_type {
-    std::coroutine_handle<promise_type> child;  // the part being awaited, while it runs
+    coro::coroutine_handle<promise_type> child;  // the part being awaited, while it runs
     std::exception_ptr exception;
     bool yielded = false;
 
-    SceneBuild get_return_object() { return SceneBuild{std::coroutine_handle<promise_type>::from_promise(*this)}; }
-    std::suspend_always initial_suspend() noexcept { return {}; }
-    std::suspend_always final_suspend() noexcept { return {}; }
-    std::suspend_always yield_value(StepBreak) noexcept {
+    SceneBuild get_return_object() { return SceneBuild{coro::coroutine_handle<promise_type>::from_promise(*this)}; }
+    coro::suspend_always initial_suspend() noexcept { return {}; }
+    coro::suspend_always final_suspend() noexcept { return {}; }
+    coro::suspend_always yield_value(StepBreak) noexcept {
       yielded = true;
       return {};
     }
@@ -34,7 +34,7 @@ class SceneBuild {
     struct PartAwaiter;
     PartAwaiter await_transform(SceneBuild&& part) noexcept;
   };
-  using Handle = std::coroutine_handle<promise_type>;
+  using Handle = coro::coroutine_handle<promise_type>;
 
   SceneBuild() = default;
   explicit SceneBuild(Handle h) : handle_(h) {}
@@ -96,7 +96,7 @@ class SceneBuild {
 struct SceneBuild::promise_type::PartAwaiter {
   SceneBuild part;
   bool await_ready() const noexcept { return part.Done(); }
-  void await_suspend(std::coroutine_handle<promise_type> self) noexcept { self.promise().child = part.handle_; }
+  void await_suspend(coro::coroutine_handle<promise_type> self) noexcept { self.promise().child = part.handle_; }
   void await_resume() {
     if (part.handle_ && part.handle_.promise().exception) std::rethrow_exception(part.handle_.promise().exception);
   }
