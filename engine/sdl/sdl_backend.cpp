@@ -1087,6 +1087,16 @@ struct SdlBackend::Impl {
     return target;
   }
 
+  // The window's surface cut to the renderer's clip, where our own blends may draw; false when
+  // the clip leaves nothing of it.
+  bool DrawableBounds(const SDL_Surface& target, SDL_Rect& bounds) const {
+    bounds = {0, 0, target.w, target.h};
+    if (!SDL_RenderIsClipEnabled(renderer)) return true;
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(renderer, &clip);
+    return SDL_IntersectRect(&bounds, &clip, &bounds) == SDL_TRUE;
+  }
+
   // Art drawn scaled, as SDL's software renderer draws it with the linear filtering the window
   // asks for: stretched into a picture of the drawn size, which is then blended (and, where the
   // picture goes past the window's edge, cut). Here the stretched picture is kept from frame to
@@ -1108,12 +1118,8 @@ struct SdlBackend::Impl {
       return in.x >= of.x && in.y >= of.y && in.x + in.w <= of.x + of.w && in.y + in.h <= of.y + of.h;
     };
     const SDL_Rect surface{0, 0, target->w, target->h};
-    SDL_Rect bounds = surface;
-    if (SDL_RenderIsClipEnabled(renderer)) {
-      SDL_Rect clip{};
-      SDL_RenderGetClipRect(renderer, &clip);
-      if (!SDL_IntersectRect(&surface, &clip, &bounds)) return true;
-    }
+    SDL_Rect bounds{};
+    if (!DrawableBounds(*target, bounds)) return true;
     if (inside(to, surface) && !inside(to, bounds)) return false;
     SDL_Rect drawn{};
     if (!SDL_IntersectRect(&to, &bounds, &drawn)) return true;
@@ -1168,12 +1174,8 @@ struct SdlBackend::Impl {
     if (target == nullptr) return false;
     // Where SDL's copy would go: its whole pixels, inside the clip and the surface.
     SDL_Rect to{static_cast<int>(part.x), static_cast<int>(part.y), t.pixels->w, t.pixels->h};
-    SDL_Rect bounds{0, 0, target->w, target->h};
-    if (SDL_RenderIsClipEnabled(renderer)) {
-      SDL_Rect clip{};
-      SDL_RenderGetClipRect(renderer, &clip);
-      if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return true;
-    }
+    SDL_Rect bounds{};
+    if (!DrawableBounds(*target, bounds)) return true;
     SDL_Rect drawn{};
     if (!SDL_IntersectRect(&to, &bounds, &drawn)) return true;
     // What SDL still holds back is drawn first, so the order of the pictures stays.
@@ -1195,12 +1197,8 @@ struct SdlBackend::Impl {
     if (static_cast<long>(to.w) * to.h < kOwnFillPixels) return false;
     SDL_Surface* target = OwnTarget();
     if (target == nullptr) return false;
-    SDL_Rect bounds{0, 0, target->w, target->h};
-    if (SDL_RenderIsClipEnabled(renderer)) {
-      SDL_Rect clip{};
-      SDL_RenderGetClipRect(renderer, &clip);
-      if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return true;
-    }
+    SDL_Rect bounds{};
+    if (!DrawableBounds(*target, bounds)) return true;
     SDL_Rect drawn{};
     if (!SDL_IntersectRect(&to, &bounds, &drawn)) return true;
     SDL_RenderFlush(renderer);
