@@ -61,9 +61,20 @@ CrashFeedback::Cause CrashFeedback::CauseOf(const engine::Object& killer) {
   return Cause::None;
 }
 
+CrashFeedback::Cause CrashFeedback::CauseOf(const engine::Object& killer, engine::Vec2 at) {
+  const Cause cause = CauseOf(killer);
+  if (cause != Cause::Roof) return cause;
+  // A roof is met from above, so the figure's centre stands over its top; below it, the figure
+  // came at the building's front.
+  const auto* collider = killer.GetComponent<engine::Collider2D>();
+  if (collider == nullptr) return cause;
+  return at.y < collider->Bounds().max.y ? Cause::Wall : Cause::Roof;
+}
+
 const char* CrashFeedback::CaptionKey(Cause c) {
   switch (c) {
     case Cause::Roof: return "Crash_Roof";
+    case Cause::Wall: return "Crash_Wall";
     case Cause::Spikes: return "Crash_Spikes";
     case Cause::Mine: return "Crash_Mine";
     case Cause::RedDeath: return "Crash_RedDeath";
@@ -121,7 +132,7 @@ void CrashFeedback::Start() {
   }
   if (captionText != nullptr) {
     std::vector<std::string> captions;
-    for (Cause c : {Cause::Roof, Cause::Spikes, Cause::Mine, Cause::RedDeath, Cause::BossTrap}) {
+    for (Cause c : {Cause::Roof, Cause::Wall, Cause::Spikes, Cause::Mine, Cause::RedDeath, Cause::BossTrap}) {
       captions.push_back(engine::Localization::Get(CaptionKey(c)));
     }
     captionText->SetTextsAhead(std::move(captions));
@@ -135,7 +146,7 @@ void CrashFeedback::Start() {
 void CrashFeedback::Crashed(engine::Object& killer, engine::Vec2 at) {
   if (crashed) return;
   crashed = true;
-  cause = CauseOf(killer);
+  cause = CauseOf(killer, at);
   elapsed = 0;
   LastCrash::Remember(cause);
   if (engine::Trace::Enabled()) engine::Trace::Event("crash_shown", {{"cause", CaptionKey(cause)}});

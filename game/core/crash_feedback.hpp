@@ -18,7 +18,7 @@ class UiText;
 // attempt that follows shows, under its countdown, how to keep clear of that thing.
 class CrashFeedback : public engine::Component {
  public:
-  enum class Cause { None, Roof, Spikes, Mine, RedDeath, BossTrap };
+  enum class Cause { None, Roof, Wall, Spikes, Mine, RedDeath, BossTrap };
 
   // The full-screen flash, clear until a crash; may be null.
   engine::UiImage* flash = nullptr;
@@ -46,6 +46,9 @@ class CrashFeedback : public engine::Component {
   // What the player flew into, told by the tag of the object hit (a roof's spikes carry the
   // roof's tag; they are told apart by their trap settings).
   static Cause CauseOf(const engine::Object& killer);
+  // The same, told also by where the figure was, at `at`: a building met with the figure's centre
+  // below its roof was flown into from the side, its wall.
+  static Cause CauseOf(const engine::Object& killer, engine::Vec2 at);
   // The caption's key ("Crash_Roof", ...) and the advice's key (the caption's + "_Advice").
   static const char* CaptionKey(Cause cause);
   static std::string AdviceKey(Cause cause);

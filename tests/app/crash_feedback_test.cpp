@@ -9,6 +9,7 @@
 #include "engine/headless/headless_backend.hpp"
 #include "engine/localization.hpp"
 #include "engine/object.hpp"
+#include "engine/physics/box_collider_2d.hpp"
 #include "engine/random.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/sprite_renderer.hpp"
@@ -221,6 +222,38 @@ TEST(CrashCaptionRow, TheCaptionTakesTheHeightThatHidesLeastOfTheFigureThenOfWha
     EXPECT_EQ(CrashFeedback::CaptionRow(rows, 100, c.figure, c.hit), c.expected);
   }
   EXPECT_EQ(CrashFeedback::CaptionRow({270}, 100, span(200, 320), span(0, 720)), 270) << "one row is the only choice";
+}
+
+// A building 4 wide and 3 high standing at x 10: the figure met it from above (its roof) or
+// came at its front (its wall), told by where the figure's centre was.
+TEST_F(CrashFeedbackTest, ABuildingIsCaptionedByTheSideTheFigureMet) {
+  ASSERT_TRUE(world->LoadSceneNow("LevelParis"));
+  engine::Object& building = engine::Object::Create("Building.Test");
+  building.SetTag(GameTags::Building);
+  building.GetTransform().SetPosition({10, 0, 0});
+  building.AddComponent<engine::BoxCollider2D>(engine::Vec2(4, 3)).SetOffset(engine::Vec2(2, 1.5f));
+  struct Case {
+    const char* what;
+    engine::Vec2 at;
+    CrashFeedback::Cause cause;
+  };
+  for (const Case& c : {Case{"falling onto the roof", {12, 3.25f}, CrashFeedback::Cause::Roof},
+                        Case{"clipping the roof's front corner", {9.8f, 3.1f}, CrashFeedback::Cause::Roof},
+                        Case{"into the front, low", {9.7f, 0.8f}, CrashFeedback::Cause::Wall},
+                        Case{"into the front, just under the roof", {9.7f, 2.9f}, CrashFeedback::Cause::Wall}}) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(CrashFeedback::CauseOf(building, c.at), c.cause);
+  }
+  for (const char* language : {"English", "Spanish"}) {
+    EXPECT_TRUE(engine::Localization::HasIn(language, CrashFeedback::CaptionKey(CrashFeedback::Cause::Wall))) << language;
+    EXPECT_TRUE(engine::Localization::HasIn(language, CrashFeedback::AdviceKey(CrashFeedback::Cause::Wall))) << language;
+  }
+  // A trap on the roof is spikes however it was met; other things do not depend on the place.
+  engine::Object& trap = engine::Object::Create("Trap.Test");
+  trap.SetTag(GameTags::Building);
+  trap.AddComponent<BuildingTrapSettings>();
+  trap.AddComponent<engine::BoxCollider2D>(engine::Vec2(2, 0.3f));
+  EXPECT_EQ(CrashFeedback::CauseOf(trap, {-1.2f, -0.5f}), CrashFeedback::Cause::Spikes);
 }
 
 TEST_F(CrashFeedbackTest, EveryDeadlyThingHasItsCaptionAndAdviceInBothLanguages) {
