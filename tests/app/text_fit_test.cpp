@@ -94,3 +94,39 @@ TEST_F(TextFitTest, ATextAskedSmallerThanTheSmallestSizeKeepsItsOwn) {
 }
 
 }  // namespace
+
+// A wrapped text never ends on a line of one word when its words can share the lines otherwise:
+// at every width where a plain wrap leaves the last word alone, the fitted text keeps as many
+// lines, stays in its box and takes a word down to keep the last one company.
+TEST_F(TextFitTest, AWrappedTextLeavesNoWordAloneOnItsLastLine) {
+  const engine::TextMeasurer& texts = measurer.Texts();
+  const auto lines = [&](const std::string& text, float size, float wrap) {
+    return texts.Measure(text, size, wrap).y / texts.Measure("Mg", size, 0).y;
+  };
+  for (const std::string text : {"Mantén pulsado el botón del ratón para subir.",
+                                 "In the levels, gather the letters of the missing word before the gate.",
+                                 "Las púas matan como el tejado: vuela un poco más alto sobre ellas."}) {
+    SCOPED_TRACE(text);
+    const std::string head = text.substr(0, text.rfind(' '));
+    int widowed = 0;
+    for (float width = 240; width <= 720; width += 6) {
+      const float plain = lines(text, 30, width);
+      if (plain < 2 || lines(head, 30, width) == plain) continue;
+      ++widowed;
+      SCOPED_TRACE(width);
+      const FittedText fit = engine::FitText(text, 30, {width, 400}, engine::kSmallestFontSize, texts);
+      ASSERT_TRUE(fit.fits);
+      EXPECT_EQ(fit.fontSize, 30);
+      EXPECT_LE(fit.size.x, width);
+      EXPECT_EQ(texts.Measure(text, 30, fit.wrapWidth).y, fit.size.y);
+      EXPECT_EQ(lines(text, 30, fit.wrapWidth), plain) << "no more lines than the plain wrap";
+      EXPECT_EQ(lines(head, 30, fit.wrapWidth), plain) << "the last word stands alone";
+    }
+    EXPECT_GT(widowed, 0) << "no width leaves a word alone: the case shows nothing";
+  }
+  // A word after a line break of its own stays where it was put, and one word has no company.
+  for (const std::string text : {"Gather the letters before the gate\nGo", "Extraordinary"}) {
+    const FittedText fit = engine::FitText(text, 30, {260, 400}, engine::kSmallestFontSize, texts);
+    EXPECT_TRUE(fit.wrapWidth == 0 || fit.wrapWidth == 260) << text;
+  }
+}
