@@ -106,7 +106,7 @@ void TutorialHintsCard(Object& canvas, const MenuLayout& layout, const TutorialP
   Object& card = engine::CreateUiObject("TutorialHints", &canvas.GetTransform(), cardPlace.at, cardPlace.size);
   // An ink band with parchment letters, dense enough to read over the lit windows behind it.
   engine::Color band = ui_kit::kInk;
-  band.a = 0.8f;
+  band.a = ui_kit::kBandOpacity;
   card.AddComponent<engine::UiImage>("white", band);
   ui_kit::Text(card, "TutorialTitle", title.at, title.size, 36, plan.titleKey, ui_kit::kParchment);
   auto& hints = card.AddComponent<TutorialHints>();

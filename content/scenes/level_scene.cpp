@@ -69,7 +69,7 @@ void BuildCrashFeedback(const MenuLayout& layout) {
   Object& canvas = ui_kit::Canvas("CrashCanvas", 25);
   auto& flash = ui_kit::Image(canvas, "CrashFlash", "white", {640, 360}, {1280, 720}, engine::Color::Hex("#fff1e0"));
   engine::Color band = ui_kit::kInk;
-  band.a = 0.8f;
+  band.a = ui_kit::kBandOpacity;
   auto& caption = ui_kit::Image(canvas, "CrashCaption", "white", captionPlace.at, captionPlace.size, band);
   auto& captionText = ui_kit::Text(caption.GetObject(), "CrashCaptionText", captionTextPlace.at, captionTextPlace.size,
                                    48, "", ui_kit::kParchment);

@@ -19,6 +19,9 @@ namespace ui_kit {
 
 inline const engine::Color kInk = engine::Color::Hex("#1a1410");
 inline const engine::Color kParchment = engine::Color::Hex("#efe3c2");
+// The opacity of an ink band laid over play (the tutorial's card, a crash's caption): the moon
+// and the lit windows behind a band at 0.8 still showed through between its letters.
+inline constexpr float kBandOpacity = 0.94f;
 
 // A canvas object at the scene root.
 engine::Object& Canvas(const std::string& name, int sortOrder = 0);
