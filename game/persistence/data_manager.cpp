@@ -2,8 +2,12 @@
 
 #include <unistd.h>
 
+#include <condition_variable>
+#include <deque>
 #include <exception>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "engine/files.hpp"
@@ -28,9 +32,120 @@ fs::path WithSuffix(const fs::path& file, const char* suffix) {
 }
 }  // namespace
 
+// The queue of writes made during play and the one thread that writes them, oldest first.
+struct DataManager::Writer {
+  std::mutex lock;
+  std::condition_variable work;  // a write was queued, or the thread is to stop
+  std::condition_variable idle;  // the queue is empty and nothing is being written
+  std::deque<std::pair<std::string, std::string>> queue;
+  bool writing = false;
+  bool stopping = false;
+  bool failed = false;  // since the last FinishWrites
+  Notes notes;          // to be logged on the main thread
+  std::thread thread;
+};
+
 DataManager::DataManager() : DataManager(engine::Files::DataFolder()) {}
 
 DataManager::DataManager(fs::path folder) : path(WithoutTrailingSeparator(folder.string())) {}
+
+DataManager::~DataManager() {
+  if (!writer_) return;
+  FinishWrites();
+  {
+    std::lock_guard<std::mutex> guard(writer_->lock);
+    writer_->stopping = true;
+  }
+  writer_->work.notify_all();
+  if (writer_->thread.joinable()) writer_->thread.join();
+}
+
+void DataManager::Tell(const Notes& notes) {
+  for (const Note& note : notes) {
+    switch (note.kind) {
+      case Note::Kind::Warning: engine::Log::Warning(note.text); break;
+      case Note::Kind::Error: engine::Log::Error(note.text); break;
+      case Note::Kind::Saved:
+        if (engine::Trace::Enabled()) engine::Trace::Event("save", {{"file", note.text}});
+        break;
+    }
+  }
+}
+
+void DataManager::SaveJSONInBackground(const std::string& fileName, std::string json) {
+  std::erase_if(heldDefaults_, [&](const auto& held) { return held.first == fileName; });
+  if (!writer_) {
+    writer_ = std::make_unique<Writer>();
+    try {
+      writer_->thread = std::thread([this] { WriterLoop(); });
+    } catch (const std::system_error&) {
+      // No threads here: the write is made now, as any other.
+      writer_.reset();
+      WriteJson(fileName, json, true);
+      return;
+    }
+  }
+  {
+    std::lock_guard<std::mutex> guard(writer_->lock);
+    writer_->queue.emplace_back(fileName, std::move(json));
+  }
+  writer_->work.notify_one();
+}
+
+void DataManager::WriterLoop() {
+  Writer& w = *writer_;
+  std::unique_lock<std::mutex> held(w.lock);
+  for (;;) {
+    w.work.wait(held, [&] { return w.stopping || !w.queue.empty(); });
+    if (w.queue.empty()) return;
+    auto [fileName, json] = std::move(w.queue.front());
+    w.queue.pop_front();
+    w.writing = true;
+    held.unlock();
+    Notes notes;
+    const bool written = WriteJson(fileName, json, true, notes);
+    held.lock();
+    w.writing = false;
+    if (!written) w.failed = true;
+    w.notes.insert(w.notes.end(), std::make_move_iterator(notes.begin()), std::make_move_iterator(notes.end()));
+    if (w.queue.empty()) w.idle.notify_all();
+  }
+}
+
+bool DataManager::FinishWrites() {
+  if (!writer_) return true;
+  Notes notes;
+  bool failed = false;
+  {
+    std::unique_lock<std::mutex> guard(writer_->lock);
+    writer_->idle.wait(guard, [&] { return writer_->queue.empty() && !writer_->writing; });
+    notes.swap(writer_->notes);
+    failed = std::exchange(writer_->failed, false);
+  }
+  Tell(notes);
+  return !failed;
+}
+
+std::size_t DataManager::PendingWrites() {
+  if (!writer_) return 0;
+  std::lock_guard<std::mutex> guard(writer_->lock);
+  return writer_->queue.size() + (writer_->writing ? 1 : 0);
+}
+
+void DataManager::Update() {
+  if (!writer_) return;
+  Notes notes;
+  {
+    std::lock_guard<std::mutex> guard(writer_->lock);
+    notes.swap(writer_->notes);
+  }
+  Tell(notes);
+}
+
+void DataManager::OnDestroy() {
+  FinishWrites();
+  Singleton<DataManager>::OnDestroy();
+}
 
 fs::path DataManager::FullPath(const std::string& fileName) const { return fs::path(path + fileName); }
 
@@ -42,6 +157,7 @@ std::string DataManager::LoadDigitsFile(const fs::path& file) {
 }
 
 std::string DataManager::LoadJSON(const std::string& fileName) {
+  FinishWrites();
   if (const std::string* held = HeldDefault(fileName)) return *held;
   try {
     return LoadDigitsFile(FullPath(fileName));
@@ -52,6 +168,8 @@ std::string DataManager::LoadJSON(const std::string& fileName) {
 }
 
 bool DataManager::SaveJSON(const std::string& fileName, const std::string& json) {
+  // After what is queued, so the last write asked for is the one that stays.
+  FinishWrites();
   // What the game saves now supersedes a default still held for the file.
   std::erase_if(heldDefaults_, [&](const auto& held) { return held.first == fileName; });
   return WriteJson(fileName, json, true);
@@ -59,7 +177,7 @@ bool DataManager::SaveJSON(const std::string& fileName, const std::string& json)
 
 const std::string* DataManager::HeldDefault(const std::string& fileName) {
   for (const auto& [name, json] : heldDefaults_) {
-    if (name == fileName) return CheckIfJsonExists(fileName) ? nullptr : &json;
+    if (name == fileName) return Exists(fileName) ? nullptr : &json;
   }
   return nullptr;
 }
@@ -75,7 +193,8 @@ void DataManager::HoldDefault(const std::string& fileName, const std::string& js
 }
 
 bool DataManager::SaveDefaultJson(const std::string& fileName, const std::string& json) {
-  if (holdingDefaults_ && !CheckIfJsonExists(fileName)) {
+  FinishWrites();
+  if (holdingDefaults_ && !Exists(fileName)) {
     HoldDefault(fileName, json);
     return true;
   }
@@ -83,59 +202,81 @@ bool DataManager::SaveDefaultJson(const std::string& fileName, const std::string
 }
 
 bool DataManager::WriteHeldDefaults() {
+  FinishWrites();
   holdingDefaults_ = false;
   bool written = true;
   auto held = std::move(heldDefaults_);
   heldDefaults_.clear();
   for (const auto& [fileName, json] : held) {
     // A file that appeared meanwhile is newer than the default.
-    if (CheckIfJsonExists(fileName)) continue;
+    if (Exists(fileName)) continue;
     if (!WriteJson(fileName, json, false)) written = false;
   }
   return written;
 }
 
 bool DataManager::WriteJson(const std::string& fileName, const std::string& json, bool keepBackup) {
+  Notes notes;
+  const bool written = WriteJson(fileName, json, keepBackup, notes);
+  Tell(notes);
+  return written;
+}
+
+// Runs on the writer thread too: it touches only the files and `notes`.
+bool DataManager::WriteJson(const std::string& fileName, const std::string& json, bool keepBackup,
+                            Notes& notes) const {
   const fs::path file = FullPath(fileName);
   std::string digits;
   try {
     AESEncryption aes;
     digits = aes.EncryptToString(json);
   } catch (const std::exception& e) {
-    engine::Log::Error("Cannot encrypt " + fileName + ": " + e.what());
+    notes.push_back({Note::Kind::Error, "Cannot encrypt " + fileName + ": " + e.what()});
     return false;
   }
   std::error_code ec;
   if (fs::is_directory(fs::symlink_status(file, ec))) {
     // A folder in the file's place would make every save of it fail; it goes aside like a damaged file.
     keepBackup = false;
-    SetAside(fileName);
+    SetAside(fileName, notes);
   }
-  if (keepBackup && CheckIfJsonExists(fileName)) {
+  if (keepBackup && Exists(fileName)) {
     // A damaged live file must not replace the last good backup; it is kept aside instead.
     try {
       LoadDigitsFile(file);
     } catch (const std::exception&) {
       keepBackup = false;
-      SetAside(fileName);
+      SetAside(fileName, notes);
     }
   }
   const std::optional<std::string> failure = engine::Files::WriteAtomic(file, digits, {.keepBackup = keepBackup});
   if (failure) {
-    engine::Log::Error("Not found json where you are trying to save " + digits);
-    engine::Log::Error("Saving " + fileName + " failed (" + *failure + "); the previous file is kept");
+    notes.push_back({Note::Kind::Error, "Not found json where you are trying to save " + digits});
+    notes.push_back(
+        {Note::Kind::Error, "Saving " + fileName + " failed (" + *failure + "); the previous file is kept"});
     return false;
   }
-  if (engine::Trace::Enabled()) engine::Trace::Event("save", {{"file", fileName}});
+  notes.push_back({Note::Kind::Saved, fileName});
   return true;
 }
 
 bool DataManager::CheckIfJsonExists(const std::string& fileName) {
+  FinishWrites();
+  return Exists(fileName);
+}
+
+bool DataManager::Exists(const std::string& fileName) const {
   std::error_code ec;
   return fs::exists(FullPath(fileName), ec);
 }
 
 void DataManager::SetAside(const std::string& fileName) {
+  Notes notes;
+  SetAside(fileName, notes);
+  Tell(notes);
+}
+
+void DataManager::SetAside(const std::string& fileName, Notes& notes) const {
   const fs::path file = FullPath(fileName);
   const fs::path damaged = WithSuffix(file, SaveFiles::DamagedSuffix);
   std::error_code ec;
@@ -143,22 +284,23 @@ void DataManager::SetAside(const std::string& fileName) {
   if (fs::is_directory(fs::symlink_status(file, ec))) {
     // A folder cannot be linked or copied as a file: it is moved aside whole.
     if (::rename(file.c_str(), damaged.c_str()) != 0) {
-      engine::Log::Error("Could not move the folder in place of the save " + fileName + " aside");
+      notes.push_back({Note::Kind::Error, "Could not move the folder in place of the save " + fileName + " aside"});
       return;
     }
-    engine::Log::Warning("Moved the folder in place of the save " + fileName + " aside as " + fileName +
-                         SaveFiles::DamagedSuffix);
+    notes.push_back({Note::Kind::Warning, "Moved the folder in place of the save " + fileName + " aside as " +
+                                              fileName + SaveFiles::DamagedSuffix});
     return;
   }
   if (::link(file.c_str(), damaged.c_str()) != 0) {
     ec.clear();
     fs::copy_file(file, damaged, fs::copy_options::overwrite_existing, ec);
     if (ec) {
-      engine::Log::Error("Could not keep the damaged save " + fileName + " aside: " + ec.message());
+      notes.push_back({Note::Kind::Error, "Could not keep the damaged save " + fileName + " aside: " + ec.message()});
       return;
     }
   }
-  engine::Log::Warning("Kept the damaged save " + fileName + " as " + fileName + SaveFiles::DamagedSuffix);
+  notes.push_back(
+      {Note::Kind::Warning, "Kept the damaged save " + fileName + " as " + fileName + SaveFiles::DamagedSuffix});
 }
 
 std::optional<std::string> DataManager::BackupText(const std::string& fileName, const JsonCheck& parses) {
@@ -175,7 +317,8 @@ std::optional<std::string> DataManager::BackupText(const std::string& fileName, 
 }
 
 bool DataManager::RestoreFromBackup(const std::string& fileName, const JsonCheck& parses) {
-  if (CheckIfJsonExists(fileName)) return false;
+  FinishWrites();
+  if (Exists(fileName)) return false;
   const std::optional<std::string> text = BackupText(fileName, parses);
   if (!text) return false;
   engine::Log::Warning("Restored the missing save " + fileName + " from its backup");
@@ -184,10 +327,11 @@ bool DataManager::RestoreFromBackup(const std::string& fileName, const JsonCheck
 
 std::string DataManager::LoadRecordText(const std::string& fileName, const JsonCheck& parses,
                                         const std::string& fallbackJson) {
+  FinishWrites();
   if (const std::string* held = HeldDefault(fileName)) {
     if (parses(*held)) return *held;
   }
-  if (CheckIfJsonExists(fileName)) {
+  if (Exists(fileName)) {
     std::string text = LoadJSON(fileName);
     if (!text.empty() && parses(text)) return text;
     if (!text.empty()) engine::Log::Warning("The save " + fileName + " does not hold a valid record");

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,6 +19,8 @@ class DataManager : public Singleton<DataManager> {
   DataManager();
   // A store over another folder (the save tool, tests).
   explicit DataManager(std::filesystem::path folder);
+  // Waits for the writes still queued (FinishWrites).
+  ~DataManager() override;
 
   // The data folder without a trailing separator; file names start with "/".
   std::string path;
@@ -29,6 +32,29 @@ class DataManager : public Singleton<DataManager> {
   // whole, "Not found json where you are trying to save <digits>" is logged and false returned.
   bool SaveJSON(const std::string& fileName, const std::string& json);
   bool CheckIfJsonExists(const std::string& fileName);
+
+  // For saves made during play: the JSON text is queued for the store's writer thread and the
+  // call returns at once, so the frame does not wait for the disk. The queued writes land one
+  // after another in the order they were asked for, each as SaveJSON's (atomic, with its .bak),
+  // so the last one asked for a file is the one that stays. Every other call on the store first
+  // waits for them, and so do FinishWrites, the store's destruction and the end of its object.
+  // A failure is logged as SaveJSON logs it, on the main thread: at the next frame's Update or
+  // at that wait. Where no thread can be started (the browser) it is written at once.
+  void SaveJSONInBackground(const std::string& fileName, std::string json);
+  template <class R>
+  void SaveRecordInBackground(const std::string& fileName, const R& record) {
+    SaveJSONInBackground(fileName, ToJsonText(record));
+  }
+  // Waits until every queued write has landed and logs what they met; false when one failed
+  // since the last such report.
+  bool FinishWrites();
+  // Queued writes still to land (tests).
+  std::size_t PendingWrites();
+
+  // Logs what the writer met since the last frame.
+  void Update() override;
+  // The game is quitting or the store goes with its scene: nothing queued is left behind.
+  void OnDestroy() override;
 
   // Loading a record that the game cannot do without. A file that exists but does not load or
   // parse is kept aside as <file>.damaged and replaced by its .bak when that loads, else by
@@ -72,13 +98,28 @@ class DataManager : public Singleton<DataManager> {
   }
 
  private:
+  // What a write met, logged (and traced) later on the main thread: the writer thread must not
+  // touch the log or the trace.
+  struct Note {
+    enum class Kind { Warning, Error, Saved } kind;
+    std::string text;
+  };
+  using Notes = std::vector<Note>;
+  static void Tell(const Notes& notes);
+  struct Writer;
+
+  bool Exists(const std::string& fileName) const;
   const std::string* HeldDefault(const std::string& fileName);
   void HoldDefault(const std::string& fileName, const std::string& json);
   static std::string LoadDigitsFile(const std::filesystem::path& file);
   std::optional<std::string> BackupText(const std::string& fileName, const JsonCheck& parses);
   bool WriteJson(const std::string& fileName, const std::string& json, bool keepBackup);
+  bool WriteJson(const std::string& fileName, const std::string& json, bool keepBackup, Notes& notes) const;
   void SetAside(const std::string& fileName);
+  void SetAside(const std::string& fileName, Notes& notes) const;
+  void WriterLoop();
 
   bool holdingDefaults_ = false;
   std::vector<std::pair<std::string, std::string>> heldDefaults_;  // in the order they were made
+  std::unique_ptr<Writer> writer_;
 };

@@ -63,7 +63,9 @@ void PlayerStatsManager::CollectFishInCurrentChapter() {
                               .fishesInLevel[static_cast<std::size_t>(currentLevelOfChapter)];
   if (inLevel > 2) return;
   ++inLevel;
-  SaveFishesInLevelData();
+  // Picked up in flight: the write goes to the store's writer thread so the frame does not wait
+  // on the disk's flush.
+  if (DataManager* store = DataManager::Instance()) store->SaveRecordInBackground(SaveFiles::FishesInLevels, fishesInLevel);
 }
 
 void PlayerStatsManager::CollectLaudano() { AddOneSaturating(playerStats.laudanoCounter); }

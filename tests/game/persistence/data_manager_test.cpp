@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/files.hpp"
 #include "engine/log.hpp"
+#include "engine/trace.hpp"
 #include "game/persistence/data_manager.hpp"
 #include "game/persistence/save_files.hpp"
 #include "save_fixture.hpp"
@@ -269,6 +273,112 @@ TEST_F(DataManagerTest, AFolderInASavesPlaceIsMovedAside) {
   EXPECT_TRUE(fs::is_directory(File("/PlayerStats.json.damaged")));
   ASSERT_TRUE(Store().SaveJSON("/PlayerStats.json", "{\"v\":2}"));
   EXPECT_EQ(Store().LoadJSON("/PlayerStats.json.bak"), "{\"v\":1}");
+}
+
+}  // namespace
+
+namespace {
+
+// Saves made during play go to the writer thread; the frame that asks does not wait for the disk.
+using BackgroundSaveTest = SaveFixture;
+
+std::string Numbered(int i) { return "{\"v\":" + std::to_string(i) + "}"; }
+
+TEST_F(BackgroundSaveTest, WritesLandInOrderAndTheLastAskedForStays) {
+  for (int i = 0; i < 40; ++i) {
+    Store().SaveJSONInBackground("/FishesInLevels.json", Numbered(i));
+    Store().SaveJSONInBackground("/Comics.json", Numbered(100 + i));
+  }
+  EXPECT_TRUE(Store().FinishWrites());
+  EXPECT_EQ(Store().PendingWrites(), 0u);
+  EXPECT_EQ(Store().LoadJSON("/FishesInLevels.json"), Numbered(39));
+  EXPECT_EQ(Store().LoadJSON("/Comics.json"), Numbered(139));
+  // Each write kept the one before it: they landed one after another, oldest first.
+  EXPECT_EQ(Store().LoadJSON("/FishesInLevels.json.bak"), Numbered(38));
+  EXPECT_EQ(Store().LoadJSON("/Comics.json.bak"), Numbered(138));
+  EXPECT_FALSE(Exists("/FishesInLevels.json.tmp"));
+}
+
+// Whatever the store is asked next sees the queued writes as done, and a save made at once after
+// queued ones is not overtaken by them.
+TEST_F(BackgroundSaveTest, EveryOtherCallWaitsForTheQueuedWrites) {
+  struct Case {
+    const char* what;
+    std::function<void(DataManager&)> call;
+    std::string expected;  // what the file holds afterwards
+  };
+  const Case cases[] = {
+      {"load", [](DataManager& s) { EXPECT_EQ(s.LoadJSON("/Comics.json"), Numbered(9)); }, Numbered(9)},
+      {"save at once", [](DataManager& s) { EXPECT_TRUE(s.SaveJSON("/Comics.json", Numbered(-1))); }, Numbered(-1)},
+      {"load record",
+       [](DataManager& s) { EXPECT_EQ(s.LoadRecordText("/Comics.json", [](const std::string&) { return true; }, "{}"),
+                                      Numbered(9)); },
+       Numbered(9)},
+      {"check", [](DataManager& s) { EXPECT_TRUE(s.CheckIfJsonExists("/Comics.json")); }, Numbered(9)},
+  };
+  for (const Case& c : cases) {
+    fs::remove(File("/Comics.json"));
+    fs::remove(File("/Comics.json.bak"));
+    for (int i = 0; i < 10; ++i) Store().SaveJSONInBackground("/Comics.json", Numbered(i));
+    c.call(Store());
+    EXPECT_EQ(Store().PendingWrites(), 0u) << c.what;
+    EXPECT_EQ(Store().LoadJSON("/Comics.json"), c.expected) << c.what;
+  }
+}
+
+// Quitting (the store's object destroyed with the engine) or a store going out of scope writes
+// what is still queued before it goes.
+TEST_F(BackgroundSaveTest, NothingQueuedIsLostWhenTheStoreEnds) {
+  for (int i = 0; i < 20; ++i) Store().SaveJSONInBackground("/FishesInLevels.json", Numbered(i));
+  world.reset();
+  EXPECT_EQ(DataManager(dir.Path()).LoadJSON("/FishesInLevels.json"), Numbered(19));
+
+  const fs::path other = dir.Path() / "other";
+  fs::create_directory(other);
+  {
+    DataManager store(other);
+    for (int i = 0; i < 20; ++i) store.SaveJSONInBackground("/Comics.json", Numbered(i));
+  }
+  EXPECT_EQ(DataManager(other).LoadJSON("/Comics.json"), Numbered(19));
+}
+
+TEST_F(BackgroundSaveTest, AFailedWriteIsLoggedOnTheMainThreadAndTheOldFileStays) {
+  ASSERT_TRUE(Store().SaveJSON("/FishesInLevels.json", Numbered(1)));
+  engine::Log::Clear();
+  engine::Files::FailNextWriteAt("rename");
+  Store().SaveJSONInBackground("/FishesInLevels.json", Numbered(2));
+  EXPECT_FALSE(Store().FinishWrites());
+  EXPECT_TRUE(engine::Log::Contains("Saving /FishesInLevels.json failed"));
+  EXPECT_TRUE(engine::Log::Contains("Not found json where you are trying to save "));
+  EXPECT_EQ(Store().LoadJSON("/FishesInLevels.json"), Numbered(1));
+  EXPECT_FALSE(Exists("/FishesInLevels.json.tmp"));
+  // Reported once: the next wait has nothing to tell.
+  EXPECT_TRUE(Store().FinishWrites());
+
+  // Told by the next frame when nothing waits for it.
+  engine::Log::Clear();
+  engine::Files::FailNextWriteAt("write");
+  Store().SaveJSONInBackground("/FishesInLevels.json", Numbered(3));
+  while (Store().PendingWrites() > 0) std::this_thread::yield();
+  EXPECT_FALSE(engine::Log::Contains("Saving /FishesInLevels.json failed"));
+  world->Frame(1.0 / 60);
+  EXPECT_TRUE(engine::Log::Contains("Saving /FishesInLevels.json failed"));
+  EXPECT_EQ(Store().LoadJSON("/FishesInLevels.json"), Numbered(1));
+}
+
+TEST_F(BackgroundSaveTest, TheTraceTellsEachSaveOnTheMainThread) {
+  engine::Trace::KeepInMemory(true);
+  engine::Trace::ClearEvents();
+  Store().SaveJSONInBackground("/FishesInLevels.json", Numbered(1));
+  Store().SaveJSONInBackground("/Comics.json", Numbered(2));
+  Store().FinishWrites();
+  std::vector<std::string> files;
+  for (const auto& e : engine::Trace::Events()) {
+    if (e["event"] == "save") files.push_back(e["file"].get<std::string>());
+  }
+  engine::Trace::KeepInMemory(false);
+  engine::Trace::ClearEvents();
+  EXPECT_EQ(files, (std::vector<std::string>{"/FishesInLevels.json", "/Comics.json"}));
 }
 
 }  // namespace
