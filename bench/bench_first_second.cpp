@@ -11,7 +11,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_support.hpp"
@@ -80,6 +82,17 @@ BENCHMARK(BM_LevelFirstSecond)->Unit(benchmark::kMillisecond)->UseManualTime()->
 // autopilot flying, long enough for the bosses' first attacks (the red edge, the lanes, the boss
 // growing). The time is the run's longest frame; the counters give its median, the longest over
 // the median (the goal: at most 2) and how many frames were over twice the median.
+//
+// One run's longest frame is as much the machine's as the game's: another program that takes the
+// core for a moment makes a long frame anywhere. A seeded run at a fixed frame time draws the same
+// frames every time, so each frame's least time over the runs of a case so far (its repetitions
+// in this process) has that noise taken out: "least_longest_over_median" is the longest of those
+// over their median. Its median over five repetitions is the figure of the least of three runs.
+std::vector<double>& LeastFrames(int chapter, int level) {
+  static std::map<std::pair<int, int>, std::vector<double>> least;
+  return least[{chapter, level}];
+}
+
 void BM_LevelRun(benchmark::State& state) {
   ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
   BenchGame game(3);
@@ -118,6 +131,19 @@ void BM_LevelRun(benchmark::State& state) {
     medianSum += median;
     state.SetIterationTime(longest);
     state.SetLabel(level);
+    std::vector<double>& least = LeastFrames(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    // A run that ended sooner (the player crashed) counts for the frames it has.
+    if (least.empty()) least = frames;
+    const std::size_t shared = std::min(least.size(), frames.size());
+    least.resize(shared);
+    for (std::size_t i = 0; i < shared; ++i) least[i] = std::min(least[i], frames[i]);
+  }
+  const std::vector<double>& least = LeastFrames(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  if (!least.empty()) {
+    std::vector<double> sorted = least;
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[(sorted.size() - 1) / 2];
+    state.counters["least_longest_over_median"] = median > 0 ? sorted.back() / median : 0;
   }
   const double n = static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
   state.counters["longest_ms"] = longestSum / n * 1000;
