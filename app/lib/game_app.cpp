@@ -2,7 +2,11 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <fstream>
+#include <vector>
 #include <cstdio>
 #include <limits>
 #include <cstdlib>
@@ -13,6 +17,7 @@
 #include <string>
 
 #include "content/scenes/scenes.hpp"
+#include "engine/audio/audio_mixer.hpp"
 #include "engine/engine.hpp"
 #include "engine/files.hpp"
 #include "engine/frame_profile.hpp"
@@ -53,6 +58,58 @@ struct Options {
   std::string screenshot;
   bool fullscreen = false;
   bool dev = false;
+  std::string recordSound;
+};
+
+// The mix of a headless run, as a device would have heard it: 1/60 s of sound mixed before each
+// frame, so what is heard lines up with what the frames did. A 32-bit float stereo WAV; the
+// sizes in its header are written when the run ends.
+class SoundRecorder {
+ public:
+  explicit SoundRecorder(const std::string& file) : out_(file, std::ios::binary) {
+    if (!out_) return;
+    WriteHeader(0);
+    engine::AudioMixer::Global().SetDeviceAttached(true, /*heard=*/false);
+  }
+  ~SoundRecorder() {
+    if (!out_) return;
+    engine::AudioMixer::Global().SetDeviceAttached(false);
+    out_.seekp(0);
+    WriteHeader(frames_);
+  }
+  bool Ok() const { return static_cast<bool>(out_); }
+  void MixOneFrame() {
+    constexpr auto kFrames = static_cast<std::size_t>(engine::AudioMixer::kSampleRate * engine::HeadlessBackend::kFrameSeconds + 0.5);
+    buffer_.resize(kFrames * engine::AudioMixer::kChannels);
+    engine::AudioMixer::Global().Mix(buffer_.data(), kFrames);
+    out_.write(reinterpret_cast<const char*>(buffer_.data()), static_cast<std::streamsize>(buffer_.size() * sizeof(float)));
+    frames_ += kFrames;
+  }
+
+ private:
+  void Put(std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out_.put(static_cast<char>((v >> (8 * i)) & 0xff));
+  }
+  void WriteHeader(std::uint64_t frames) {
+    const auto channels = static_cast<std::uint32_t>(engine::AudioMixer::kChannels);
+    const auto rate = static_cast<std::uint32_t>(engine::AudioMixer::kSampleRate);
+    const auto bytes = static_cast<std::uint32_t>(std::min<std::uint64_t>(frames * channels * 4, 0xffffffffu - 36));
+    out_.write("RIFF", 4);
+    Put(36 + bytes, 4);
+    out_.write("WAVEfmt ", 8);
+    Put(16, 4);
+    Put(3, 2);  // IEEE float
+    Put(channels, 2);
+    Put(rate, 4);
+    Put(rate * channels * 4, 4);
+    Put(channels * 4, 2);
+    Put(32, 2);
+    out_.write("data", 4);
+    Put(bytes, 4);
+  }
+  std::ofstream out_;
+  std::vector<float> buffer_;
+  std::uint64_t frames_ = 0;
 };
 
 // A frame count is a whole number from 0 to the largest 64-bit one; anything past it is refused
@@ -98,6 +155,9 @@ int RunOmbrel(int argc, char** argv) {
   app.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame to this file");
   app.add_flag("--fullscreen", opt.fullscreen, "Start in fullscreen (F11 toggles)");
   app.add_flag("--dev", opt.dev, "Development run: F5 rebuilds the current scene from its data files");
+  app.add_option("--record-sound", opt.recordSound,
+                 "With --headless: write what the run sounds like to this WAV file (48 kHz stereo float)")
+      ->needs("--headless");
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -221,6 +281,18 @@ int RunOmbrel(int argc, char** argv) {
     if (!opt.screenshot.empty() && !window->SaveScreenshot(opt.screenshot)) code = 1;
   } else {
     engine::HeadlessBackend backend(world);
+    std::optional<SoundRecorder> recorder;
+    if (!opt.recordSound.empty()) {
+      recorder.emplace(opt.recordSound);
+      if (!recorder->Ok()) {
+        std::fprintf(stderr, "ombrel: the sound file %s could not be opened\n", opt.recordSound.c_str());
+        return 1;
+      }
+      steer = [steer, &recorder] {
+        if (steer) steer();
+        recorder->MixOneFrame();
+      };
+    }
     if (steer) backend.SetBeforeFrame(steer);
     const long long frames = opt.frames < 0 ? 600 : opt.frames;
     backend.Step(frames);
