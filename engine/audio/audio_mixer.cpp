@@ -129,10 +129,58 @@ void AudioMixer::Mix(float* out, std::size_t frames) {
   if (startGain == 0 && endGain == 0) {
     // Muted is exact silence, but time still passes for every source.
     AdvanceSources(static_cast<double>(frames));
+    cutTails_.clear();
     return;
   }
   for (AudioSource* s : sources_) s->MixInto(out, frames, startGain, endGain);
+  MixCutTails(out, frames, startGain, endGain);
   Limit(out, frames);
+}
+
+namespace {
+constexpr auto kCutFadeFrames = static_cast<std::size_t>(AudioMixer::kCutFadeSeconds * AudioMixer::kSampleRate);
+// More cut-offs than this at once are not told apart by ear; the oldest go first.
+constexpr std::size_t kMaxCutTails = 32;
+}  // namespace
+
+void AudioMixer::KeepCutTail(const AudioClipPtr& clip, double position, float gain, bool loop) {
+  if (!clip || clip->Frames() == 0 || !(gain > 0)) return;
+  auto pos = static_cast<std::size_t>(position);
+  if (pos >= clip->Frames()) {
+    if (!loop) return;
+    pos %= clip->Frames();
+  }
+  if (cutTails_.size() >= kMaxCutTails) cutTails_.erase(cutTails_.begin());
+  cutTails_.push_back({clip, pos, gain, loop, kCutFadeFrames});
+}
+
+std::size_t AudioMixer::CutTails() const {
+  std::lock_guard lock(mutex_);
+  return cutTails_.size();
+}
+
+void AudioMixer::MixCutTails(float* out, std::size_t frames, float masterFrom, float masterTo) {
+  const float inv = 1.0f / static_cast<float>(frames);
+  for (CutTail& t : cutTails_) {
+    const float* samples = t.clip->Samples().data();
+    const std::size_t length = t.clip->Frames();
+    const float step = t.gain / static_cast<float>(kCutFadeFrames);
+    for (std::size_t i = 0; i < frames && t.left > 0; ++i) {
+      if (t.position >= length) {
+        if (!t.loop) {
+          t.left = 0;
+          break;
+        }
+        t.position = 0;
+      }
+      const float g = step * static_cast<float>(t.left) * (masterFrom + (masterTo - masterFrom) * static_cast<float>(i) * inv);
+      out[2 * i] += samples[2 * t.position] * g;
+      out[2 * i + 1] += samples[2 * t.position + 1] * g;
+      ++t.position;
+      --t.left;
+    }
+  }
+  std::erase_if(cutTails_, [](const CutTail& t) { return t.left == 0; });
 }
 
 void AudioMixer::Limit(float* out, std::size_t frames) {
@@ -178,6 +226,7 @@ void AudioMixer::Advance(double seconds) {
   float endGain = 0;
   AdvanceTransition(static_cast<std::size_t>(frames + 0.5), startGain, endGain);
   AdvanceSources(frames);
+  cutTails_.clear();  // nobody hears the headless clock
 }
 
 void AudioMixer::SetDeviceAttached(bool attached, bool heard) {
@@ -220,6 +269,7 @@ void AudioMixer::Reset() {
   transitionDone_ = 0;
   limiterGain_ = 1;
   limiterHold_ = 0;
+  cutTails_.clear();
 }
 
 void AudioMixer::Register(AudioSource* source) {

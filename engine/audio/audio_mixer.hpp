@@ -27,6 +27,9 @@ class AudioMixer {
   static constexpr int kChannels = AudioClip::kChannels;
   static constexpr float kLimiterCeiling = 0.89f;  // about -1 dBFS
   static constexpr float kLimiterRelease = 0.15f;
+  // A source cut off while it sounds (paused, stopped, given another clip, destroyed with its
+  // scene) fades out over this long instead of dropping to silence in one sample, which clicks.
+  static constexpr float kCutFadeSeconds = 0.006f;
 
   static AudioMixer& Global();
 
@@ -71,6 +74,11 @@ class AudioMixer {
   std::mutex& Mutex() const { return mutex_; }
   void Register(AudioSource* source);
   void Unregister(AudioSource* source);
+  // With the mutex held: the rest of a cut-off sound, from `position` at `gain`, faded out over
+  // kCutFadeSeconds by the next mixes.
+  void KeepCutTail(const AudioClipPtr& clip, double position, float gain, bool loop);
+  // How many cut-off sounds are still fading out.
+  std::size_t CutTails() const;
 
  private:
   AudioMixer();
@@ -83,6 +91,15 @@ class AudioMixer {
   void AdvanceTransition(std::size_t frames, float& startGain, float& endGain);
   void AdvanceSources(double frames);
   void Limit(float* out, std::size_t frames);
+  void MixCutTails(float* out, std::size_t frames, float masterFrom, float masterTo);
+
+  struct CutTail {
+    AudioClipPtr clip;
+    std::size_t position;
+    float gain;
+    bool loop;
+    std::size_t left;  // frames of the fade still to play
+  };
 
   mutable std::mutex mutex_;
   std::vector<AudioSource*> sources_;
@@ -97,6 +114,7 @@ class AudioMixer {
   bool deviceHeard_ = true;
   float limiterGain_ = 1;
   std::size_t limiterHold_ = 0;
+  std::vector<CutTail> cutTails_;
 };
 
 }  // namespace engine

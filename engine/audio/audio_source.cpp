@@ -16,11 +16,22 @@ AudioSource::AudioSource() {
   AudioMixer::Global().Register(this);
 }
 
-AudioSource::~AudioSource() { AudioMixer::Global().Unregister(this); }
+AudioSource::~AudioSource() {
+  {
+    std::lock_guard lock(AudioMixer::Global().Mutex());
+    LeaveCutTail();
+  }
+  AudioMixer::Global().Unregister(this);
+}
+
+void AudioSource::LeaveCutTail() {
+  if (state_ == State::Playing) AudioMixer::Global().KeepCutTail(clip_, position_, appliedGain_, loop_);
+}
 
 void AudioSource::SetClip(AudioClipPtr clip) {
   if (clip == clip_) return;
   std::lock_guard lock(AudioMixer::Global().Mutex());
+  LeaveCutTail();
   clip_ = std::move(clip);
   state_ = State::Stopped;
   position_ = 0;
@@ -70,11 +81,15 @@ void AudioSource::Play() {
 
 void AudioSource::Pause() {
   std::lock_guard lock(AudioMixer::Global().Mutex());
-  if (state_ == State::Playing) state_ = State::Paused;
+  if (state_ == State::Playing) {
+    LeaveCutTail();
+    state_ = State::Paused;
+  }
 }
 
 void AudioSource::Stop() {
   std::lock_guard lock(AudioMixer::Global().Mutex());
+  LeaveCutTail();
   state_ = State::Stopped;
   position_ = 0;
 }

@@ -49,6 +49,8 @@ class AudioSource : public Component {
   // Mixer side, called with the mixer's mutex held.
   void MixInto(float* out, std::size_t frames, float masterFrom, float masterTo);
   void AdvanceBy(double frames);
+  // Hands what is sounding now to the mixer to fade out, when the source is about to go quiet.
+  void LeaveCutTail();
 
   AudioClipPtr clip_;
   double position_ = 0;  // in frames; fractional when the headless clock moves it

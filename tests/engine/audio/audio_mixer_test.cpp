@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -175,6 +176,48 @@ TEST_F(AudioMixerTest, ClipEndingInsideAMixLeavesSilenceAfterIt) {
   EXPECT_NE(buffer[479 * 2], 0.0f);
   EXPECT_FLOAT_EQ(buffer[480 * 2], 0.0f);
   EXPECT_FALSE(source.IsPlaying());
+}
+
+// However a sounding source is cut off, what is heard fades out over a few milliseconds instead
+// of dropping to silence in one sample (a click on every pause, stop and scene change).
+TEST_F(AudioMixerTest, ACutOffSourceFadesOutInsteadOfClicking) {
+  struct Case {
+    const char* how;
+    std::function<void(AudioSource&)> cut;
+    bool destroys = false;
+  };
+  const Case cases[] = {
+      {"paused", [](AudioSource& s) { s.Pause(); }},
+      {"stopped", [](AudioSource& s) { s.Stop(); }},
+      {"silenced and stopped in one go", [](AudioSource& s) { s.SetVolume(0); s.Stop(); }},
+      {"given another clip", [](AudioSource& s) { s.SetClip(ConstantClip(1, 0.25f)); }},
+      {"disabled", [](AudioSource& s) { s.SetEnabled(false); }},
+      {"destroyed with its object", [this](AudioSource& s) { engine::Object::Destroy(s.GetObject()); backend.Step(); }, true},
+  };
+  mixer.SetDeviceAttached(true, false);  // the mix is the clock, as with a sound card
+  const auto fade = static_cast<std::size_t>(AudioMixer::kCutFadeSeconds * AudioMixer::kSampleRate);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    AudioSource& source = Playing(0.5f, 1, 5, /*loop=*/true);
+    MixLast(256);
+    ASSERT_NEAR(MixLast(256), 0.5f, 1e-6f);
+    c.cut(source);
+    MixLast(512);
+    EXPECT_NEAR(buffer[0], 0.5f, 0.5f / static_cast<float>(fade) + 1e-4f) << "no step at the cut";
+    for (std::size_t i = 1; i < 512; ++i) {
+      ASSERT_LE(buffer[2 * i], buffer[2 * (i - 1)] + 1e-6f) << "the fade only falls, frame " << i;
+    }
+    EXPECT_FLOAT_EQ(buffer[2 * fade], 0.0f) << "and is over after " << fade << " frames";
+    EXPECT_EQ(mixer.CutTails(), 0u);
+    if (!c.destroys) engine::Object::Destroy(source.GetObject());
+    backend.Step();
+    MixLast(64);
+  }
+  // A source that was not heard (never mixed since it started, or at volume 0) leaves nothing.
+  AudioSource& unheard = Playing(0.5f);
+  unheard.Stop();
+  EXPECT_FLOAT_EQ(MixLast(64), 0.0f);
+  EXPECT_EQ(mixer.CutTails(), 0u);
 }
 
 // A device thread mixes while the main thread starts, stops and destroys sources.
