@@ -142,6 +142,7 @@ engine::Object& BuildPlayer(const PlayerSettings& settings) {
   controller.deathOmbrelSound = MakeSound("death");
   const Sound rise = MakeSound("rise");
   controller.ombrelUpSound = rise.clip;
+  for (const char* take : {"rise_2", "rise_3", "rise_4"}) controller.ombrelUpSoundTakes.push_back(MakeSound(take).clip);
   controller.ombrelUpVolume = rise.volume;
   return root;
 }

@@ -58,6 +58,17 @@ void OmbrelController::Start() {
   }
 }
 
+engine::AudioClipPtr OmbrelController::NextUpSoundTake() {
+  // Take 0 is `ombrelUpSound`. With four takes, a fixed walk skips about among them with no take
+  // twice running (its end meets its start the same way); fewer go round in turn. Either way the
+  // game's random draws are left alone, so a seeded run plays the same.
+  static constexpr std::size_t kWalk[] = {0, 2, 1, 3, 2, 0, 3, 1};
+  const std::size_t n = 1 + ombrelUpSoundTakes.size();
+  const std::size_t turn = upSoundTurn++;
+  const std::size_t take = n == 4 ? kWalk[turn % std::size(kWalk)] : turn % n;
+  return take == 0 ? ombrelUpSound : ombrelUpSoundTakes[take - 1];
+}
+
 void OmbrelController::Update() {
   if (!GameIsActive() || engine::Time::TimeScale() == 0) return;
   if (engine::Input::PrimaryHeld()) {
@@ -65,7 +76,7 @@ void OmbrelController::Update() {
     const double now = engine::Time::GameTime();
     if (ombrelAudioSource != nullptr && !ombrelAudioSource->IsPlaying() && !isSpeedReduced && !upSoundPlayedThisHold &&
         now - upSoundStartedAt >= ombrelUpInterval) {
-      ombrelAudioSource->SetClip(ombrelUpSound);
+      ombrelAudioSource->SetClip(NextUpSoundTake());
       ombrelAudioSource->SetVolume(ombrelUpVolume);
       ombrelAudioSource->Play();
       upSoundPlayedThisHold = true;

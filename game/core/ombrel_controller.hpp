@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/audio_clip.hpp"
 #include "engine/component.hpp"
@@ -38,6 +40,10 @@ class OmbrelController : public engine::Component {
   engine::Animator* ombrelAnimator = nullptr;
   Sound deathOmbrelSound;
   engine::AudioClipPtr ombrelUpSound;
+  // Other takes of the rise. It is heard about once a second for a whole level, and one clip
+  // over and over grates: each rise plays the next of `ombrelUpSound` and these, never the same
+  // twice running.
+  std::vector<engine::AudioClipPtr> ombrelUpSoundTakes;
   float ombrelUpVolume = 1;
   // The rise sound plays once a hold, and a quick run of taps hears it at most this often.
   float ombrelUpInterval = 0.9f;
@@ -61,6 +67,7 @@ class OmbrelController : public engine::Component {
   bool gravityStarted = false;
   bool upSoundPlayedThisHold = false;
   double upSoundStartedAt = -1e9;
+  std::size_t upSoundTurn = 0;
 
   bool IsSpeedReduced() const { return isSpeedReduced; }
   bool IsInvertedSpeedActive() const { return isInvertedSpeedActive; }
@@ -78,6 +85,7 @@ class OmbrelController : public engine::Component {
   void OnCollisionEnter(engine::Collision2D& collision) override;
 
  private:
+  engine::AudioClipPtr NextUpSoundTake();
   void ActivateLaudano();
   void ActivateIncreasedSpeed();
   void ActivateReducedSpeed();

@@ -332,6 +332,35 @@ TEST_F(OmbrelControllerTest, TheUpSoundPlaysAtItsVolumeOnceAHoldAndNotOnEveryTap
   engine::Input::SetPrimaryHeld(false);
 }
 
+// The rise is heard about once a second: one clip over and over grates, so each rise is the next
+// take, never the one just heard.
+TEST_F(OmbrelControllerTest, EachRiseIsAnotherTakeNeverTheOneJustHeard) {
+  auto clip = [](const char* name) { return std::make_shared<engine::AudioClip>(name, std::vector<float>(4800 * 2, 0.0f)); };
+  for (std::size_t others : {3u, 1u}) {
+    SCOPED_TRACE(others);
+    LoadLevel();
+    Player().ombrelUpSound = clip("up");
+    Player().ombrelUpSoundTakes.clear();
+    for (std::size_t i = 0; i < others; ++i) Player().ombrelUpSoundTakes.push_back(clip("take"));
+    engine::AudioSource* voice = Player().ombrelAudioSource;
+    ASSERT_NE(voice, nullptr);
+    ASSERT_TRUE(StepUntilActive());
+    std::vector<engine::AudioClipPtr> heard;
+    for (int hold = 0; hold < 12; ++hold) {
+      engine::Input::SetPrimaryHeld(true);
+      Step(4);
+      engine::Input::SetPrimaryHeld(false);
+      if (voice->IsPlaying()) heard.push_back(voice->Clip());
+      Step(50);  // past the shortest gap between two rises
+    }
+    ASSERT_EQ(heard.size(), 12u) << "every hold rose with a sound";
+    for (std::size_t i = 1; i < heard.size(); ++i) EXPECT_NE(heard[i], heard[i - 1]) << "rise " << i;
+    std::vector<engine::AudioClipPtr> all = Player().ombrelUpSoundTakes;
+    all.push_back(Player().ombrelUpSound);
+    for (const auto& take : all) EXPECT_NE(std::find(heard.begin(), heard.end(), take), heard.end()) << "every take is heard";
+  }
+}
+
 TEST_F(OmbrelControllerTest, TheDeathObjectSchedulesGameOverAgainWhenTakenFromThePoolAgain) {
   LoadLevel();
   ASSERT_TRUE(StepUntilActive());
