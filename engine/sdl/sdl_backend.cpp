@@ -154,6 +154,14 @@ struct SdlBackend::Impl {
       const TextTexture* t = impl->Text(text, px, false, wrap, 1);
       return t != nullptr ? Vec2{static_cast<float>(t->w), static_cast<float>(t->h)} : Vec2{0, 0};
     }
+    // Asked for many trial lines while a text is broken: measured in the font, with no texture.
+    float LineWidth(const std::string& text, float fontSize) const override {
+      const int px = static_cast<int>(std::lround(fontSize * 1.164f));
+      TTF_Font* font = impl->Font(px, false);
+      int w = 0, h = 0;
+      if (font == nullptr || text.empty() || TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return Measure(text, fontSize, 0).x;
+      return static_cast<float>(w);
+    }
   };
 
   Engine* engine = nullptr;
@@ -846,6 +854,9 @@ struct SdlBackend::Impl {
   const TextTexture* CanvasText(const std::string& text, float fontSize, float scale, const SDL_FRect& rect, int alignment) {
     const FittedText& fit = Fitted(text, fontSize, scale, rect);
     const int px = static_cast<int>(std::lround(fit.fontSize * 1.164f));
+    // Broken into its lines by the fit where it could be: SDL_ttf's own wrap counts the space
+    // at a line's end, which set every wrapped centred line a little left of the centre.
+    if (!fit.lines.empty()) return Text(fit.lines, px, false, 0, alignment);
     return Text(text, px, false, static_cast<int>(fit.wrapWidth), alignment);
   }
 
@@ -1241,7 +1252,9 @@ struct SdlBackend::Impl {
     if (TTF_Font* font = Font(pixelHeight, bold)) {
       const SDL_Color white{255, 255, 255, 255};
       SDL_Surface* surface = nullptr;
-      if (wrapWidth > 0) {
+      // Lines broken in the text are set by the wrapping renderer too (a width of 0 breaks at
+      // them only); the plain one draws no line break.
+      if (wrapWidth > 0 || text.find('\n') != std::string::npos) {
         TTF_SetFontWrappedAlign(font, alignment == 0   ? TTF_WRAPPED_ALIGN_LEFT
                                       : alignment == 2 ? TTF_WRAPPED_ALIGN_RIGHT
                                                        : TTF_WRAPPED_ALIGN_CENTER);

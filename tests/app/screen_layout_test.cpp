@@ -69,6 +69,9 @@ class WindowMeasurer : public engine::TextMeasurer {
     const engine::Vec2 px = real_.Measure(text, fontSize * scale_, wrap);
     return {px.x / scale_, px.y / scale_};
   }
+  float LineWidth(const std::string& text, float fontSize) const override {
+    return real_.LineWidth(text, fontSize * scale_) / scale_;
+  }
 
  private:
   const engine::TextMeasurer& real_;

@@ -50,8 +50,10 @@ TEST_F(TextFitTest, LongAndShortTextsInWideNarrowAndLowBoxes) {
     EXPECT_GE(fit.fontSize, engine::kSmallestFontSize);
     EXPECT_EQ(fit.fits, c.expected != Set::DoesNotFit);
     if (fit.fits) {
-      // What is drawn at the chosen size and wrap is what was measured, and lies inside the box.
-      const Vec2 drawn = measurer.Texts().Measure(c.text, fit.fontSize, fit.wrapWidth);
+      // What is drawn at the chosen size and wrap (its lines as broken, when it was) is what was
+      // measured, and lies inside the box.
+      const Vec2 drawn = fit.lines.empty() ? measurer.Texts().Measure(c.text, fit.fontSize, fit.wrapWidth)
+                                           : measurer.Texts().Measure(fit.lines, fit.fontSize, 0);
       EXPECT_EQ(drawn.x, fit.size.x);
       EXPECT_EQ(drawn.y, fit.size.y);
       EXPECT_LE(fit.size.x, c.box.x);
@@ -110,23 +112,77 @@ TEST_F(TextFitTest, AWrappedTextLeavesNoWordAloneOnItsLastLine) {
     const std::string head = text.substr(0, text.rfind(' '));
     int widowed = 0;
     for (float width = 240; width <= 720; width += 6) {
+      // SDL_ttf's own wrap, as the text would come out unbroken.
       const float plain = lines(text, 30, width);
       if (plain < 2 || lines(head, 30, width) == plain) continue;
       ++widowed;
       SCOPED_TRACE(width);
       const FittedText fit = engine::FitText(text, 30, {width, 400}, engine::kSmallestFontSize, texts);
       ASSERT_TRUE(fit.fits);
+      ASSERT_FALSE(fit.lines.empty());
       EXPECT_EQ(fit.fontSize, 30);
       EXPECT_LE(fit.size.x, width);
-      EXPECT_EQ(texts.Measure(text, 30, fit.wrapWidth).y, fit.size.y);
-      EXPECT_EQ(lines(text, 30, fit.wrapWidth), plain) << "no more lines than the plain wrap";
-      EXPECT_EQ(lines(head, 30, fit.wrapWidth), plain) << "the last word stands alone";
+      EXPECT_LE(lines(fit.lines, 30, 0), plain) << "no more lines than the plain wrap: " << fit.lines;
+      const std::size_t lastBreak = fit.lines.rfind('\n');
+      const std::string last = fit.lines.substr(lastBreak + 1);
+      if (last.find(' ') == std::string::npos) {
+        // Alone only when the line above could not give it a word: it has one, or the two
+        // words do not fit together.
+        const std::size_t above = fit.lines.rfind('\n', lastBreak - 1);
+        const std::string aboveLine = fit.lines.substr(above == std::string::npos ? 0 : above + 1,
+                                                       lastBreak - (above == std::string::npos ? 0 : above + 1));
+        const std::size_t space = aboveLine.rfind(' ');
+        EXPECT_TRUE(space == std::string::npos || aboveLine.find(' ') == space ||
+                    texts.LineWidth(aboveLine.substr(space + 1) + " " + last, 30) > width)
+            << "the last word stands alone: " << fit.lines;
+      }
     }
     EXPECT_GT(widowed, 0) << "no width leaves a word alone: the case shows nothing";
   }
   // A word after a line break of its own stays where it was put, and one word has no company.
-  for (const std::string text : {"Gather the letters before the gate\nGo", "Extraordinary"}) {
-    const FittedText fit = engine::FitText(text, 30, {260, 400}, engine::kSmallestFontSize, texts);
-    EXPECT_TRUE(fit.wrapWidth == 0 || fit.wrapWidth == 260) << text;
+  const FittedText apart = engine::FitText("Gather the letters before the gate\nGo", 30, {260, 400},
+                                           engine::kSmallestFontSize, texts);
+  EXPECT_EQ(apart.lines.substr(apart.lines.rfind('\n')), "\nGo");
+  EXPECT_EQ(engine::BreakLines("Gather the letters before the gate\nGo", 30, 1000, texts),
+            "Gather the letters before the gate\nGo");
+}
+
+// A label on two lines is set in two lines of about one length, as a reader groups its words.
+TEST_F(TextFitTest, ALabelOnTwoLinesIsSetInLinesOfAboutOneLength) {
+  const engine::TextMeasurer& texts = measurer.Texts();
+  int seen = 0;
+  for (float width = 150; width <= 400; width += 4) {
+    if (engine::BreakLines("Un reino junto al mar", 28, width, texts) != "Un reino junto\nal mar") continue;
+    ++seen;
+    const FittedText fit = engine::FitText("Un reino junto al mar", 28, {width, 80}, engine::kSmallestFontSize, texts);
+    EXPECT_EQ(fit.lines, "Un reino\njunto al mar") << width;
+  }
+  EXPECT_GT(seen, 0) << "no width breaks the label unevenly: the case shows nothing";
+}
+
+// Lines are broken between words, with nothing left at their ends: a centred line whose width
+// counted the space after it stood half a space left of the centre.
+TEST_F(TextFitTest, LinesBreakBetweenWordsWithNoSpaceAtTheirEnds) {
+  const engine::TextMeasurer& texts = measurer.Texts();
+  const std::string text = "Primera  palabra del relato";
+  for (float width : {120.0f, 200.0f, 260.0f, 400.0f}) {
+    SCOPED_TRACE(width);
+    const std::string broken = engine::BreakLines(text, 28, width, texts);
+    std::size_t start = 0;
+    while (start <= broken.size()) {
+      const std::size_t end = std::min(broken.find('\n', start), broken.size());
+      const std::string line = broken.substr(start, end - start);
+      EXPECT_FALSE(line.empty());
+      EXPECT_NE(line.front(), ' ') << broken;
+      EXPECT_NE(line.back(), ' ') << broken;
+      EXPECT_LE(texts.LineWidth(line, 28), width) << line;
+      start = end + 1;
+    }
+    // Each line took as many words as fit: the next line's first word did not.
+    for (std::size_t at = broken.find('\n'); at != std::string::npos; at = broken.find('\n', at + 1)) {
+      const std::size_t lineStart = broken.rfind('\n', at - 1) == std::string::npos ? 0 : broken.rfind('\n', at - 1) + 1;
+      const std::string next = broken.substr(at + 1, broken.find_first_of(" \n", at + 1) - at - 1);
+      EXPECT_GT(texts.LineWidth(broken.substr(lineStart, at - lineStart) + " " + next, 28), width) << broken;
+    }
   }
 }
