@@ -75,6 +75,9 @@ void WordForTheControl(engine::UiText& text) {
   worded.key = text.Key();
 }
 
+// Ink on parchment, faint: the shape of a locked achievement's picture without its colours.
+const engine::Color kLockedShadow{0.29f, 0.23f, 0.17f, 0.35f};
+
 void BuildAchievementsGallery() {
   const MenuLayout layout("Achievements");
   const MenuLayout::Place title = layout.Box("Title", {640, 60}, {800, 60});
@@ -89,6 +92,8 @@ void BuildAchievementsGallery() {
   // On each card, from its centre: the picture, and its name with the counter below it; a name
   // too long for one line within its column takes two.
   const MenuLayout::Place icon = layout.Box("CardIcon", {0, 0}, {96, 96});
+  // A locked card's seal, from the picture's centre: at its lower right, leaving the shadow seen.
+  const MenuLayout::Place lockedSeal = layout.Box("CardLockedSeal", {30, 26}, {52, 52});
   const MenuLayout::Place name = layout.Box("CardName", {0, 100}, {210, 68});
   const MenuLayout::Place counter = layout.Box("CardCounter", {0, 153}, {200, 36});
   const MenuLayout::Place back = layout.Box("BackButton", {150, 665}, {220, 76});
@@ -112,8 +117,12 @@ void BuildAchievementsGallery() {
     Object& card = ui_kit::Panel(canvas, "Card" + std::to_string(i), place.at, place.size).GetObject();
     manager.achievementsIcons.push_back(
         &ui_kit::Image(card, "Icon" + std::to_string(i), AchievementArt(i), icon.at, icon.size).GetObject());
-    manager.lockedAchievementsIcons.push_back(
-        &ui_kit::Image(card, "Locked" + std::to_string(i), kLockedAchievementArt, icon.at, icon.size).GetObject());
+    // Locked, the achievement's own picture shows as a faint shadow under a small seal, so that
+    // each locked card hints at what it will hold.
+    Object& locked = engine::CreateUiObject("Locked" + std::to_string(i), &card.GetTransform(), icon.at, icon.size);
+    ui_kit::Image(locked, "Shadow" + std::to_string(i), AchievementArt(i), {0, 0}, icon.size, kLockedShadow);
+    ui_kit::Image(locked, "Seal" + std::to_string(i), kLockedAchievementArt, lockedSeal.at, lockedSeal.size);
+    manager.lockedAchievementsIcons.push_back(&locked);
     names[static_cast<size_t>(i)] = &ui_kit::Text(card, "Name" + std::to_string(i), name.at, name.size, 28,
                                                   "Title_achievement" + std::to_string(i), ui_kit::kParchment);
     if (i >= 3 && i <= 8) {
