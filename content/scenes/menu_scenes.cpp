@@ -48,6 +48,7 @@ namespace {
 std::string ChapterArt(int chapter) { return "chapter_" + ChapterTable::Of(chapter).city; }
 const Color kNight = Color::Hex("#1b1726");
 const Color kGold = Color::Hex("#f2c14e");
+const Color kBossRed = Color::Hex("#b3362a");
 const Color kDim = Color{0, 0, 0, 0.6f};
 constexpr float kSlideSeconds = 0.5f;
 constexpr float kChapterLabelShift = 22;
@@ -366,6 +367,8 @@ void BuildLevelsPanel(Object& canvas, const MenuLayout& layout, LevelsManager& l
   for (int l = 0; l < 5; ++l) builtIn.push_back({{535.0f + 140.0f * static_cast<float>(l), 425}, {120, 90}});
   const std::vector<MenuLayout::Place> levelButtons = layout.Boxes("LevelButtons", builtIn);
   const MenuLayout::Place lockIcon = layout.Box("LevelLockIcon", {0, 0}, {56, 56});
+  const MenuLayout::Place bossShadow = layout.Box("BossShadow", {-14, 0}, {64, 64});
+  const MenuLayout::Place bossLock = layout.Box("BossLockIcon", {28, 14}, {40, 40});
   const MenuLayout::Place fishIcon = layout.Box("FishIcon", {505, 530}, {72, 56});
   const MenuLayout::Place bar = layout.Box("FishBar", {770, 530}, {420, 26});
   const MenuLayout::Place fishCount = layout.Box("FishCount", {1105, 530}, {170, 50});
@@ -383,6 +386,12 @@ void BuildLevelsPanel(Object& canvas, const MenuLayout& layout, LevelsManager& l
   LabelledButton(canvas, "LevelButton0", levelButtons[0].at, levelButtons[0].size, "",
                  [m] { m->SetCurrentLevelOfChapter(0); }, 36)
       .SetText("I");
+  // The last slot is the chapter's end fight: a stamp set in the boss's own red, and, while
+  // locked, the boss's shape in shadow under the padlock.
+  const PlayerStatsManager* stats = PlayerStatsManager::Instance();
+  const int chapter = stats != nullptr ? std::clamp(stats->CurrentChapter(), 0, 4) : 0;
+  const MenuLayout::Place& bossPlace = levelButtons[4];
+  ui_kit::Image(canvas, "BossLevelMark", "button_stamp", bossPlace.at, bossPlace.size + Vec2{14, 14}, kBossRed);
   for (int j = 0; j < 4; ++j) {
     const int level = j + 1;
     const std::string n = std::to_string(level);
@@ -392,7 +401,13 @@ void BuildLevelsPanel(Object& canvas, const MenuLayout& layout, LevelsManager& l
     if (level < 4) on.SetText(kNumbers[j]);
     levels.levelsOn[static_cast<size_t>(j)] = &on.GetObject();
     auto& off = ui_kit::Image(canvas, "LevelLocked" + n, "button_stamp", place.at, place.size, Color::Hex("#6b6258"));
-    ui_kit::Image(off.GetObject(), "LevelLockIcon" + n, "icon_lock", lockIcon.at, lockIcon.size);
+    if (level == 4) {
+      ui_kit::Image(off.GetObject(), "BossShadow", ChapterTable::Of(chapter).bossArt, bossShadow.at, bossShadow.size,
+                    Color{0.05f, 0.04f, 0.04f, 0.7f});
+      ui_kit::Image(off.GetObject(), "LevelLockIcon" + n, "icon_lock", bossLock.at, bossLock.size);
+    } else {
+      ui_kit::Image(off.GetObject(), "LevelLockIcon" + n, "icon_lock", lockIcon.at, lockIcon.size);
+    }
     LockTap(off.GetObject(), "LevelLockTap" + n, place.size, feedback, level == 4 ? "UI_LockedBoss" : "UI_LockedLevel");
     levels.levelsOff[static_cast<size_t>(j)] = &off.GetObject();
   }
