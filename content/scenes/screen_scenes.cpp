@@ -134,6 +134,8 @@ void BuildScoreLevel() {
   const MenuLayout::Place level = layout.Box("LevelNumber", {kPanelX, kLevelY}, {300, 50});
   const MenuLayout::Place winTitle = layout.Box("WinTitle", {kPanelX, kCaptionY}, {600, 60});
   const MenuLayout::Place loseTitle = layout.Box("LoseTitle", {kPanelX, kCaptionY}, {600, 60});
+  // Over the buttons, what Continue leads to: the next level, or this one again.
+  const MenuLayout::Place next = layout.Box("NextStep", {kPanelX, 530}, {620, 40});
   const MenuLayout::Place phrase = layout.Box("Phrase", {kPanelX, kPhraseY}, {600, 114});
   std::vector<MenuLayout::Place> builtIn;
   for (int i = 0; i < 3; ++i) builtIn.push_back({{780.0f + 120.0f * static_cast<float>(i), 465}, {90, 60}});
@@ -156,8 +158,10 @@ void BuildScoreLevel() {
   score.chapterNumberText = &ui_kit::Text(normal, "LevelNumber", level.at, level.size, 36);
   Object& win = ui_kit::Group(normal, "Win");
   ui_kit::Text(win, "WinTitle", winTitle.at, winTitle.size, 36, "UI_LevelWon");
+  ui_kit::Text(win, "WinNext", next.at, next.size, 28, "UI_LevelWonNext");
   Object& lose = ui_kit::Group(normal, "Lose");
   ui_kit::Text(lose, "LoseTitle", loseTitle.at, loseTitle.size, 36, "UI_LevelLost");
+  ui_kit::Text(lose, "LoseNext", next.at, next.size, 28, "UI_LevelLostNext");
   score.winContainer = &win;
   score.loseContainer = &lose;
   score.phraseText = &ui_kit::Text(normal, "Phrase", phrase.at, phrase.size, 32);

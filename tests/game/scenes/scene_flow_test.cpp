@@ -16,6 +16,7 @@
 #include "content/scenes/screen_scenes.hpp"
 #include "engine/find.hpp"
 #include "engine/input.hpp"
+#include "engine/localization.hpp"
 #include "engine/platform.hpp"
 #include "engine/time.hpp"
 #include "engine/trace.hpp"
@@ -439,6 +440,38 @@ TEST_F(SceneFlowTest, EscapeOnTheIntroductionGoesBackToTheLevelsAndOnTheScoreScr
     EXPECT_FLOAT_EQ(engine::Time::TimeScale(), GameSceneManager::playTimeScale);
     // A lost level stays the level to play: Continue does not move on past it.
     EXPECT_EQ(Stats().CurrentLevelOfChapter(), c.level);
+  }
+}
+
+// The score screen says, over Continue, where it leads: the next level after a win, the same
+// level again after a loss; and Continue does go there.
+TEST_F(SceneFlowTest, TheScoreScreenSaysWhereContinueLeads) {
+  struct Case {
+    const char* what;
+    bool won;
+    const char* shown;
+    const char* hidden;
+    int levelAfter;
+  };
+  for (const Case& c : {Case{"a loss", false, "LoseNext", "WinNext", 1}, Case{"a win", true, "WinNext", "LoseNext", 2}}) {
+    SCOPED_TRACE(c.what);
+    Stats().SetCurrentChapter(0);
+    Stats().SetCurrentLevelOfChapter(1);
+    Stats().SetIndexOfCurrentPhrase(3);
+    Stats().SetWordPickedUpByPlayer(c.won ? engine::Localization::Get("Word_0_3") : "");
+    ASSERT_TRUE(world->LoadSceneNow("ScoreLevel"));
+    backend->Step(2);
+    const Object* shown = engine::Find::ByName(c.shown);
+    ASSERT_NE(shown, nullptr) << c.shown << " is not on the screen";
+    EXPECT_EQ(engine::Find::ByName(c.hidden), nullptr);
+    for (const char* language : {"English", "Spanish"}) {
+      EXPECT_TRUE(engine::Localization::HasIn(language, shown->GetComponent<engine::UiText>()->Key())) << language;
+    }
+    engine::Time::SetTimeScale(1);
+    ASSERT_TRUE(ButtonNamed("ContinueButton").Click());
+    scenesSeen.clear();
+    ASSERT_TRUE(StepUntilScene("PlayChapter", 5));
+    EXPECT_EQ(Stats().CurrentLevelOfChapter(), c.levelAfter);
   }
 }
 
