@@ -17,6 +17,8 @@ using engine::Object;
 
 namespace {
 
+constexpr float kPauseControlOpacity = 0.6f;
+
 // The parchment pops in each time the panel opens; it runs on real time, as the game is frozen.
 void PopIn(Object& card) {
   auto controller = std::make_shared<engine::AnimatorController>("PausePanel");
@@ -65,7 +67,9 @@ PauseMenu BuildPauseMenu(Object& canvas, Object* wordDisplay, Object* countdown)
   menu.manager = &manager;
 
   Object& pause = engine::CreateUiObject("Pause", &canvas.GetTransform(), pausePlace.at, pausePlace.size);
-  auto& pauseButton = pause.AddComponent<engine::UiButton>("icon_pause");
+  // Fish and letters fly high enough to pass behind it at the view's right edge: its bars are
+  // see-through enough that nothing of the play hides behind them.
+  auto& pauseButton = pause.AddComponent<engine::UiButton>("icon_pause", engine::Color{1, 1, 1, kPauseControlOpacity});
   pauseButton.SetBackControl(true);
   pauseButton.SetPauseControl(true);
   menu.pause = &pause;
