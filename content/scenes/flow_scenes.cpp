@@ -99,7 +99,8 @@ struct TutorialPlan {
 // column at the left (about x 330-430), so a card from x 470 rightwards hides only sky, while
 // low on the screen it hid the roofs and the street the figure runs on. Walked through by
 // TutorialHints, which also brings out the continue control under it.
-void TutorialHintsCard(Object& canvas, const MenuLayout& layout, const TutorialPlan& plan, Object& continueButton) {
+void TutorialHintsCard(Object& canvas, const MenuLayout& layout, const TutorialPlan& plan, Object& continueButton,
+                       Object& figure) {
   const MenuLayout::Place cardPlace = layout.Box("TutorialHints", {815, 92}, {690, 164});
   const MenuLayout::Place title = layout.Box("TutorialTitle", {0, -56}, {650, 40});
   const MenuLayout::Place hintPlace = layout.Box("Hint", {0, 22}, {650, 110});
@@ -108,8 +109,11 @@ void TutorialHintsCard(Object& canvas, const MenuLayout& layout, const TutorialP
   engine::Color band = ui_kit::kInk;
   band.a = ui_kit::kBandOpacity;
   card.AddComponent<engine::UiImage>("white", band);
-  ui_kit::Text(card, "TutorialTitle", title.at, title.size, 36, plan.titleKey, ui_kit::kParchment);
+  auto& titleText = ui_kit::Text(card, "TutorialTitle", title.at, title.size, 36, plan.titleKey, ui_kit::kParchment);
   auto& hints = card.AddComponent<TutorialHints>();
+  hints.title = &titleText.GetObject();
+  hints.figure = &figure;
+  hints.groundTop = kStreetTop;
   hints.firstHintWaitsForHold = plan.teachesControl;
   for (size_t i = 0; plan.roofWarning != nullptr && i < plan.hintKeys.size(); ++i) {
     if (std::string_view(plan.hintKeys[i]) == plan.roofWarning) hints.warningHint = static_cast<int>(i);
@@ -173,7 +177,7 @@ engine::SceneBuild BuildTutorial(TutorialPlan plan) {
   Object& canvas = ui_kit::Canvas("TutorialCanvas", 5);
   auto& next = ui_kit::Button(canvas, "ContinueButton", nextPlace.at, nextPlace.size, "UI_Continue",
                               [t] { t->LoadLevelForCurrentChapter(); });
-  TutorialHintsCard(canvas, layout, plan, next.GetObject());
+  TutorialHintsCard(canvas, layout, plan, next.GetObject(), *stage.player);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "engine/render/camera.hpp"
 #include "engine/time.hpp"
 #include "engine/trace.hpp"
+#include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_text.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/core/tutorial_progress.hpp"
@@ -31,9 +32,29 @@ void TutorialHints::Start() {
   progress = &TutorialProgress::ForActiveScene();
   shownFor = engine::Input::LastDevice();
   BindKeys(shownFor);
+  ++progress->attempts;
   const bool continueWasShown = progress->continueShown;
   ShowHint(progress->hint);
   if (continueWasShown) ShowContinue();
+  // A retry opens on its countdown and the crash's advice alone.
+  if (progress->attempts > 1) ShowCard(false);
+}
+
+void TutorialHints::ShowCard(bool shown) {
+  cardShown = shown;
+  if (auto* band = GetObject().GetComponent<engine::UiImage>()) band->SetEnabled(shown);
+  if (title != nullptr) title->SetActive(shown);
+  for (int h = 0; h < HintCount(); ++h) {
+    if (hints[static_cast<size_t>(h)] != nullptr) hints[static_cast<size_t>(h)]->GetObject().SetActive(shown && h == current);
+  }
+  if (shown) return;
+  const bool earned = progress != nullptr ? progress->continueShown : ContinueShown();
+  if (continueButton != nullptr) continueButton->SetActive(false);
+  continueWait = earned ? continueDelay : -1;
+}
+
+bool TutorialHints::InTheAir() const {
+  return figure == nullptr || figure->GetTransform().Position().y > groundTop + groundClearance;
 }
 
 void TutorialHints::BindKeys(engine::InputDevice device) {
@@ -85,8 +106,14 @@ void TutorialHints::Update() {
     return;
   }
   const float dt = engine::Time::DeltaTime();
-  flightTime += dt;
-  if (flightTime >= secondsInAirForContinue && !ContinueShown()) ShowContinue();
+  if (!cardShown) ShowCard(true);
+  if (continueWait >= 0) {
+    continueWait -= dt;
+    if (continueWait < 0) ShowContinue();
+  }
+  // Only a flight counts: resting on the street starts the count again.
+  flightTime = InTheAir() ? flightTime + dt : 0;
+  if (flightTime >= secondsInAirForContinue && !ContinueShown() && continueWait < 0) ShowContinue();
   if (engine::Input::PrimaryHeld()) heldInPlay = true;
   const bool controlTaught = !(firstHintWaitsForHold && !heldInPlay);
   if (current < warningHint && (current > 0 || controlTaught) && DangerNear()) {

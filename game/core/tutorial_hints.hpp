@@ -14,9 +14,12 @@ class TutorialProgress;
 // The hints of a tutorial, one at a time, and its continue control. A hint stays for
 // `hintSeconds` of flight (the countdown, a pause and the fall after a crash do not count), then
 // the next one comes. The continue control comes with the last hint, or once the player has
-// kept in the air for `secondsInAirForContinue` in one flight. A crash takes the card away, so the
-// crash's caption is read alone, and reloads the tutorial at the hint reached, with the continue
-// control there if it was. A hint that speaks of the control names the one the player used last
+// kept in the air for `secondsInAirForContinue` in one flight: running along the street does
+// not count, and landing on it ends the flight. A crash takes the card away, so the crash's
+// caption is read alone, and reloads the tutorial at the hint reached. The attempt after a crash
+// shows one thing at a time: through its countdown only the countdown and the crash's advice,
+// then, as the flight starts, the card at that hint, and `continueDelay` seconds later the
+// continue control if it had come. A hint that speaks of the control names the one the player used last
 // (mouse, space bar, touch or controller). A hint that warns of a danger comes before that
 // danger is in view, whatever the hints' clock says.
 class TutorialHints : public engine::Component {
@@ -30,6 +33,13 @@ class TutorialHints : public engine::Component {
   // so someone still reading is not moved on to "let go" before they ever rose.
   bool firstHintWaitsForHold = false;
   float secondsInAirForContinue = 6.0f;
+  // The card's title (hidden with the hints while the card waits) and the figure, which is in the
+  // air while it stands more than `groundClearance` above `groundTop` (the street's top).
+  engine::Object* title = nullptr;
+  engine::Object* figure = nullptr;
+  float groundTop = -1e9f;
+  float groundClearance = 0.6f;
+  float continueDelay = 1.5f;
   // The hint that warns of the first danger (-1: none) and where that danger begins in the world:
   // it shows, at the latest, once the view's right edge is `warningLead` units short of
   // `dangerX`, cutting the hint before it short. A player who has never held yet keeps the first
@@ -46,6 +56,8 @@ class TutorialHints : public engine::Component {
   int CurrentHint() const { return current; }
   int HintCount() const { return static_cast<int>(hints.size()); }
   bool ContinueShown() const;
+  // False while the card waits for the flight after a crash.
+  bool CardShown() const { return cardShown; }
   // Shows hint `index` (clamped to the hints there are) from its start, and the continue
   // control from the last one on.
   void ShowHint(int index);
@@ -55,6 +67,8 @@ class TutorialHints : public engine::Component {
 
  private:
   void ShowContinue();
+  void ShowCard(bool shown);
+  bool InTheAir() const;
   bool DangerNear() const;
   void BindKeys(engine::InputDevice device);
 
@@ -62,6 +76,9 @@ class TutorialHints : public engine::Component {
   int current = 0;
   float hintTime = 0;
   float flightTime = 0;
+  bool cardShown = true;
+  // After a crash, the continue control that had come waits this long into the flight.
+  float continueWait = -1;
   bool heldInPlay = false;
   // The level has been in play: once it stops, the figure has crashed.
   bool flew = false;

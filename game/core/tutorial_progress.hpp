@@ -13,6 +13,8 @@ class TutorialProgress : public engine::Component {
   std::string scene;
   int hint = 0;
   bool continueShown = false;
+  // The attempts begun at this tutorial in a row: from the second on, the crash's advice comes first.
+  int attempts = 0;
 
   // The progress of the active tutorial scene, made (and made persistent) on the first call.
   static TutorialProgress& ForActiveScene();

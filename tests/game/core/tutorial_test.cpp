@@ -65,17 +65,49 @@ class TutorialTest : public TracedGameDataFixture {
     ASSERT_TRUE(backend->StepUntil([&] { return engine::Time::GameTime() >= until || !Active(); }, 2000));
     ASSERT_TRUE(Active()) << "the figure crashed while held up";
   }
-  // Lets go until the figure crashes and the tutorial is loaded again; the continue control is
-  // as it was at the crash (the fall counts as time in the air).
+  // Lets go until the figure crashes and the tutorial is loaded again. Its countdown shows the
+  // crash's advice alone: the card and the continue control wait for the flight.
   void Crash(const char* scene) {
     const int before = SceneLoads(scene);
     backend->SetPointerHeld(false);
     ASSERT_TRUE(backend->StepUntil([&] { return !Active(); }, 900)) << "no crash";
-    const bool continueAtCrash = ContinueShown();
+    continueAtCrash = ContinueShown();
     ASSERT_TRUE(backend->StepUntil([&] { return SceneLoads(scene) > before; }, 900)) << "no reload";
     backend->Step();
-    EXPECT_EQ(ContinueShown(), continueAtCrash) << "the continue control after the crash";
+    EXPECT_FALSE(Active());
+    EXPECT_NE(engine::Find::ByName("CrashAdvice"), nullptr) << "the countdown after a crash advises";
+    EXPECT_FALSE(Hints().CardShown());
+    EXPECT_EQ(ShownHint(), "") << "a hint shows over the countdown and its advice";
+    EXPECT_FALSE(ContinueShown()) << "the continue control shows over the countdown and its advice";
   }
+  // Steps to the start of the flight after a crash: the card comes back at the hint reached, and
+  // the continue control, if it had come, a moment later.
+  void StartAfterCrash() {
+    ASSERT_TRUE(backend->StepUntil([&] { return Active(); }, 400));
+    backend->Step();
+    EXPECT_TRUE(Hints().CardShown());
+    EXPECT_EQ(ShownHint(), "Hint" + std::to_string(Hints().CurrentHint()));
+    if (continueAtCrash) {
+      EXPECT_FALSE(ContinueShown()) << "the continue control comes with the card";
+    }
+  }
+  // After StartAfterCrash, the continue control that had come is back a moment into the flight.
+  void ContinueComesBack() {
+    const double until = engine::Time::GameTime() + Hints().continueDelay + 0.1;
+    ASSERT_TRUE(backend->StepUntil([&] { return engine::Time::GameTime() >= until; }, 400));
+    EXPECT_TRUE(ContinueShown()) << "a crash keeps the continue control that had come";
+  }
+  // Lets go until the figure stands on the street.
+  void Land() {
+    backend->SetPointerHeld(false);
+    const TutorialHints& hints = Hints();
+    ASSERT_NE(hints.figure, nullptr);
+    ASSERT_TRUE(backend->StepUntil(
+        [&] { return hints.figure->GetTransform().Position().y <= hints.groundTop + hints.groundClearance || !Active(); },
+        600));
+    ASSERT_TRUE(Active()) << "crashed instead of landing on the street";
+  }
+  bool continueAtCrash = false;
 };
 
 // The hints' card stands beside the figure, never over it: from its start high up through the
@@ -141,6 +173,7 @@ TEST_F(TutorialTest, TheHintOnRisingWaitsForTheFirstHold) {
   // Too late to clear the first wall now; the next attempt opens on the same hint.
   Crash("Tutorial");
   EXPECT_EQ(Hints().CurrentHint(), 0);
+  StartAfterCrash();
   Fly(3.5f);
   EXPECT_EQ(Hints().CurrentHint(), 0);
   Fly(0.7f);
@@ -296,13 +329,15 @@ TEST_F(TutorialTest, ACrashReloadsTheTutorialAtTheHintReached) {
   EXPECT_EQ(Hints().CurrentHint(), 1);
   Crash("Tutorial2");
   EXPECT_EQ(Hints().CurrentHint(), 1) << "a crash keeps the hint the player had reached";
+  // The hint comes back with the flight and its time runs again from the start of play.
+  StartAfterCrash();
   EXPECT_EQ(ShownHint(), "Hint1");
-  // The hint shows through the countdown and its time runs again from the start of play.
   Fly(3.5f);
   EXPECT_EQ(Hints().CurrentHint(), 1);
   Fly(1.0f);
   EXPECT_EQ(Hints().CurrentHint(), 2);
   Crash("Tutorial2");
+  StartAfterCrash();
   EXPECT_EQ(ShownHint(), "Hint2");
 }
 
@@ -331,18 +366,35 @@ TEST_F(TutorialTest, TheContinueControlComesAfterSixSecondsInTheAirAndACrashKeep
   EXPECT_TRUE(ContinueShown()) << "six seconds in one flight";
   EXPECT_LT(Hints().CurrentHint(), Hints().HintCount() - 1) << "before the last hint";
   Crash("Tutorial");
-  EXPECT_TRUE(ContinueShown());
+  ASSERT_TRUE(continueAtCrash);
+  StartAfterCrash();
+  ContinueComesBack();
 }
 
-TEST_F(TutorialTest, TheContinueControlComesWithTheLastHintAndStaysThroughTheCountdown) {
+// Resting on the street is no flight, and a landing ends one: however long the figure runs
+// along the street between flights shorter than six seconds, the continue control does not come.
+TEST_F(TutorialTest, RunningAlongTheStreetDoesNotEarnTheContinueControl) {
+  Enter("Tutorial");
+  Fly(0.3f);  // a first hold, so the hints know the control was found
+  Land();
+  const double until = engine::Time::GameTime() + 2.0;
+  ASSERT_TRUE(backend->StepUntil([&] { return engine::Time::GameTime() >= until || !Active(); }, 2000));
+  Fly(3.0f);
+  Land();
+  Fly(2.0f);
+  EXPECT_FALSE(ContinueShown()) << "more than six seconds of play, in short flights and on the street";
+}
+
+TEST_F(TutorialTest, TheContinueControlComesWithTheLastHintAndComesBackAfterTheCountdown) {
   Enter("Tutorial2");
   EXPECT_FALSE(ContinueShown());
   Hints().ShowHint(Hints().HintCount() - 1);
   EXPECT_TRUE(ContinueShown());
   Crash("Tutorial2");
-  EXPECT_FALSE(Active());
-  EXPECT_TRUE(ContinueShown());
   EXPECT_EQ(Hints().CurrentHint(), Hints().HintCount() - 1);
+  ASSERT_TRUE(continueAtCrash);
+  StartAfterCrash();
+  ContinueComesBack();
 }
 
 TEST_F(TutorialTest, AnotherSceneBetweenTwoVisitsStartsTheTutorialOver) {
