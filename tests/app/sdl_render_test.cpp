@@ -930,6 +930,95 @@ TEST(SdlBlendTest, TintedBlendGivesSdlsOwnPixels) {
   SDL_FreeSurface(src);
 }
 
+// A vignette (translucent edges, an empty middle with a few faint specks) gives SDL's own pixels,
+// at its own size and stretched, whole and cut to a part (as by the clip or the screen's edge),
+// whatever the tint: the blend steps over wholly transparent pixels, and only those.
+TEST(SdlBlendTest, AVignetteWithAnEmptyMiddleGivesSdlsOwnPixels) {
+  const int w = 301;
+  const int h = 203;
+  const int edge = 40;
+  SDL_Surface* vignette = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(vignette, nullptr);
+  Uint32 seed = 777;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(vignette->pixels) + y * vignette->pitch);
+    for (int x = 0; x < w; ++x) {
+      const int inside = std::min({x, y, w - 1 - x, h - 1 - y});
+      // The middle keeps colour under its zero alpha: only the alpha may decide what is skipped.
+      const Uint32 colour = next() & 0xffffff;
+      row[x] = inside >= edge ? colour : colour | static_cast<Uint32>(255 - inside * 6) << 24;
+    }
+  }
+  // Specks in the empty middle: a single faint pixel, two a short gap apart, one against an edge.
+  auto put = [&](int x, int y, Uint32 p) { reinterpret_cast<Uint32*>(static_cast<Uint8*>(vignette->pixels) + y * vignette->pitch)[x] = p; };
+  put(150, 100, 0x01ff00ffu);
+  put(120, 60, 0x80102030u);
+  put(127, 60, 0x40302010u);
+  put(edge, 150, 0x20ffffffu);
+  put(w - 1 - edge, 30, 0xff00ff00u);
+
+  struct Tint {
+    Uint8 r, g, b, a;
+  };
+  const Tint tints[] = {{255, 255, 255, 204}, {230, 40, 40, 255}, {13, 240, 128, 77}};
+  struct Case {
+    const char* what;
+    int stretchW, stretchH;  // 0: at its own size
+    SDL_Rect part;           // of the (stretched) picture; w 0: the whole of it
+  };
+  const Case cases[] = {
+      {"own size, whole", 0, 0, {0, 0, 0, 0}},
+      {"own size, cut on every side", 0, 0, {17, 9, 250, 170}},
+      {"own size, cut inside its middle", 0, 0, {60, 50, 170, 90}},
+      {"stretched larger, whole", 337, 228, {0, 0, 0, 0}},
+      {"stretched larger, cut", 337, 228, {5, 33, 300, 150}},
+      {"stretched smaller, cut", 250, 140, {30, 0, 219, 139}},
+  };
+  for (const Case& c : cases) {
+    SDL_Surface* source = vignette;
+    if (c.stretchW != 0) {
+      source = SDL_CreateRGBSurfaceWithFormat(0, c.stretchW, c.stretchH, 32, SDL_PIXELFORMAT_ARGB8888);
+      ASSERT_NE(source, nullptr);
+      ASSERT_EQ(SDL_SoftStretchLinear(vignette, nullptr, source, nullptr), 0) << SDL_GetError();
+    }
+    const SDL_Rect part = c.part.w != 0 ? c.part : SDL_Rect{0, 0, source->w, source->h};
+    SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_BLEND);
+    for (const Tint& t : tints) {
+      SDL_Surface* bySdl = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_RGB888);
+      SDL_Surface* ours = SDL_CreateRGBSurfaceWithFormat(0, part.w, part.h, 32, SDL_PIXELFORMAT_RGB888);
+      ASSERT_TRUE(bySdl != nullptr && ours != nullptr);
+      for (int i = 0; i < part.w * part.h; ++i) {
+        const Uint32 under = next() & 0xffffff;
+        static_cast<Uint32*>(bySdl->pixels)[i] = under;
+        static_cast<Uint32*>(ours->pixels)[i] = under;
+      }
+      SDL_SetSurfaceColorMod(source, t.r, t.g, t.b);
+      SDL_SetSurfaceAlphaMod(source, t.a);
+      SDL_Rect from = part;
+      ASSERT_EQ(SDL_BlitSurface(source, &from, bySdl, nullptr), 0);
+      const auto* src = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(source->pixels) + part.y * source->pitch + part.x * 4);
+      engine::BlendTinted(src, source->pitch, static_cast<Uint32*>(ours->pixels), ours->pitch, part.w, part.h, t.r, t.g, t.b,
+                          t.a);
+      int differ = 0;
+      std::string first;
+      for (int y = 0; y < part.h; ++y) {
+        for (int x = 0; x < part.w; ++x) {
+          const Uint32 a = static_cast<Uint32*>(bySdl->pixels)[y * part.w + x] & 0xffffff;
+          const Uint32 b = static_cast<Uint32*>(ours->pixels)[y * part.w + x] & 0xffffff;
+          if (a != b && differ++ == 0) first = std::to_string(x) + "," + std::to_string(y);
+        }
+      }
+      EXPECT_EQ(differ, 0) << c.what << ", tint " << int(t.r) << "," << int(t.g) << "," << int(t.b) << "," << int(t.a)
+                           << ": the first unlike SDL's at " << first;
+      SDL_FreeSurface(bySdl);
+      SDL_FreeSurface(ours);
+    }
+    if (source != vignette) SDL_FreeSurface(source);
+  }
+  SDL_FreeSurface(vignette);
+}
+
 // A translucent colour blended over a picture gives SDL's own fill's pixels, to the pixel, on an
 // XRGB and an ARGB picture, whatever the colour and alpha and a width with a tail of single pixels.
 TEST(SdlBlendTest, FillBlendGivesSdlsOwnPixels) {
