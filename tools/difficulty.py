@@ -28,7 +28,8 @@ TIME_SCALE = 1.3  # play runs at 1.3x; the trace's clock is game time
 
 
 ATTEMPTS = 3
-# Who flies: "human" (the careful player) or "casual" (the same person on a first evening).
+# Who flies: "human" (the careful player), "casual" (the same person on a first evening) or
+# "newcomer" (a first try, as slow and rough as a person who has never played).
 PILOT = "human"
 
 
@@ -91,7 +92,7 @@ def play(binary, scene, chapter, level, seed, frames, keep=None):
             break
     minutes = max(game_time / TIME_SCALE / 60.0, 1e-6)
     return {"won": won, "first": won and used == 1, "ended": ended, "game_overs": deaths, "minutes": minutes,
-            "seed": seed, "tries": tries}
+            "seed": seed, "tries": tries, "used": used, "won_try": bool(ended and run["won"])}
 
 
 def main():
@@ -105,8 +106,8 @@ def main():
     p.add_argument("--levels", default="0,1,2,3,4", help="which levels of each chapter (4 is the boss)")
     p.add_argument("--keep", help="copy the traces of the lost runs into this folder")
     p.add_argument("--why", action="store_true", help="also print what ended the failed tries of each level and of each lost run")
-    p.add_argument("--pilot", default="human", choices=["human", "casual"],
-                   help="the careful player (the table in the README) or a less practised one")
+    p.add_argument("--pilot", default="human", choices=["human", "casual", "newcomer"],
+                   help="the careful player (the table in the README), a less practised one, or a first-timer")
     args = p.parse_args()
     global PILOT
     PILOT = args.pilot
@@ -150,10 +151,11 @@ def main():
                     what = t["death"] if "death" in t else "incomplete"
                     ended_by[what] = ended_by.get(what, 0) + 1
             rows.append({"chapter": name, "level": ROMAN[level] + (" (boss)" if level == 4 else ""),
-                         "won": wins, "first": firsts, "seeds": len(runs), "deaths_per_minute": round(deaths / minutes, 2),
+                         "won": wins, "first": firsts, "tries": sum(r["used"] for r in runs), "won_tries": sum(r["won_try"] for r in runs), "seeds": len(runs), "deaths_per_minute": round(deaths / minutes, 2),
                          "failed_tries": dict(sorted(ended_by.items(), key=lambda kv: -kv[1])),
                          "lost": [{"seed": r["seed"], "ended": r["ended"], "tries": r["tries"]}
-                                  for r in runs if not r["won"]]})
+                                  for r in runs if not r["won"]],
+                         "deaths_at": sorted((t["x"], t["y"]) for r in runs for t in r["tries"] if "death" in t)})
     os.makedirs(os.path.dirname(args.out) or ".", exist_ok=True)
     with open(args.out, "w") as f:
         json.dump({"pilot": args.pilot, "seeds": args.seeds, "frames": args.frames, "levels": rows}, f, indent=1)
@@ -165,7 +167,8 @@ def main():
     if args.why:
         for r in rows:
             ended = ", ".join(f"{what} {n}" for what, n in r["failed_tries"].items())
-            print(f"{r['chapter']} {r['level']}: failed tries ended by {ended or 'nothing'}")
+            print(f"{r['chapter']} {r['level']}: {r['won_tries']} of {r['tries']} tries won; "
+                  f"failed tries ended by {ended or 'nothing'}")
         for r in rows:
             for lost in r["lost"]:
                 tries = ", ".join(f"{t['death']} at ({t['x']}, {t['y']})" if "death" in t else f"incomplete at {t['x']}"

@@ -150,8 +150,10 @@ int RunOmbrel(int argc, char** argv) {
   app.add_option("--pilot", opt.pilot,
                  "Who flies: 'perfect' (the autopilot) or 'human' (plays as a careful person would: sees "
                  "only what is drawn, reacts in 0.2 s, aims with an error) or 'casual' (the same person on a "
-                 "first evening: reacts in 0.3 s give or take 0.08, aims and judges the figure's turn less well)")
-      ->check(CLI::IsMember({"perfect", "human", "casual"}));
+                 "first evening: reacts in 0.3 s give or take 0.08, aims and judges the figure's turn less well) "
+                 "or 'newcomer' (a first try: as casual, but keeps each press or release at least 0.2 s, looks 1.4 s "
+                 "ahead, aims worse, passes letters that look unsafe and waits out the countdown)")
+      ->check(CLI::IsMember({"perfect", "human", "casual", "newcomer"}));
   app.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame to this file");
   app.add_flag("--fullscreen", opt.fullscreen, "Start in fullscreen (F11 toggles)");
   app.add_flag("--dev", opt.dev, "Development run: F5 rebuilds the current scene from its data files");
@@ -266,10 +268,12 @@ int RunOmbrel(int argc, char** argv) {
   world.LoadSceneNow(first);
   Autopilot pilot(world);
   HumanPilot person(world, opt.seed.value_or(1),
-                    opt.pilot == "casual" ? HumanPilot::Casual() : HumanPilot::Settings{});
+                    opt.pilot == "casual"     ? HumanPilot::Casual()
+                    : opt.pilot == "newcomer" ? HumanPilot::Newcomer()
+                                              : HumanPilot::Settings{});
   std::function<void()> steer;
   if (opt.pilot == "perfect") steer = [&pilot] { pilot.BeforeFrame(); };
-  if (opt.pilot == "human" || opt.pilot == "casual") steer = [&person] { person.BeforeFrame(); };
+  if (opt.pilot == "human" || opt.pilot == "casual" || opt.pilot == "newcomer") steer = [&person] { person.BeforeFrame(); };
   int code = 0;
   if (window) {
     if (steer) window->SetBeforeFrame(steer);

@@ -5,6 +5,7 @@
 
 #include "engine/engine.hpp"
 #include "engine/input.hpp"
+#include "engine/localization.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/drawn_poses.hpp"
 #include "engine/time.hpp"
@@ -17,7 +18,6 @@ namespace {
 // (or drop) it trusts itself to make in time, the moment it allows itself to start one, and how
 // far ahead of its own motion it leads the pointer.
 constexpr float kMargin = 0.55f;
-constexpr float kTrust = 0.85f;
 constexpr float kStartDelay = 0.2f;
 constexpr float kLead = 0.1f;
 constexpr float kNearSeconds = 0.9f;
@@ -27,6 +27,8 @@ constexpr float kTouch = 0.6f;
 constexpr float kCruise = 1.0f;
 // The figure's body, as a player judges it, is a little smaller than its picture's frame.
 constexpr float kBodyShare = 0.7f;
+// The line under the countdown that tells a player to hold as the count ends.
+constexpr const char* kHoldLineKey = "Countdown_HoldToRise";
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
@@ -87,6 +89,8 @@ void HumanPilot::Look(Sight& sight) {
   sight.time = engine::Time::RealTime();
   sight.hasSelf = false;
   sight.dizzy = false;
+  sight.countdown = 0;
+  sight.toldToHold = false;
   sight.shapes.clear();
   sight.letters.clear();
   sight.needed.clear();
@@ -118,10 +122,22 @@ void HumanPilot::Look(Sight& sight) {
   }
 
   // The word display: the text on the canvas that spells the known word with blanks ("_ ").
+  // Before it, the countdown.
+  engine::UiSystem::Of(world_).CollectDraws(draws_);
+  if (settings_.newcomer) {
+    // The count's digit, and the line under it, as a player reads them.
+    const std::string told = engine::Localization::Get(kHoldLineKey);
+    for (const engine::UiDrawItem& draw : draws_) {
+      if (draw.kind != engine::UiDrawItem::Kind::Text || draw.text == nullptr) continue;
+      const std::string& t = *draw.text;
+      // The count's digits are the big ones in the middle of the screen.
+      if (t.size() == 1 && t[0] >= '1' && t[0] <= '9' && draw.fontSize >= 100) sight.countdown = t[0] - '0';
+      if (t == told) sight.toldToHold = true;
+    }
+  }
   const WordManager* words = WordManager::Instance();
   if (words == nullptr) return;
   const std::u32string word = ToCodePoints(words->Word());
-  engine::UiSystem::Of(world_).CollectDraws(draws_);
   bool found = false;
   for (const engine::UiDrawItem& draw : draws_) {
     if (draw.kind != engine::UiDrawItem::Kind::Text || draw.text == nullptr) continue;
@@ -229,11 +245,11 @@ void HumanPilot::Estimate(const Sight& seen, float vy, float& y, float& v) const
 }
 
 float HumanPilot::Climb(float seconds, float v0) const {
-  return kTrust * Reach(seconds - kStartDelay, v0, pushAccel_, topSpeed_);
+  return settings_.trust * Reach(seconds - kStartDelay, v0, pushAccel_, topSpeed_);
 }
 
 float HumanPilot::Drop(float seconds, float v0) const {
-  return kTrust * Reach(seconds - kStartDelay, v0, fallAccel_, topSpeed_);
+  return settings_.trust * Reach(seconds - kStartDelay, v0, fallAccel_, topSpeed_);
 }
 
 void HumanPilot::Decide(const Sight& seen, const Sight& before) {
@@ -256,11 +272,13 @@ void HumanPilot::Decide(const Sight& seen, const Sight& before) {
   // Each roof not yet passed, as distances ahead at which the figure reaches it and leaves it, and
   // the height to clear it by.
   roofs_.clear();
+  // A newcomer does not plan for what lies beyond its short look ahead.
+  const float horizon = settings_.lookAheadSeconds > 0 ? settings_.lookAheadSeconds * vx : 1e9f;
   for (const Shape& s : seen.shapes) {
     if (s.kind != Seen::Solid) continue;
     const RoofAhead roof{s.rect.min.x - (nowX + halfW + kMargin), s.rect.max.x - (nowX - halfW - kMargin),
-                    s.rect.max.y + halfH + kMargin};
-    if (roof.end >= 0) roofs_.push_back(roof);
+                    s.rect.max.y + halfH + kMargin + judgeError_};
+    if (roof.end >= 0 && roof.start <= horizon) roofs_.push_back(roof);
   }
   // The lowest height to be at now so that every roof ahead can still be climbed over in time.
   float required = ceiling.low;
@@ -272,7 +290,7 @@ void HumanPilot::Decide(const Sight& seen, const Sight& before) {
   float nearest = 1e9f;
   for (const Letter& letter : seen.letters) {
     const float ahead = letter.at.x - nowX;
-    if (ahead < -halfW * 0.5f || ahead > nearest || !IsNeeded(seen, letter.text)) continue;
+    if (ahead < -halfW * 0.5f || ahead > nearest || ahead > horizon || !IsNeeded(seen, letter.text)) continue;
     if (letter.at.y > ceiling.high + 0.3f) continue;
     float needAt = ceiling.low;
     for (const auto& roof : roofs_) {
@@ -283,6 +301,8 @@ void HumanPilot::Decide(const Sight& seen, const Sight& before) {
     }
     // Touching the disc is enough: a letter just over a roof is taken from above it.
     if (letter.at.y + kTouch < needAt) continue;
+    // A newcomer passes a letter that sits close over a roof or beside a wall: it looks unsafe.
+    if (settings_.letterSafety > 0 && letter.at.y < needAt + settings_.letterSafety) continue;
     const float seconds = std::max(0.0f, ahead) / vx;
     const float reach = letter.at.y > nowY ? Climb(seconds, nowV) : Drop(seconds, -nowV);
     if (std::fabs(letter.at.y - nowY) > reach + 0.4f) continue;
@@ -296,6 +316,7 @@ void HumanPilot::Decide(const Sight& seen, const Sight& before) {
     aimError_ = Gaussian() * settings_.aimErrorSigma;
     // Drawn only for a player who misjudges, so the default player's seeds fly as before.
     if (settings_.feelErrorSigma > 0) feelError_ = Gaussian() * settings_.feelErrorSigma;
+    if (settings_.roofJudgeSigma > 0) judgeError_ = Gaussian() * settings_.roofJudgeSigma;
     aimDrawnAt_ = seen.time;
     aimGoal_ = goalKey;
   }
@@ -310,7 +331,15 @@ void HumanPilot::Decide(const Sight& seen, const Sight& before) {
   const float coast = nowV * std::fabs(nowV) / (2 * turn) * std::max(0.3f, 1.0f + feelError_);
   const bool below = nowY + nowV * kLead + coast < target_;
   // While dizzy (gravity turned over) holding drops the figure, so the player lets go to rise.
-  held_ = seen.dizzy ? !below : below;
+  want_ = seen.dizzy ? !below : below;
+}
+
+void HumanPilot::Hand(double now) {
+  if (want_ != held_ && now - flippedAt_ >= settings_.minHoldSeconds - 1e-9) {
+    held_ = want_;
+    flippedAt_ = now;
+  }
+  engine::Input::SetPrimaryHeld(held_);
 }
 
 void HumanPilot::BeforeFrame() {
@@ -320,7 +349,8 @@ void HumanPilot::BeforeFrame() {
   const double now = sight.time;
   sight.held = held_;
   if (lastDecision_ >= 0 && now - lastDecision_ < settings_.decisionSeconds - 1e-9) {
-    engine::Input::SetPrimaryHeld(held_);
+    Hand(now);
+    sight.held = held_;
     return;
   }
   double reaction = settings_.reactionSeconds;
@@ -330,17 +360,21 @@ void HumanPilot::BeforeFrame() {
   }
   const Sight* seen = Latest(now - reaction);
   if (seen == nullptr) {
-    engine::Input::SetPrimaryHeld(held_);
+    Hand(now);
+    sight.held = held_;
     return;
   }
   const Sight* before = Latest(seen->time - settings_.decisionSeconds);
   lastDecision_ = now;
-  if (before == nullptr || !seen->hasSelf || !before->hasSelf) {
-    held_ = false;
-    engine::Input::SetPrimaryHeld(held_);
-    return;
+  if (settings_.newcomer && seen->countdown > 0) {
+    // Nothing moves yet. A newcomer waits for the flight to begin, unless told to hold as the
+    // count ends: then it presses on the last digit.
+    want_ = seen->toldToHold && seen->countdown == 1;
+  } else if (before == nullptr || !seen->hasSelf || !before->hasSelf) {
+    want_ = false;
+  } else {
+    Decide(*seen, *before);
   }
-  Decide(*seen, *before);
-  engine::Input::SetPrimaryHeld(held_);
+  Hand(now);
   sight.held = held_;
 }

@@ -1,10 +1,13 @@
 // The human-model pilot: what it recognises on screen, how late it acts, and that it can play.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/lib/human_pilot.hpp"
 #include "engine/engine.hpp"
 #include "engine/headless/headless_backend.hpp"
 #include "engine/input.hpp"
+#include "engine/localization.hpp"
 #include "engine/object.hpp"
 #include "engine/random.hpp"
 #include "engine/render/camera.hpp"
@@ -12,6 +15,9 @@
 #include "engine/scene_manager.hpp"
 #include "engine/time.hpp"
 #include "engine/trace.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/ui_text.hpp"
 #include "game/persistence/player_stats_manager.hpp"
 #include "game/persistence/prepare_saves.hpp"
 #include "tests/app/game_run_fixture.hpp"
@@ -91,6 +97,96 @@ TEST_F(HumanPilotReactionTest, ActsOnWhatItSawAFifthOfASecondAgoAndDecidesTenTim
     last = pilot.Holding();
   }
   EXPECT_LE(changes, 10);
+}
+
+// A first-timer's hand is slow: once it presses or lets go, it keeps that at least 0.2 s, where
+// the careful player may change its mind at each of its decisions, a tenth of a second apart.
+TEST_F(HumanPilotReactionTest, ANewcomerKeepsEachPressOrReleaseAtLeastItsLeastTime) {
+  const struct {
+    const char* who;
+    HumanPilot::Settings settings;
+    double leastSeconds;
+  } cases[] = {
+      {"newcomer", HumanPilot::Newcomer(), 0.2},
+      {"careful", HumanPilot::Settings{}, 0.1},
+  };
+  for (const auto& c : cases) {
+    HumanPilot pilot(world, 3, c.settings);
+    engine::HeadlessBackend backend(world);
+    backend.SetBeforeFrame([&] { pilot.BeforeFrame(); });
+    // The figure flickers between the bottom and the top of the sky: each decision wants the
+    // other of press and release.
+    double shortest = 1e9;
+    double since = 0;
+    int changes = 0;
+    bool last = pilot.Holding();
+    for (int i = 0; i < 240; ++i) {
+      figure->GetTransform().SetPosition({0, (i / 7) % 2 == 0 ? -4.0f : 4.0f, 0});
+      backend.Step(1);
+      since += engine::HeadlessBackend::kFrameSeconds;
+      if (pilot.Holding() != last) {
+        if (changes > 0) shortest = std::min(shortest, since);
+        ++changes;
+        since = 0;
+        last = pilot.Holding();
+      }
+    }
+    EXPECT_GE(changes, 6) << c.who << " should keep changing its mind";
+    EXPECT_GE(shortest, c.leastSeconds - 1e-6) << c.who;
+    EXPECT_LT(shortest, c.leastSeconds + 0.1) << c.who << " changes as soon as its least time allows";
+  }
+}
+
+TEST_F(HumanPilotReactionTest, ANewcomerReactsAboutAThirdOfASecondLate) {
+  HumanPilot pilot(world, 11, HumanPilot::Newcomer());
+  engine::HeadlessBackend backend(world);
+  backend.SetBeforeFrame([&] { pilot.BeforeFrame(); });
+  backend.Step(60);
+  ASSERT_TRUE(pilot.Holding()) << "low in the sky, it should press";
+  figure->GetTransform().SetPosition({0, 4, 0});
+  int frames = 0;
+  while (pilot.Holding() && frames < 90) {
+    backend.Step(1);
+    ++frames;
+  }
+  const double seconds = frames * engine::HeadlessBackend::kFrameSeconds;
+  EXPECT_GE(seconds, 0.3 - 0.08);
+  EXPECT_LE(seconds, 0.3 + 0.08 + 0.1 + 2 * engine::HeadlessBackend::kFrameSeconds);
+}
+
+// Nothing tells a first-timer that the figure falls as the count ends, unless the screen says so:
+// the figure low under the countdown, the newcomer keeps its finger off, where the careful player
+// (who knows) presses; told to hold, the newcomer presses on the last digit.
+TEST_F(HumanPilotReactionTest, ANewcomerHoldsThroughTheCountdownOnlyWhenToldTo) {
+  engine::Localization::SetText(engine::Localization::CurrentLanguage(), "Countdown_HoldToRise", "Hold to rise");
+  engine::Object& canvas = engine::Object::Create("Canvas");
+  canvas.AddComponent<engine::Canvas>(10);
+  auto& digit = engine::CreateUiObject("Countdown", &canvas.GetTransform(), {640, 330}, {400, 200})
+                    .AddComponent<engine::UiText>("", 140);
+  auto& line = engine::CreateUiObject("Line", &canvas.GetTransform(), {640, 460}, {960, 64})
+                   .AddComponent<engine::UiText>("", 36);
+  const struct {
+    const char* digit;
+    const char* line;
+    HumanPilot::Settings settings;
+    bool holds;
+  } cases[] = {
+      {"2", "", HumanPilot::Newcomer(), false},
+      {"1", "", HumanPilot::Newcomer(), false},
+      {"2", "Hold to rise", HumanPilot::Newcomer(), false},
+      {"1", "Hold to rise", HumanPilot::Newcomer(), true},
+      {"2", "", HumanPilot::Settings{}, true},
+  };
+  for (const auto& c : cases) {
+    digit.SetText(c.digit);
+    line.SetText(c.line);
+    HumanPilot pilot(world, 5, c.settings);
+    engine::HeadlessBackend backend(world);
+    backend.SetBeforeFrame([&] { pilot.BeforeFrame(); });
+    backend.Step(60);
+    EXPECT_EQ(pilot.Holding(), c.holds) << "'" << c.digit << "' '" << c.line << "'";
+  }
+  engine::Localization::Clear();
 }
 
 class HumanPilotLevelTest : public GameRunFixture {};
