@@ -31,6 +31,7 @@
 #include "game/audio/sound_manager.hpp"
 #include "game/core/chapter_table.hpp"
 #include "game/core/crash_feedback.hpp"
+#include "game/core/start_line.hpp"
 #include "game/core/game_manager.hpp"
 #include "game/level/items_pool_manager.hpp"
 #include "game/level/level_buildings_generator.hpp"
@@ -135,10 +136,28 @@ void BuildBackground(Object& camera, const ChapterFacts& look, bool bossLevel, c
   }
 }
 
+// The line under a first chapter's countdown that tells a first-time player to hold as the count
+// ends. It stands low, over the buildings' fronts where the word shows in flight (the word is
+// hidden through the count): higher up it hid the first roofs the player has to judge.
+void BuildStartLine(engine::Object& canvas, Level chapter) {
+  const MenuLayout layout("Level");
+  const MenuLayout::Place place = layout.Box("StartLine", {640, 606}, {1160, 72});
+  const MenuLayout::Place textPlace = layout.Box("StartLineText", {0, 0}, {1120, 64});
+  engine::Color band = ui_kit::kInk;
+  band.a = ui_kit::kBandOpacity;
+  auto& line = ui_kit::Image(canvas, "StartLine", "white", place.at, place.size, band);
+  ui_kit::Text(line.GetObject(), "StartLineText", textPlace.at, textPlace.size, 36, StartLine::kKey, ui_kit::kParchment);
+  line.GetObject().SetActive(false);
+  auto& startLine = Object::Create("StartLineManager").AddComponent<StartLine>();
+  startLine.line = &line.GetObject();
+  startLine.chapter = static_cast<int>(chapter);
+}
+
 engine::SceneBuild BuildLevel(Level chapter) {
   LevelStage stage;
   co_await BuildLevelStage(stage, chapter, /*bossLevel=*/false);
   co_yield engine::kBuildStep;
+  BuildStartLine(*stage.canvas, chapter);
 
   auto& itemPools = stage.pools->AddComponent<ItemsPoolManager>();
   AssignItemPrefabs(itemPools);
