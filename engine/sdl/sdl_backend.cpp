@@ -110,8 +110,9 @@ constexpr long kOwnBlendTintedPixels = 8 * 1024;
 // A translucent filled rectangle at least this large is blended by BlendFill.
 constexpr long kOwnFillPixels = 32 * 1024;
 // What a frame installs of a new scene held behind its loading cover: about half a millisecond of
-// texture making, so the cover keeps moving at an even pace.
-constexpr long kReadyingPixelsPerFrame = 512 * 1024;
+// texture making (most of it the fresh memory's page faults), so the cover keeps moving at an
+// even pace.
+constexpr long kReadyingPixelsPerFrame = 256 * 1024;
 constexpr int kReadyingTextsPerFrame = 2;
 constexpr std::size_t kMaxTextTextures = 1024;
 
@@ -791,6 +792,13 @@ struct SdlBackend::Impl {
     return false;
   }
 
+  // What installing a piece of art writes, in pixels: its texture, and for art an animator
+  // scales, the room kept for drawing it stretched (one and a half times its pixels, filled now).
+  long InstallCost(const ArtJob& job) const {
+    const long area = std::max(1L, static_cast<long>(job.w) * job.h);
+    return sizeAnimated.contains(job.art) ? area + area + area / 2 : area;
+  }
+
   // Installs the rasterised art of the scene being readied, in order, and then renders its texts:
   // about kReadyingPixelsPerFrame of art and kReadyingTextsPerFrame texts (at least one piece of
   // work), or all of it with `all`. Art a worker has not finished yet waits for the next call,
@@ -801,7 +809,11 @@ struct SdlBackend::Impl {
     Readying& r = *readying;
     const bool wait = all || options.fixedFrameSeconds > 0;
     long pixels = 0;
-    while (r.installed < r.jobs.size() && (all || pixels < kReadyingPixelsPerFrame)) {
+    while (r.installed < r.jobs.size()) {
+      // A piece that would take the frame past its share waits for the next frame, unless it is
+      // the frame's first: a large picture is made whole in a frame of its own.
+      const long cost = InstallCost(r.jobs[r.installed]);
+      if (!all && pixels > 0 && pixels + cost > kReadyingPixelsPerFrame) break;
       std::atomic<bool>& ready = r.ready[r.installed];
       if (!ready.load(std::memory_order_acquire)) {
         if (!wait) return false;
@@ -816,7 +828,7 @@ struct SdlBackend::Impl {
       }
       raster.surface = nullptr;
       ++r.installed;
-      pixels += std::max(1L, static_cast<long>(job.w) * job.h);
+      pixels += cost;
     }
     if (r.installed < r.jobs.size()) return false;
     for (int n = 0; r.textsDone < r.texts.size() && (all || n < kReadyingTextsPerFrame || pixels == 0); ++n) {
