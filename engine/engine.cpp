@@ -223,7 +223,10 @@ void Engine::HeldFrame(double realSeconds) {
   input_.pausePressed = false;
   input_.wheel = 0;
   input_.reloadPressed = false;
-  if (building_) ContinueBuild();
+  if (building_) {
+    const ProfilePart part(FrameProfile::Part::kBuild);
+    ContinueBuild();
+  }
 }
 
 // One piece of a scene built over held frames: a step of its builder, or the waking of all it
@@ -647,6 +650,9 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name, 
   auto op = std::make_shared<AsyncOperation>();
   op->scene_ = name;
   op->clips_ = std::move(clips);
+  for (const std::string& clip : SceneManager::ClipsOf(name)) {
+    if (std::find(op->clips_.begin(), op->clips_.end(), clip) == op->clips_.end()) op->clips_.push_back(clip);
+  }
   if (!SceneManager::IsRegistered(name)) {
     Log::Error("Scene '" + name + "' couldn't be loaded because it is not part of the game");
     op->failed_ = true;
@@ -656,8 +662,20 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name, 
   pendingAsync_ = op;
   hasPendingLoad_ = true;
   // Asked for now, so their making has begun by the end of the frame.
-  std::erase_if(op->clips_, [](const std::string& clip) { return AudioClips::Fetch(clip); });
+  FetchSomeClips(op->clips_, /*wait=*/false);
   return op;
+}
+
+// Asks for each clip (those in memory leave the list). A fetcher with threads only starts the
+// work, so every ask is quick; one without (the browser build) reads or makes the clip in the
+// ask, so once a frame has spent kFetchSecondsPerFrame on asks, the rest wait for the next
+// frame, and the loading screen goes on drawing. `wait` asks for them all, to the end.
+void Engine::FetchSomeClips(std::vector<std::string>& clips, bool wait) {
+  const double start = FrameProfile::Now();
+  std::erase_if(clips, [&](const std::string& clip) {
+    if (!wait && FrameProfile::Now() - start > kFetchSecondsPerFrame) return false;
+    return AudioClips::Fetch(clip, wait);
+  });
 }
 
 bool Engine::LoadSceneNow(const std::string& name) {
@@ -674,7 +692,7 @@ void Engine::EndOfFrame() {
     if (pendingAsync_ && !pendingAsync_->clips_.empty()) {
       // Not built before what it plays is in memory.
       const bool wait = !loadsWaitOverFrames_;
-      std::erase_if(pendingAsync_->clips_, [wait](const std::string& clip) { return AudioClips::Fetch(clip, wait); });
+      FetchSomeClips(pendingAsync_->clips_, wait);
       if (wait) pendingAsync_->clips_.clear();  // those still missing do not exist
     }
     if (pendingAsync_ && !pendingAsync_->clips_.empty()) {

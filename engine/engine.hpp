@@ -247,6 +247,8 @@ class Engine {
   std::uint64_t sceneLoads_ = 0;
   bool keepsCovers_ = false;
   bool loadsWaitOverFrames_ = false;
+  static constexpr double kFetchSecondsPerFrame = 0.002;
+  void FetchSomeClips(std::vector<std::string>& clips, bool wait);
   bool held_ = false;
   std::vector<Object*> cover_;  // the roots of the cover kept over the new scene
   // A scene being built over held frames, the components it has made so far, and the

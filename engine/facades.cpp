@@ -75,6 +75,10 @@ std::map<std::string, SceneManager::StepBuilder>& StepRegistry() {
   static std::map<std::string, SceneManager::StepBuilder> registry;
   return registry;
 }
+std::map<std::string, SceneManager::ClipList>& ClipRegistry() {
+  static std::map<std::string, SceneManager::ClipList> registry;
+  return registry;
+}
 }  // namespace
 
 // A name has one builder: registering it again, of either kind, replaces the one before.
@@ -83,9 +87,16 @@ void SceneManager::Register(const std::string& name, Builder builder) {
   Registry()[name] = std::move(builder);
 }
 
-void SceneManager::RegisterInSteps(const std::string& name, StepBuilder builder) {
+void SceneManager::RegisterInSteps(const std::string& name, StepBuilder builder, ClipList clips) {
   Registry().erase(name);
   StepRegistry()[name] = std::move(builder);
+  ClipRegistry()[name] = std::move(clips);
+}
+
+std::vector<std::string> SceneManager::ClipsOf(const std::string& name) {
+  auto it = ClipRegistry().find(name);
+  if (it == ClipRegistry().end() || !it->second || !StepRegistry().contains(name)) return {};
+  return it->second();
 }
 
 bool SceneManager::IsRegistered(const std::string& name) {
@@ -95,6 +106,7 @@ bool SceneManager::IsRegistered(const std::string& name) {
 void SceneManager::ClearRegistered() {
   Registry().clear();
   StepRegistry().clear();
+  ClipRegistry().clear();
 }
 
 std::vector<std::string> SceneManager::RegisteredNames() {

@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::array<const char*, static_cast<int>(FrameProfile::Part::kCount)> kPartNames{
     "events", "before_frame", "readying", "starts", "steps", "updates", "sequences",
-    "late_systems", "scene_load", "draw_world", "draw_canvas", "present"};
+    "late_systems", "scene_load", "draw_world", "draw_canvas", "present", "build"};
 constexpr std::array<const char*, static_cast<int>(FrameProfile::Made::kCount)> kMadeNames{
     "textures", "texts", "rasters", "own_blends"};
 

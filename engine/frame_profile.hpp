@@ -27,6 +27,7 @@ class FrameProfile {
     kDrawWorld,
     kDrawCanvas,
     kPresent,
+    kBuild,       // a step of a scene built behind a loading cover, or its waking
     kCount
   };
   enum class Made : int { kTextures, kTexts, kRasters, kOwnBlends, kCount };

@@ -20,7 +20,13 @@ class SceneManager {
   using StepBuilder = std::function<SceneBuild()>;
 
   static void Register(const std::string& name, Builder builder);
-  static void RegisterInSteps(const std::string& name, StepBuilder builder);
+  // Names the clips a scene's build makes sounds of (and so reads, when they are not in memory).
+  using ClipList = std::function<std::vector<std::string>()>;
+  // `clips`: asked at each background load of the scene, which fetches them with the clips it
+  // names, before the build (LoadSceneAsync).
+  static void RegisterInSteps(const std::string& name, StepBuilder builder, ClipList clips = nullptr);
+  // The clips registered with a scene built in steps (none for any other).
+  static std::vector<std::string> ClipsOf(const std::string& name);
   static bool IsRegistered(const std::string& name);
   static std::vector<std::string> RegisteredNames();
   static const Builder* FindBuilder(const std::string& name);
@@ -30,7 +36,8 @@ class SceneManager {
 
   // Replaces the current scene at the end of the frame.
   static void LoadScene(const std::string& name);
-  // `clips`: what the scene plays from its start, made ready before it is built (Engine).
+  // `clips`: what the scene plays from its start, made ready before it is built (Engine), with
+  // those registered with the scene.
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, std::vector<std::string> clips = {});
   static const std::string& ActiveSceneName();
   // The scene the active one was loaded from (empty for the first).

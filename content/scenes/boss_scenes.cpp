@@ -32,6 +32,7 @@
 #include "game/core/tuning_file.hpp"
 #include "game/level/auto_off_item.hpp"
 #include "game/level/items_pool_manager_for_bosses.hpp"
+#include "game/level/pool_manager.hpp"
 
 using engine::Color;
 using engine::Object;
@@ -124,7 +125,13 @@ engine::SceneBuild BuildBossStage(BossStage& stage, Level chapter) {
   co_yield engine::kBuildStep;
   Object& camera = *stage.level.camera;
 
-  AssignBossItemPrefabs(stage.level.pools->AddComponent<ItemsPoolManagerForBosses>());
+  auto& itemPools = stage.level.pools->AddComponent<ItemsPoolManagerForBosses>();
+  AssignBossItemPrefabs(itemPools);
+  // Its clones a pool a step, rather than all of them in the frame that starts the scene.
+  for (const ItemsPoolManagerForBosses::PoolSize& pool : itemPools.Pools()) {
+    stage.level.pools->GetComponent<PoolManager>()->CreatePool(pool.prefab, pool.size);
+    co_yield engine::kBuildStep;
+  }
 
   // The street kills, as the buildings do in the other levels.
   Object& ground = CameraChild(camera, "Ground", {0, kStreetTop - 0.5f});
@@ -364,12 +371,26 @@ void AddBestia(const BossStage& stage, const TuningFile& tuning) {
 struct BossScene {
   Level chapter;
   void (*addBoss)(const BossStage& stage, const TuningFile& tuning);
+  const char* voice;  // its clips are "boss_<voice>_..."
 };
 
 constexpr BossScene kBossScenes[] = {
-    {Level::Paris, AddOrangutan}, {Level::London, AddAutomata}, {Level::Sea, AddAnnabel},
-    {Level::Maelstrom, AddBestia}, {Level::Castle, AddTemplario},
+    {Level::Paris, AddOrangutan, "orangutan"}, {Level::London, AddAutomata, "automata"},
+    {Level::Sea, AddAnnabel, "annabel"},       {Level::Maelstrom, AddBestia, "bestia"},
+    {Level::Castle, AddTemplario, "templario"},
 };
+
+// What a boss fight's build makes sounds of: the stage's, the fight's own and every clip of the
+// boss's voice. Fetched behind the loading screen, so no step of the build reads a clip.
+std::vector<std::string> BossClips(const char* voice) {
+  std::vector<std::string> clips = LevelStageClips();
+  for (const char* clip : {"pickup_fish", "victory", "boss_roar"}) clips.emplace_back(clip);
+  const std::string own = std::string("boss_") + voice + "_";
+  for (const std::string& name : GameSoundNames()) {
+    if (name.starts_with(own)) clips.push_back(name);
+  }
+  return clips;
+}
 
 // The files are read at each build, so an edit shows at the next load (F5 in a --dev run).
 engine::SceneBuild BuildBossScene(const BossScene* scene, std::string name) {
@@ -385,6 +406,7 @@ void RegisterBossScenes() {
   for (const BossScene& scene : kBossScenes) {
     const std::string& name = ChapterTable::Of(static_cast<int>(scene.chapter)).bossScene;
     if (name.empty()) continue;
-    engine::SceneManager::RegisterInSteps(name, [&scene, name] { return BuildBossScene(&scene, name); });
+    engine::SceneManager::RegisterInSteps(
+        name, [&scene, name] { return BuildBossScene(&scene, name); }, [&scene] { return BossClips(scene.voice); });
   }
 }

@@ -131,6 +131,9 @@ void TutorialHintsCard(Object& canvas, const MenuLayout& layout, const TutorialP
 }
 
 // The plan is kept by value: the build outlives the call that starts it.
+// What a tutorial's build makes sounds of, fetched behind the loading screen.
+std::vector<std::string> TutorialClips() { return LevelStageClips(); }
+
 engine::SceneBuild BuildTutorial(TutorialPlan plan) {
   LevelStage stage;
   co_await BuildLevelStage(stage, plan.chapter, /*bossLevel=*/false);
@@ -185,16 +188,22 @@ engine::SceneBuild BuildTutorial(TutorialPlan plan) {
 void RegisterFlowScenes() {
   engine::SceneManager::Register("Loading", BuildLoading);
   engine::SceneManager::Register("LoadingStory", BuildLoadingStory);
-  engine::SceneManager::RegisterInSteps("Tutorial", [] {
-    return BuildTutorial({Level::Paris,
-                   "Tutorial_Title",
-                   {"Tutorial_Rise", "Tutorial_Fall", "Tutorial_Buildings", "Tutorial_Letters", "Tutorial_Ready"},
-                   /*hazards=*/false, /*teachesControl=*/true, kFlightLessonFirstBuildingX, "Tutorial_Buildings"});
-  });
-  engine::SceneManager::RegisterInSteps("Tutorial2", [] {
-    return BuildTutorial({Level::London,
-                   "Tutorial2_Title",
-                   {"Tutorial2_Spikes", "Tutorial2_Bubbles", "Tutorial2_Fog", "Tutorial_Ready"},
-                   /*hazards=*/true, /*teachesControl=*/false, kTutorialFirstBuildingX, nullptr});
-  });
+  engine::SceneManager::RegisterInSteps(
+      "Tutorial",
+      [] {
+        return BuildTutorial({Level::Paris,
+                              "Tutorial_Title",
+                              {"Tutorial_Rise", "Tutorial_Fall", "Tutorial_Buildings", "Tutorial_Letters", "Tutorial_Ready"},
+                              /*hazards=*/false, /*teachesControl=*/true, kFlightLessonFirstBuildingX, "Tutorial_Buildings"});
+      },
+      TutorialClips);
+  engine::SceneManager::RegisterInSteps(
+      "Tutorial2",
+      [] {
+        return BuildTutorial({Level::London,
+                              "Tutorial2_Title",
+                              {"Tutorial2_Spikes", "Tutorial2_Bubbles", "Tutorial2_Fog", "Tutorial_Ready"},
+                              /*hazards=*/true, /*teachesControl=*/false, kTutorialFirstBuildingX, nullptr});
+      },
+      TutorialClips);
 }

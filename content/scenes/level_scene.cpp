@@ -153,6 +153,18 @@ void BuildStartLine(engine::Object& canvas, Level chapter) {
   startLine.chapter = static_cast<int>(chapter);
 }
 
+// What a level's build makes sounds of: the stage's, the pickups', the end wall's and the Red
+// Death's. Fetched behind the loading screen, so no step of the build reads a clip.
+std::vector<std::string> LevelClips() {
+  std::vector<std::string> clips = LevelStageClips();
+  for (const char* clip : {"pickup_letter", "word_complete", "letter_wrong", "pickup_laudano", "pickup_ink",
+                           "mine_explosion", "mine_hum", "pickup_fish", "victory", "red_death_presence", "red_death_appear",
+                           "red_death_scream1", "red_death_scream2"}) {
+    clips.emplace_back(clip);
+  }
+  return clips;
+}
+
 engine::SceneBuild BuildLevel(Level chapter) {
   LevelStage stage;
   co_await BuildLevelStage(stage, chapter, /*bossLevel=*/false);
@@ -163,6 +175,11 @@ engine::SceneBuild BuildLevel(Level chapter) {
   AssignItemPrefabs(itemPools);
   itemPools.levelEndWallPrefab = &EndLevelWallPrefab();
   itemPools.deathOmbrelPrefab = &DeathOmbrelPrefab();
+  // Its clones a pool a step, rather than all of them in the frame that wakes the scene.
+  for (const ItemsPoolManager::PoolSize& pool : itemPools.Pools()) {
+    stage.pools->GetComponent<PoolManager>()->CreatePool(pool.prefab, pool.size);
+    co_yield engine::kBuildStep;
+  }
 
   auto& words = stage.gameManager->GetObject().AddComponent<WordManager>();
   words.textWordToComplete = stage.wordDisplay;
@@ -183,6 +200,8 @@ engine::SceneBuild BuildLevel(Level chapter) {
 }
 
 }  // namespace
+
+std::vector<std::string> LevelStageClips() { return {"countdown", "button", "death", "rise"}; }
 
 engine::SceneBuild BuildLevelStage(LevelStage& stage, Level chapter, bool bossLevel) {
   const ChapterFacts& look = ChapterTable::Of(static_cast<int>(chapter));
@@ -252,6 +271,6 @@ const std::string& LevelSceneName(Level chapter) { return ChapterTable::Of(stati
 void RegisterLevelScenes() {
   for (int c = 0; c < ChapterTable::kChapters; ++c) {
     const std::string& name = ChapterTable::Of(c).levelScene;
-    if (!name.empty()) engine::SceneManager::RegisterInSteps(name, [c] { return BuildLevel(static_cast<Level>(c)); });
+    if (!name.empty()) engine::SceneManager::RegisterInSteps(name, [c] { return BuildLevel(static_cast<Level>(c)); }, LevelClips);
   }
 }

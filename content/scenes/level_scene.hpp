@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/scene_build.hpp"
 #include "game/level/level.hpp"
@@ -31,6 +32,8 @@ struct LevelStage {
   GameManager* gameManager = nullptr;
 };
 engine::SceneBuild BuildLevelStage(LevelStage& stage, Level chapter, bool bossLevel);
+// The effects BuildLevelStage makes sounds of (its music is the loading screen's to fetch).
+std::vector<std::string> LevelStageClips();
 
 // The five level scenes ("LevelParis" .. "LevelCastle"): one builder, chapter settings apart.
 void RegisterLevelScenes();

@@ -13,16 +13,13 @@ void ItemsPoolManager::Awake() {
     engine::Log::Error("ItemsPoolManager: the scene has no PoolManager");
     return;
   }
-  pools->CreatePool(pickupLetterPrefab, 4);
-  pools->CreatePool(pickupItemPrefab, 4);
-  pools->CreatePool(mineExplosionPrefab, 1);
-  pools->CreatePool(levelEndWallPrefab, 1);
-  pools->CreatePool(deathOmbrelPrefab, 1);
-  pools->CreatePool(letterPrefab, 5);
-  pools->CreatePool(laudanoPrebab, 3);
-  pools->CreatePool(inkPrefab, 3);
-  pools->CreatePool(minePrefab, 3);
-  pools->CreatePool(fishPrefab, 3);
+  for (const PoolSize& pool : Pools()) pools->CreatePool(pool.prefab, pool.size);
+}
+
+std::vector<ItemsPoolManager::PoolSize> ItemsPoolManager::Pools() const {
+  return {{pickupLetterPrefab, 4}, {pickupItemPrefab, 4}, {mineExplosionPrefab, 1}, {levelEndWallPrefab, 1},
+          {deathOmbrelPrefab, 1},  {letterPrefab, 5},     {laudanoPrebab, 3},       {inkPrefab, 3},
+          {minePrefab, 3},         {fishPrefab, 3}};
 }
 
 void ItemsPoolManager::OnDestroy() {

@@ -13,10 +13,11 @@ void ItemsPoolManagerForBosses::Start() {
     engine::Log::Error("ItemsPoolManagerForBosses: the scene has no PoolManager");
     return;
   }
-  pools->CreatePool(pickupObjectPrefab, 4);
-  pools->CreatePool(levelEndWallPrefab, 1);
-  pools->CreatePool(deathOmbrelPrefab, 1);
-  pools->CreatePool(fishPrefab, 2);
+  for (const PoolSize& pool : Pools()) pools->CreatePool(pool.prefab, pool.size);
+}
+
+std::vector<ItemsPoolManagerForBosses::PoolSize> ItemsPoolManagerForBosses::Pools() const {
+  return {{pickupObjectPrefab, 4}, {levelEndWallPrefab, 1}, {deathOmbrelPrefab, 1}, {fishPrefab, 2}};
 }
 
 void ItemsPoolManagerForBosses::OnDestroy() {

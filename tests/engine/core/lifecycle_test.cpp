@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include "engine/audio/audio_clips.hpp"
@@ -510,6 +511,57 @@ TEST(BackgroundLoadClipsTest, TheSceneIsBuiltOnlyOnceItsClipsAreInMemory) {
     engine::AudioClips::Clear();
     engine::SceneManager::ClearRegistered();
   }
+}
+
+// A scene built in steps names the clips its build makes sounds of when it is registered: a
+// background load fetches them with those it names, so no step reads one. Where the fetcher
+// reads a clip in the ask itself (no threads, the browser build), the asks are spread over the
+// frames while the leaving scene keeps running, rather than all made in one frame.
+TEST(BackgroundLoadClipsTest, AStepBuiltScenesOwnClipsAreFetchedToo) {
+  Engine world;
+  engine::HeadlessBackend backend{world};
+  world.SetLoadsWaitOverFrames(true);
+  int providerAsks = 0;
+  engine::AudioClips::SetProvider([&](const std::string& name) {
+    ++providerAsks;
+    return std::make_shared<engine::AudioClip>(name, std::vector<float>(8, 0.5f));
+  });
+  std::vector<std::string> asked;
+  engine::AudioClips::SetFetcher([&](const std::string& name, bool) {
+    asked.push_back(name);
+    // Read in the ask: longer than a frame gives to asks.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(3);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+    return std::make_shared<engine::AudioClip>(name, std::vector<float>(8, 0.25f));
+  });
+  std::vector<std::string> missingAtBuild;
+  engine::SceneManager::Register("Clips.Before", [] { Object::Create("Screen"); });
+  engine::SceneManager::RegisterInSteps(
+      "Clips.Steps",
+      [&]() -> engine::SceneBuild {
+        for (const char* clip : {"music", "hit", "fall"}) {
+          if (!engine::AudioClips::Has(clip)) missingAtBuild.push_back(clip);
+          engine::AudioClips::Get(clip);
+          co_yield engine::kBuildStep;
+        }
+      },
+      [] { return std::vector<std::string>{"hit", "music", "fall"}; });
+  ASSERT_TRUE(world.LoadSceneNow("Clips.Before"));
+  backend.Step(1);
+  auto op = engine::SceneManager::LoadSceneAsync("Clips.Steps", {"music"});
+  EXPECT_EQ(asked.size(), 1u) << "one slow ask in the frame of the load";
+  backend.Step(1);
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(world.ActiveSceneName(), "Clips.Before") << "not built before its clips are in memory";
+  backend.Step(5);
+  EXPECT_TRUE(op->IsDone());
+  EXPECT_EQ(world.ActiveSceneName(), "Clips.Steps");
+  EXPECT_EQ(asked, (std::vector<std::string>{"music", "hit", "fall"})) << "each asked for once, the named first";
+  EXPECT_TRUE(missingAtBuild.empty());
+  EXPECT_EQ(providerAsks, 0) << "the build made no clip itself";
+  engine::AudioClips::Clear();
+  engine::SceneManager::ClearRegistered();
 }
 
 namespace {

@@ -307,7 +307,8 @@ TEST_F(SceneFlowTest, TheFirstVisitToLondonShowsTheSecondTutorialOnceThenLondon)
 
 // The loading screen has the chosen scene's music made before the scene is built (on a first
 // start it is synthesised, off the main thread): it must be the track the scene then plays, and
-// the build must not have to make it itself.
+// the build must not have to make it itself. Nor any other clip the build makes a sound of: each
+// is fetched with the music, so no step of the build reads one on the main thread.
 TEST_F(SceneFlowTest, TheMusicMadeBehindTheLoadingScreenIsTheOneTheSceneStartsWith) {
   RegisterBossScenes();
   struct Case {
@@ -340,9 +341,16 @@ TEST_F(SceneFlowTest, TheMusicMadeBehindTheLoadingScreenIsTheOneTheSceneStartsWi
       Stats().SetTutorial2Completed();
     }
     ASSERT_TRUE(world->LoadSceneNow("Loading"));
+    madeByTheBuild.clear();  // the loading screen's own
     ASSERT_TRUE(StepUntilScene(c.scene, 10));
-    ASSERT_EQ(fetched.size(), 1u);
+    ASSERT_FALSE(fetched.empty());
     EXPECT_EQ(fetched[0], LoadingLevel::MusicOfScene(c.scene));
+    std::string made;
+    for (const std::string& name : madeByTheBuild) made += " " + name;
+    EXPECT_TRUE(madeByTheBuild.empty()) << "made by the build:" << made;
+    std::vector<std::string> once = fetched;
+    std::sort(once.begin(), once.end());
+    EXPECT_EQ(std::adjacent_find(once.begin(), once.end()), once.end()) << "a clip fetched twice";
     const GameplayMusicPlayer* music = GameplayMusicPlayer::Instance();
     ASSERT_NE(music, nullptr);
     ASSERT_EQ(music->bossesSounds.size(), 1u);
