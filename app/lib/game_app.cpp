@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "content/scenes/scenes.hpp"
 #include "engine/audio/audio_mixer.hpp"
@@ -32,6 +34,7 @@
 #include "engine/trace.hpp"
 #include "game/core/chapter_table.hpp"
 #include "game/core/game_manager.hpp"
+#include "game/persistence/aes_encryption.hpp"
 #include "game/persistence/player_stats_manager.hpp"
 #include "game/persistence/prepare_saves.hpp"
 #include "content/sound/game_sounds.hpp"
@@ -210,6 +213,22 @@ int RunOmbrel(int argc, char** argv) {
     return 2;
   }
 
+  // The cipher library reads its configuration when a save is first read, some milliseconds a
+  // start on a filled data folder would pay before its first frame: done on a thread while the
+  // window opens.
+  struct CipherWarmUp {
+    std::thread thread;
+    void Join() {
+      if (thread.joinable()) thread.join();
+    }
+    ~CipherWarmUp() { Join(); }
+  } cipherWarmUp;
+  try {
+    cipherWarmUp.thread = std::thread([] { AESEncryption::Prepare(); });
+  } catch (const std::system_error&) {
+    // No thread (the browser build): the first save read prepares it.
+  }
+
   engine::Engine world;
   std::unique_ptr<engine::SdlBackend> window;
   if (!opt.headless) {
@@ -245,6 +264,7 @@ int RunOmbrel(int argc, char** argv) {
   } soundsGuard;
   // A window's first frame does not wait on the disk: the defaults a first start writes are held
   // until that frame is presented (loads read them meanwhile), then written.
+  cipherWarmUp.Join();
   PrepareSavesAtStartup(/*holdDefaults=*/window != nullptr);
   if (window) {
     window->SetAfterFirstFrame([soundsAfterFirstFrame] {

@@ -1,5 +1,6 @@
 #include "game/persistence/aes_encryption.hpp"
 
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
 
 #include <stdexcept>
@@ -74,6 +75,12 @@ std::string ReplaceInvalidUtf8(std::string_view in) {
 }
 
 }  // namespace
+
+void AESEncryption::Prepare() {
+  OPENSSL_init_crypto(OPENSSL_INIT_LOAD_CONFIG, nullptr);
+  AESEncryption probe;
+  probe.Decrypt(probe.Encrypt("ombrel"));
+}
 
 void AESEncryption::ContextDeleter::operator()(evp_cipher_ctx_st* ctx) const { EVP_CIPHER_CTX_free(ctx); }
 

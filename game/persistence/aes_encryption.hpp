@@ -34,6 +34,10 @@ class AESEncryption {
   std::string EncryptToString(const std::string& TextValue);
   std::string DecryptString(const std::string& EncryptedString);
 
+  // Has the cipher library read its configuration and set up its AES, which the first use would
+  // otherwise pay for (a few milliseconds). Safe on any thread, and more than once.
+  static void Prepare();
+
   // The key and vector of the build; never logged or shown.
   static const std::array<std::uint8_t, 32>& BuildKey();
   static const std::array<std::uint8_t, 16>& BuildVector();
