@@ -201,7 +201,7 @@ engine::SceneBuild BuildLevel(Level chapter) {
 
 }  // namespace
 
-std::vector<std::string> LevelStageClips() { return {"countdown", "button", "death", "rise"}; }
+std::vector<std::string> LevelStageClips() { return {"countdown", "button", "death", "rise", "rise_2", "rise_3", "rise_4"}; }
 
 engine::SceneBuild BuildLevelStage(LevelStage& stage, Level chapter, bool bossLevel) {
   const ChapterFacts& look = ChapterTable::Of(static_cast<int>(chapter));
