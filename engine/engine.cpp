@@ -1,7 +1,5 @@
 #include "engine/engine.hpp"
 
-#include <time.h>
-
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -11,6 +9,7 @@
 #include "engine/log.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/trace.hpp"
+#include "engine/work_clock.hpp"
 
 namespace engine {
 
@@ -101,14 +100,6 @@ void Engine::ReportException(const Component& c, const char* moment, const char*
 
 // ---------------------------------------------------------------- frame
 
-namespace {
-double ThreadCpuSeconds() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
-}
-}  // namespace
-
 void Engine::TraceFrameTimes() {
   if (Trace::Enabled() && frameTimes_.Count() > 0) {
     Trace::Event("frames", {{"scene", timedScene_},
@@ -123,7 +114,7 @@ void Engine::TraceFrameTimes() {
 
 void Engine::Frame(double realSeconds) {
   if (Trace::Enabled()) {
-    const double now = ThreadCpuSeconds();
+    const double now = WorkClock::Seconds();
     if (lastFrameStartCpu_ >= 0) frameTimes_.Add(now - lastFrameStartCpu_);
     FrameProfile::FrameBoundary(frame_, lastFrameStartCpu_ >= 0 ? now - lastFrameStartCpu_ : -1, timedScene_.c_str());
     lastFrameStartCpu_ = now;

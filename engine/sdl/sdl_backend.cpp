@@ -49,6 +49,7 @@
 #include "engine/ui/ui_image.hpp"
 #include "engine/ui/ui_system.hpp"
 #include "engine/ui/ui_text.hpp"
+#include "engine/work_clock.hpp"
 
 namespace engine {
 
@@ -1976,7 +1977,11 @@ void SdlBackend::Run(long long frames) {
   emscripten_set_main_loop_arg(
       [](void* self) {
         auto* backend = static_cast<SdlBackend*>(self);
-        if (backend->framesLeft_ == 0 || !backend->Frame()) {
+        // The game's work in this animation frame, for the frame times the trace reports.
+        WorkClock::EnterFrame();
+        const bool goOn = backend->framesLeft_ != 0 && backend->Frame();
+        WorkClock::LeaveFrame();
+        if (!goOn) {
           emscripten_cancel_main_loop();
           return;
         }

@@ -629,6 +629,17 @@ async function main() {
       const end = events.find((e) => e.event === 'level_end');
       if (!end || !end.complete) throw new Error('the level did not end with the word complete: ' + JSON.stringify(end));
       figures.levelGameSeconds = score.t;
+      // The game's own frame times, as the trace reports them on the desktop: the work of each
+      // frame, never 0 and never longer than the page's frames themselves were.
+      const times = events.find((e) => e.event === 'frames' && e.scene === 'LevelParis');
+      if (!times) throw new Error('the trace has no frame times for the level');
+      figures.levelFrameTimes = times;
+      if (!(times.median_ms > 0) || !(times.longest_ms >= times.median_ms)) {
+        throw new Error('the level\'s frame times read nothing: ' + JSON.stringify(times));
+      }
+      if (times.median_ms > figures.levelFrames.medianMs * 1.5) {
+        throw new Error(`the level's frames took ${times.median_ms} ms of work, longer than the page's ${figures.levelFrames.medianMs} ms frames`);
+      }
 
       // The win is saved, and handed to the browser's storage.
       await waitForEvent(page, 'the saved win', 10000, (e) => e.event === 'save');
