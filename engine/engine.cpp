@@ -181,6 +181,8 @@ void Engine::Frame(double realSeconds) {
 
   input_.pressedThisFrame = false;
   input_.releasedThisFrame = false;
+  input_.fingerTapCount = 0;
+  input_.pointerPressEnded = false;
   input_.backPressed = false;
   input_.confirmPressed = false;
   input_.pausePressed = false;
@@ -210,6 +212,8 @@ void Engine::HeldFrame(double realSeconds) {
   }
   input_.pressedThisFrame = false;
   input_.releasedThisFrame = false;
+  input_.fingerTapCount = 0;
+  input_.pointerPressEnded = false;
   input_.backPressed = false;
   input_.pausePressed = false;
   input_.wheel = 0;

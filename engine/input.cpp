@@ -69,6 +69,11 @@ void Input::PressPause() { State().pausePressed = true; }
 void Input::TurnWheel(float notches) { State().wheel += notches; }
 void Input::PressReload() { State().reloadPressed = true; }
 bool Input::ReloadPressed() { return State().reloadPressed; }
+void Input::TapFinger(Vec2 down, Vec2 up) {
+  InputState& s = State();
+  if (s.fingerTapCount < InputState::kMaxFingerTaps) s.fingerTaps[static_cast<size_t>(s.fingerTapCount++)] = {down, up};
+}
+void Input::EndPointerPress() { State().pointerPressEnded = true; }
 void Input::SetLastDevice(InputDevice device) { State().lastDevice = device; }
 void Input::SetFingerSize(float canvasUnits) { State().fingerSize = canvasUnits > 0 ? canvasUnits : 0; }
 

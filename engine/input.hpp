@@ -66,6 +66,18 @@ struct InputState {
   // The least width and height, in canvas units, of what a fingertip can aim at on this screen:
   // a touch that lands just beside a smaller button takes it. 0: a touch must land on the button.
   float fingerSize = 0;
+  // Fingers that pressed on their own this frame, beside the one that holds the pointer (a thumb
+  // tapping pause while the other finger holds Ombrel up): where each came down and lifted.
+  struct FingerTap {
+    Vec2 down;
+    Vec2 up;
+  };
+  static constexpr int kMaxFingerTaps = 4;
+  std::array<FingerTap, kMaxFingerTaps> fingerTaps{};
+  int fingerTapCount = 0;
+  // The finger whose touch pressed the pointer lifted while another holds it: its own tap says
+  // what it pressed, and the pointer's later release presses nothing.
+  bool pointerPressEnded = false;
 };
 
 class Input {
@@ -83,6 +95,10 @@ class Input {
   static void PressReload();
   static bool ReloadPressed();
   static void SetLastDevice(InputDevice device);
+  // A finger other than the pointer's pressed by itself (see InputState::fingerTaps); more taps in
+  // one frame than there is room for are dropped.
+  static void TapFinger(Vec2 down, Vec2 up);
+  static void EndPointerPress();
   // The backend's screen: how many canvas units a fingertip covers (see InputState::fingerSize).
   static void SetFingerSize(float canvasUnits);
   // Hot plugging. A controller that goes away lets go of what it held; adding one already

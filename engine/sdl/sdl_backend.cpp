@@ -1759,7 +1759,13 @@ void SdlBackend::PollEvents() {
         const bool primary = s.fingers.IsPrimary(e.tfinger.fingerId);
         if (e.type == SDL_FINGERDOWN) s.fingers.Down(e.tfinger.fingerId, p);
         if (e.type == SDL_FINGERMOTION) s.fingers.Move(e.tfinger.fingerId, p);
-        if (e.type == SDL_FINGERUP) s.fingers.Up(e.tfinger.fingerId);
+        if (e.type == SDL_FINGERUP) {
+          // A finger beside the one holding the pointer presses a button by its own tap.
+          const Touches::Lift lift = s.fingers.Up(e.tfinger.fingerId, p);
+          const Letterbox box = Letterbox::Fit(w, h);
+          if (lift.endsPointerPress) Input::EndPointerPress();
+          if (lift.tap) Input::TapFinger(box.ToCanvas(lift.downAt), box.ToCanvas(lift.upAt));
+        }
         if (e.type == SDL_FINGERDOWN) Input::SetLastDevice(InputDevice::Touch);
         // Only the first finger down steers; the others just keep the pointer held.
         if (!primary && !s.fingers.IsPrimary(e.tfinger.fingerId) && wasHeld == s.fingers.Held()) break;
@@ -2103,5 +2109,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE int ombrel_press_back() {
 // level pauses as it does when the page is hidden (nothing happens on a screen with no pause).
 extern "C" EMSCRIPTEN_KEEPALIVE void ombrel_press_pause() {
   if (engine::webBackend != nullptr && engine::Engine::Exists()) engine::Input::PressPause();
+}
+
+// For the page's tests: 1 while the pointer is held (a finger, the mouse, the space bar).
+extern "C" EMSCRIPTEN_KEEPALIVE int ombrel_pointer_held() {
+  return engine::webBackend != nullptr && engine::Engine::Exists() && engine::Input::PrimaryHeld() ? 1 : 0;
 }
 #endif

@@ -227,6 +227,15 @@ void UiSystem::LateFrame(float /*frameSeconds*/, double /*realSeconds*/) {
     pressed_ = HitTestFinger(input.pointer, finger);
     if (pressed_ != nullptr) pressed_->pressed_ = true;
   }
+  if (input.pointerPressEnded && pressed_ != nullptr) {
+    pressed_->pressed_ = false;
+    pressed_ = nullptr;
+  }
+  for (int i = 0; i < input.fingerTapCount; ++i) {
+    const InputState::FingerTap& tap = input.fingerTaps[static_cast<size_t>(i)];
+    UiButton* button = HitTestFinger(tap.down, finger);
+    if (button != nullptr && HitTestFinger(tap.up, finger) == button) button->Click();
+  }
   if (input.releasedThisFrame && pressed_ != nullptr) {
     UiButton* button = pressed_;
     button->pressed_ = false;

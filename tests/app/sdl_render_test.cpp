@@ -7,8 +7,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/lib/game_app.hpp"
@@ -1391,6 +1393,88 @@ TEST_F(SdlRenderTest, TheLastControlUsedIsTheLastThatPressed) {
   EXPECT_EQ(engine::Input::LastDevice(), engine::InputDevice::Mouse);
   mouse.type = SDL_MOUSEBUTTONUP;
   push(mouse);
+}
+
+// Two fingers on a phone: one holds Ombrel up while the other taps the pause control; each
+// finger's own touch presses what it came down and lifted on, whichever lifts first, and the
+// pointer stays held until the last one lifts.
+TEST_F(SdlRenderTest, EachFingerPressesWhatItTapsWhileAnotherHoldsThePointer) {
+  std::map<std::string, int> clicks;
+  world.BuildBatch([&] {
+    auto& canvas = world.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    for (const auto& [name, at] : {std::pair{std::string("Pause"), engine::Vec2{1200, 80}},
+                                   std::pair{std::string("Other"), engine::Vec2{200, 600}}}) {
+      auto& o = engine::CreateUiObject(name, &canvas.GetTransform(), at, {100, 100});
+      o.AddComponent<engine::UiButton>().AddOnClick([&clicks, n = name] { ++clicks[n]; });
+    }
+  });
+  engine::SdlBackend backend(world);
+  ASSERT_TRUE(backend.Open(Offscreen()));
+  struct Step {
+    Uint32 type;
+    SDL_FingerID finger;
+    engine::Vec2 at;  // in the window's pixels (the window is the 1280x720 reference)
+  };
+  struct Case {
+    std::string name;
+    std::vector<Step> steps;
+    int pause;
+    int other;
+    bool heldAtEnd;
+  };
+  const engine::Vec2 sky{640, 300};
+  const engine::Vec2 pause{1200, 80};
+  const engine::Vec2 other{200, 600};
+  const Uint32 down = SDL_FINGERDOWN;
+  const Uint32 up = SDL_FINGERUP;
+  const Uint32 move = SDL_FINGERMOTION;
+  const std::vector<Case> cases = {
+      {"a second finger taps pause while the first holds",
+       {{down, 1, sky}, {down, 2, pause}, {up, 2, pause}}, 1, 0, true},
+      {"the holding finger lifts after the tap: nothing more is pressed",
+       {{down, 1, sky}, {down, 2, pause}, {up, 2, pause}, {up, 1, sky}}, 1, 0, false},
+      {"the holding finger lifts before the tapping one: the tap still presses",
+       {{down, 1, sky}, {down, 2, pause}, {up, 1, sky}, {up, 2, pause}}, 1, 0, false},
+      {"the holding finger lifts first and the other holds on: still held",
+       {{down, 1, sky}, {down, 2, pause}, {up, 1, sky}}, 0, 0, true},
+      {"the first finger taps a button while a later one holds",
+       {{down, 1, other}, {down, 2, sky}, {up, 1, other}}, 0, 1, true},
+      {"a first finger's press lifted while another holds is not pressed again by the last lift",
+       {{down, 1, other}, {down, 2, other}, {up, 1, other}, {up, 2, other}}, 0, 2, false},
+      {"a second finger that slides off the button presses nothing",
+       {{down, 1, sky}, {down, 2, pause}, {move, 2, sky}, {up, 2, sky}}, 0, 0, true},
+      {"a second finger landing beside the buttons presses nothing",
+       {{down, 1, sky}, {down, 2, {640, 500}}, {up, 2, {640, 500}}}, 0, 0, true},
+      {"one finger alone taps as before", {{down, 1, pause}, {up, 1, pause}}, 1, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    clicks.clear();
+    for (const Step& step : c.steps) {
+      SDL_Event e{};
+      e.type = step.type;
+      e.tfinger.fingerId = step.finger;
+      e.tfinger.x = step.at.x / 1280.0f;
+      e.tfinger.y = step.at.y / 720.0f;
+      SDL_PushEvent(&e);
+      backend.Run(1);
+    }
+    EXPECT_EQ(clicks["Pause"], c.pause);
+    EXPECT_EQ(clicks["Other"], c.other);
+    EXPECT_EQ(engine::Input::PrimaryHeld(), c.heldAtEnd);
+    // Every finger up before the next case.
+    for (SDL_FingerID f : {1, 2}) {
+      SDL_Event e{};
+      e.type = SDL_FINGERUP;
+      e.tfinger.fingerId = f;
+      e.tfinger.x = 0.5f;
+      e.tfinger.y = 0.4f;
+      SDL_PushEvent(&e);
+    }
+    backend.Run(1);
+    ASSERT_FALSE(engine::Input::PrimaryHeld());
+  }
 }
 
 // A phone's back gesture arrives as its own key and goes back as Escape does.

@@ -684,6 +684,52 @@ async function main() {
       await sameAsSaved();
     });
 
+    await step('a second finger taps pause while the first holds Ombrel up, whichever lifts first', async () => {
+      // Paris I by hand: a thumb holds Ombrel up at the left of the screen while the other
+      // thumb taps the pause control at the top right. A page of its own, from an empty storage.
+      const hands = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+      const page = watch(await hands.newPage());
+      try {
+        await page.goto(base + '?trace&scene=LevelParis&seed=3', { waitUntil: 'load' });
+        await waitForEvent(page, 'the level in play', 60000, (e) => e.event === 'game_active');
+        const count = async (name) => (await traceEvents(page)).filter((e) => e.event === name).length;
+        const held = () => page.evaluate(() => window.Module.ccall('ombrel_pointer_held', 'number', [], []) === 1);
+        const pause = await waitFor('the pause control', 10000, () => buttonCenter(page, 'Pause'));
+        const thumb = { x: 120, y: 300 };
+        const touch = await touchSession(page);
+        try {
+          const tries = [
+            { name: 'the tapping finger lifts first', order: ['tap', 'hold'] },
+            { name: 'the holding finger lifts first', order: ['hold', 'tap'] },
+          ];
+          for (const t of tries) {
+            const pauses = await count('pause');
+            const resumes = await count('resume');
+            await touch.down([{ ...thumb, id: 1 }]);
+            await page.waitForTimeout(150);
+            await touch.down([{ ...thumb, id: 1 }, { ...pause, id: 2 }]);
+            await page.waitForTimeout(80);
+            // One finger lifts: the browser is told of the fingers still down, which ends the other.
+            const still = t.order[0] === 'tap' ? [{ ...thumb, id: 1 }] : [{ ...pause, id: 2 }];
+            await touch.move(still);
+            await page.waitForTimeout(80);
+            // Frames are slow on a loaded machine: the game may not have seen the fingers yet.
+            await waitFor(`${t.name}: Ombrel held while a finger stays`, 5000, held);
+            await touch.up([]);
+            await waitFor(`the pause by the second finger (${t.name})`, 5000, async () => (await count('pause')) > pauses);
+            await waitFor(`${t.name}: Ombrel let go with no finger down`, 5000, async () => !(await held()));
+            if (t === tries[0]) await page.screenshot({ path: path.join(shots, '6-paused-by-second-finger.png') });
+            await tapButton(page, 'ResumeButton', 10000);
+            await waitFor('the resume', 10000, async () => (await count('resume')) > resumes);
+          }
+        } finally {
+          await touch.detach();
+        }
+      } finally {
+        await hands.close();
+      }
+    });
+
     await step('a first evening on a small phone: menus, the comic, the tutorial, a crash and the pause, all by fingertip', async () => {
       // A 740x360 phone (the smallest picture here: 640x360, half the game's own size), in Spanish,
       // from an empty storage, as a new player goes: every button on each screen must take a
