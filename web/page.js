@@ -178,6 +178,7 @@
     firstFrameMs: null,
     syncs: 0,
     backPresses: 0, // browser back gestures the game took as its back control
+    sideInsets: null, // the safe area's side bands last sent to the game, in page pixels
     wakeLocks: 0, // screen wake locks the browser granted
     persist: persist,
     traceFile: TRACE_FILE,
@@ -195,6 +196,25 @@
       ctx.resume().catch(() => {});
     }
   }
+
+  // --- the notch: the safe area's side bands, which the game's picture keeps clear of -----------
+  const safeArea = document.getElementById('safe-area');
+  function sendSideInsets() {
+    if (!safeArea || !window.Module || !window.Module.ccall) return;
+    const style = getComputedStyle(safeArea);
+    const width = canvas.clientWidth || window.innerWidth;
+    if (!(width > 0)) return;
+    const left = parseFloat(style.paddingLeft) || 0;
+    const right = parseFloat(style.paddingRight) || 0;
+    try {
+      window.Module.ccall('ombrel_set_side_insets', null, ['number', 'number'], [left / width, right / width]);
+      ombrel.sideInsets = [left, right];
+    } catch (e) {
+      // The game's code is not there yet: sent again when it is.
+    }
+  }
+  window.addEventListener('resize', sendSideInsets);
+  window.addEventListener('orientationchange', sendSideInsets);
 
   // --- fullscreen on the first tap, where the browser allows it ---------------------------------
   let askedFullscreen = false;
@@ -357,6 +377,7 @@
     onAbort: (what) => fail(String(what || '')),
     onRuntimeInitialized: () => {
       ombrel.runtimeReadyMs = performance.now();
+      sendSideInsets();
     },
     // Called by the game once its first frame is on screen.
     onFirstFrame: () => {

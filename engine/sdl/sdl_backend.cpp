@@ -2115,4 +2115,28 @@ extern "C" EMSCRIPTEN_KEEPALIVE void ombrel_press_pause() {
 extern "C" EMSCRIPTEN_KEEPALIVE int ombrel_pointer_held() {
   return engine::webBackend != nullptr && engine::Engine::Exists() && engine::Input::PrimaryHeld() ? 1 : 0;
 }
+
+// For the page: the screen's safe area at its sides (a notch, rounded corners), as fractions of
+// the page's width; the picture keeps clear of those bands. Called before the game starts and
+// whenever the page changes size (the phone turned the other way round).
+extern "C" EMSCRIPTEN_KEEPALIVE void ombrel_set_side_insets(double left, double right) {
+  engine::Letterbox::SetSideInsets(static_cast<float>(left), static_cast<float>(right));
+}
+
+// For the page's tests: where the game's picture lies on the canvas, in the page's pixels
+// ("x y w h"), "" before the game has a window.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* ombrel_picture() {
+  static std::string answer;
+  answer.clear();
+  engine::SdlBackend* backend = engine::webBackend;
+  if (backend == nullptr) return answer.c_str();
+  int w = 0;
+  int h = 0;
+  backend->WindowSize(w, h);
+  const engine::Letterbox box = engine::Letterbox::Fit(w, h);
+  answer = std::to_string(box.offsetX) + " " + std::to_string(box.offsetY) + " " +
+           std::to_string(engine::Canvas::kReferenceWidth * box.scale) + " " +
+           std::to_string(engine::Canvas::kReferenceHeight * box.scale);
+  return answer.c_str();
+}
 #endif

@@ -37,6 +37,15 @@ struct Letterbox {
   float offsetY = 0;
 
   static Letterbox Fit(int windowWidth, int windowHeight);
+  // A phone held in landscape has its notch (and its rounded corners) at a side: the picture,
+  // buttons and all, keeps clear of those bands, given as fractions of the window's width (centred
+  // on the screen still, where that clears them). On most phones the bars beside a 16:9 picture are wider than the
+  // notch, so it costs nothing. A home bar along the bottom is left out on purpose: it is a thin
+  // line the world shows around, and a picture shrunk to clear it would be 5 % smaller for no
+  // control of its own; a touch there still reaches the game. Out-of-range values are clamped.
+  static void SetSideInsets(float left, float right);
+  static float LeftInset();
+  static float RightInset();
   Vec2 ToWindow(Vec2 canvasPoint) const { return {canvasPoint.x * scale + offsetX, canvasPoint.y * scale + offsetY}; }
   Vec2 ToCanvas(Vec2 windowPoint) const { return {(windowPoint.x - offsetX) / scale, (windowPoint.y - offsetY) / scale}; }
 };

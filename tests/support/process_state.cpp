@@ -18,6 +18,7 @@
 #include "engine/random.hpp"
 #include "engine/scene_manager.hpp"
 #include "engine/trace.hpp"
+#include "engine/ui/canvas.hpp"
 #ifdef OMBREL_TESTS_HAVE_GAME
 #include "content/sound/game_sounds.hpp"
 #include "content/sound/sound_loader.hpp"
@@ -83,6 +84,7 @@ void ResetProcessState() {
   engine::Platform::SetUrlOpener(nullptr);
   engine::Platform::SetAnalyticsSink(nullptr);
   engine::Platform::ResetQuit();
+  engine::Letterbox::SetSideInsets(0, 0);
   // The sequence pool keeps only free blocks, which carry nothing from one test to the next.
 
 #ifdef OMBREL_TESTS_HAVE_GAME

@@ -846,13 +846,17 @@ async function main() {
       { width: 915, height: 412, scale: 2.625, language: 'Spanish' },
       { width: 844, height: 390, scale: 3, language: 'Spanish', level: true },
       { width: 390, height: 844, scale: 3, language: 'Spanish', upright: true },
-      // Held in landscape with the notch on the left and the home bar below.
+      // Held in landscape with the notch on the left and the home bar below, and turned the
+      // other way round; and a phone as wide as the picture, where a notch must push it aside.
       { width: 844, height: 390, scale: 3, language: 'English', notch: { top: 0, left: 47, bottom: 21, right: 0 } },
+      { width: 844, height: 390, scale: 3, language: 'Spanish', notch: { top: 0, left: 0, bottom: 21, right: 47 } },
+      { width: 693, height: 390, scale: 3, language: 'English', notch: { top: 0, left: 47, bottom: 21, right: 0 } },
     ];
     await step('phones of other sizes show the game, or ask to be turned, in both languages', async () => {
       // All at once: each page has a browser process of its own, and the run stays short.
       const seen = await Promise.all(phones.map(async (phone) => {
-        const name = `${phone.width}x${phone.height}-${phone.language}${phone.notch ? '-notch' : ''}`;
+        const side = phone.notch ? (phone.notch.left ? '-notch-left' : '-notch-right') : '';
+        const name = `${phone.width}x${phone.height}-${phone.language}${side}`;
         const other = await browser.newContext({
           viewport: { width: phone.width, height: phone.height },
           deviceScaleFactor: phone.scale,
@@ -873,6 +877,7 @@ async function main() {
           await waitForEvent(p, `the ${scene}`, 60000, sceneLoaded(scene));
           await p.waitForTimeout(phone.level ? 3000 : 800);
           await p.screenshot({ path: path.join(shots, `size-${name}${phone.level ? '-level' : ''}.png`) });
+          const picture = (await p.evaluate(() => window.Module.ccall('ombrel_picture', 'string', [], []))).split(' ').map(Number);
           const shown = await p.evaluate(() => {
             const turn = document.getElementById('turn');
             const canvas = document.getElementById('canvas');
@@ -889,24 +894,39 @@ async function main() {
           if (shown.turn !== Boolean(phone.upright)) throw new Error(`${name}: the turn prompt is ${shown.turn ? 'shown' : 'not shown'}`);
           const turnText = phone.language === 'Spanish' ? /Gira/ : /Turn/;
           if (!turnText.test(shown.turnText)) throw new Error(`${name}: the turn prompt says "${shown.turnText}"`);
-          // The game draws over the whole page but a notch's or a home bar's band, at the
+          // The game's canvas covers the whole page (a thumb anywhere holds Ombrel up), at the
           // screen's density, two pixels to the page's pixel at most.
-          const area = [inset.left, inset.top, phone.width - inset.left - inset.right, phone.height - inset.top - inset.bottom];
+          const area = [0, 0, phone.width, phone.height];
           if (shown.place.some((v, i) => Math.abs(v - area[i]) > 1)) {
-            throw new Error(`${name}: the game lies at ${shown.place.join(',')}, not in the safe area ${area.join(',')}`);
+            throw new Error(`${name}: the game lies at ${shown.place.join(',')}, not over the page ${area.join(',')}`);
+          }
+          // Its 16:9 picture, buttons and all, keeps clear of a notch at the side, and is as
+          // large as the room beside the notch allows: the world may run under the home bar.
+          const [px, py, pw, ph] = picture;
+          const room = phone.width - inset.left - inset.right;
+          const wantedHeight = Math.min(phone.height, (room * 9) / 16);
+          if (px < inset.left - 0.5 || px + pw > phone.width - inset.right + 0.5) {
+            throw new Error(`${name}: the picture (${picture.map(Math.round).join(',')}) lies under the notch`);
+          }
+          if (Math.abs(ph - wantedHeight) > 1 || Math.abs(py - (phone.height - ph) / 2) > 1) {
+            throw new Error(`${name}: the picture is ${Math.round(pw)}x${Math.round(ph)} at ${Math.round(px)},${Math.round(py)}, not ${Math.round(wantedHeight)} high`);
           }
           const density = Math.min(2, phone.scale);
           const wanted = [Math.round(area[2] * density), Math.round(area[3] * density)];
           if (Math.abs(shown.canvas[0] - wanted[0]) > 2 || Math.abs(shown.canvas[1] - wanted[1]) > 2) {
             throw new Error(`${name}: the game draws ${shown.canvas.join('x')} pixels, not ${wanted.join('x')}`);
           }
+          let lowestButtonGap = null;
           if (phone.notch) {
+            // How far the menu's lowest button keeps above the home bar's band.
+            const buttons = (await shownButtons(p)).filter((b) => b.reached);
+            lowestButtonGap = Math.round(Math.min(...buttons.map((b) => phone.height - inset.bottom - (b.y + b.h))));
             // A tap lands where the button is drawn, beside the notch.
             const play = await waitFor('Play', 10000, () => buttonCenter(p, 'PlayButton'));
-            await p.touchscreen.tap(inset.left + play.x, inset.top + play.y);
+            await p.touchscreen.tap(shown.place[0] + play.x, shown.place[1] + play.y);
             await waitForEvent(p, 'the levels menu beside the notch', 30000, sceneLoaded('LevelsMenu'));
           }
-          return { name, scale: phone.scale, canvas: shown.canvas };
+          return { name, scale: phone.scale, canvas: shown.canvas, picture: picture.map(Math.round), lowestButtonGap };
         } finally {
           await other.close();
         }

@@ -387,6 +387,42 @@ TEST(Letterbox, FitsTheReferenceCanvasIntoAnyWindow) {
   EXPECT_EQ(engine::Letterbox::Fit(0, 0).scale, 1.0f);
 }
 
+// A phone in landscape with its notch at a side: the picture keeps clear of the side bands and
+// keeps the whole height when the bars beside it are wider than the notch.
+TEST(Letterbox, KeepsThePictureClearOfANotchAtTheSide) {
+  struct Case {
+    const char* name;
+    int w, h;
+    float left, right;   // the bands, as fractions of the width
+    float scale, offsetX, offsetY;
+  };
+  const Case cases[] = {
+      // 844x390 with a 47-point notch on the left: the bars (75.3 points) are wider already.
+      {"a long phone: the bars cover the notch", 844, 390, 47.0f / 844, 0, 390.0f / 720, 75.333f, 0},
+      {"notches on both sides of a long phone", 844, 390, 47.0f / 844, 47.0f / 844, 390.0f / 720, 75.333f, 0},
+      // A 16:9 screen has no bars: the picture shrinks to the room between the bands.
+      {"a 16:9 screen with a notch on the left", 1280, 720, 0.1f, 0, 1152.0f / 1280, 128, 36},
+      {"a 16:9 screen with a notch on the right", 1280, 720, 0, 0.1f, 1152.0f / 1280, 0, 36},
+      // A band wider than a phone could have is held to a quarter of the width.
+      {"a band of more than the screen", 1280, 720, 2, 0, 0.75f, 320, 90},
+      {"a negative band counts as none", 1280, 720, -1, 0, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Letterbox::SetSideInsets(c.left, c.right);
+    const engine::Letterbox box = engine::Letterbox::Fit(c.w, c.h);
+    EXPECT_NEAR(box.scale, c.scale, 1e-4);
+    EXPECT_NEAR(box.offsetX, c.offsetX, 1e-2);
+    EXPECT_NEAR(box.offsetY, c.offsetY, 1e-2);
+    // Nothing of the picture lies in a band.
+    const float left = c.w * engine::Letterbox::LeftInset();
+    const float right = c.w * (1 - engine::Letterbox::RightInset());
+    EXPECT_GE(box.ToWindow({0, 0}).x, left - 1e-3f);
+    EXPECT_LE(box.ToWindow({engine::Canvas::kReferenceWidth, 0}).x, right + 1e-3f);
+  }
+  engine::Letterbox::SetSideInsets(0, 0);
+}
+
 // ---------------------------------------------------------------- localized text
 
 class LocalizedTextTest : public UiTest {
