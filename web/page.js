@@ -35,9 +35,13 @@
   const spanish = askedLanguage ? askedLanguage === 'Spanish' : (navigator.language || '').toLowerCase().startsWith('es');
   const texts = spanish
     ? { loading: 'Cargando…', starting: 'Preparando el juego…', failed: 'El juego no pudo arrancar.',
-        turn: 'Gira el teléfono para jugar', noStorage: 'Sin almacenamiento: el progreso no se guardará.' }
+        turn: 'Gira el teléfono para jugar', noStorage: 'Sin almacenamiento: el progreso no se guardará.',
+        noWasm: 'Este navegador no puede ejecutar el juego (no tiene WebAssembly). Prueba con un Chrome, Firefox o Safari al día.',
+        noWebGL: 'Este navegador no dibuja con la tarjeta gráfica (WebGL): el juego irá más lento.' }
     : { loading: 'Loading…', starting: 'Getting the game ready…', failed: 'The game could not start.',
-        turn: 'Turn your phone sideways to play', noStorage: 'No storage: progress will not be kept.' };
+        turn: 'Turn your phone sideways to play', noStorage: 'No storage: progress will not be kept.',
+        noWasm: 'This browser cannot run the game (it has no WebAssembly). Try an up-to-date Chrome, Firefox or Safari.',
+        noWebGL: 'This browser does not draw with the graphics chip (WebGL): the game will run slowly.' };
   document.documentElement.lang = spanish ? 'es' : 'en';
   document.getElementById('turn-text').textContent = texts.turn;
   statusLine.textContent = texts.loading;
@@ -63,9 +67,10 @@
   // The bar only moves forwards: the package's last report can come after the run's.
   let shownProgress = 0;
   function setProgress(fraction, text) {
+    if (failed) return;
     shownProgress = Math.max(shownProgress, Math.round(Math.max(0, Math.min(1, fraction)) * 100));
     progress.style.width = shownProgress + '%';
-    if (text) statusLine.textContent = text;
+    if (text) statusLine.textContent = hasWebGL ? text : text + ' ' + texts.noWebGL;
   }
   // --- the loading bar: both big files, each by the bytes it has to transfer -----------------
   // The content package reports its own bytes; the game's code is counted here as it streams
@@ -95,6 +100,10 @@
   // The response is handed on as WebAssembly whatever type the server gave it; a browser that
   // cannot compile while downloading compiles once it has all of it.
   function loadGame(imports, receive) {
+    if (!hasWasm) {
+      fail();
+      return {};
+    }
     const whole = () =>
       fetch(WASM_FILE, { credentials: 'same-origin' })
         .then((r) => {
@@ -146,8 +155,21 @@
     failed = true;
     loading.classList.remove('done');
     loading.classList.add('failed');
-    statusLine.textContent = texts.failed + (text ? ' ' + text : '');
+    statusLine.textContent = hasWasm ? texts.failed + (text ? ' ' + text : '') : texts.noWasm;
   }
+
+  // A browser without WebAssembly cannot run the game at all: the player is told so in words,
+  // not with the compiler's error, and nothing more is fetched.
+  const hasWasm = typeof WebAssembly === 'object' && typeof WebAssembly.instantiate === 'function';
+  // Without WebGL the game still runs, drawn by the processor, only slower: said while it loads.
+  const hasWebGL = (() => {
+    try {
+      const probe = document.createElement('canvas');
+      return Boolean(probe.getContext('webgl2') || probe.getContext('webgl'));
+    } catch (e) {
+      return false;
+    }
+  })();
 
   // Saves are written to the browser's IndexedDB through the file system's IDBFS; syncs never
   // overlap: one asked for while another runs follows it.
@@ -392,6 +414,12 @@
   };
 
   window.addEventListener('error', (e) => {
-    if (!started) fail(e.message || '');
+    if (!started && !failed) fail(e.message || '');
   });
+
+  if (!hasWasm) {
+    fail();
+  } else if (!hasWebGL) {
+    statusLine.textContent = texts.loading + ' ' + texts.noWebGL;
+  }
 })();

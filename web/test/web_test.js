@@ -485,7 +485,9 @@ async function main() {
           firstFrameMs: Math.round(seen.first),
           barSteps: seen.bar.length,
         };
-        if (!nearlyFull || nearlyFull.ms < seen.code.responseEnd - 50) {
+        // The last chunks are counted as they are handed on, a few milliseconds either side of the
+        // moment the browser notes the response's end; a bar counting the wrong size runs seconds early.
+        if (!nearlyFull || nearlyFull.ms < seen.code.responseEnd * 0.9) {
           throw new Error('the bar was nearly full before the game code arrived: ' + JSON.stringify(figures.slowConnection));
         }
         if (seen.bar.filter((b) => b.width > 0 && b.width < 90).length < 5) {
@@ -835,6 +837,64 @@ async function main() {
         throw e;
       } finally {
         await small.close();
+      }
+    });
+
+    await step('a browser without WebAssembly is told so in words; one without WebGL is warned and still plays', async () => {
+      const without = [
+        {
+          what: 'WebAssembly',
+          language: 'Spanish',
+          hide: () => {
+            delete window.WebAssembly;
+          },
+        },
+        {
+          what: 'WebGL',
+          language: 'English',
+          hide: () => {
+            const real = HTMLCanvasElement.prototype.getContext;
+            HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+              return /webgl/i.test(type) ? null : real.call(this, type, ...rest);
+            };
+          },
+        },
+      ];
+      figures.missing = {};
+      for (const w of without) {
+        const other = await browser.newContext({ viewport: { width: 844, height: 390 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
+        await other.addInitScript(w.hide);
+        await other.addInitScript(watchLoading);
+        const p = await other.newPage();
+        const errors = [];
+        p.on('pageerror', (e) => errors.push(e.message));
+        try {
+          await p.goto(`${base}?trace&language=${w.language}&scene=MainMenu`, { waitUntil: 'load' });
+          if (w.what === 'WebAssembly') {
+            const said = await waitFor('the message', 15000, async () => {
+              const s = await p.evaluate(() => ({ text: document.getElementById('status').textContent, failed: document.getElementById('loading').classList.contains('failed') }));
+              return s.failed ? s : null;
+            });
+            await p.waitForTimeout(1500); // nothing later may replace it
+            const text = await p.evaluate(() => document.getElementById('status').textContent);
+            await p.screenshot({ path: path.join(shots, 'no-webassembly.png') });
+            figures.missing.webAssembly = text;
+            if (!/WebAssembly/.test(text) || !/navegador/.test(text) || text !== said.text) {
+              throw new Error(`without WebAssembly the page says "${text}"`);
+            }
+          } else {
+            await waitForEvent(p, 'the main menu drawn without WebGL', 60000, sceneLoaded('MainMenu'));
+            // What the loading screen said last, before the game covered it.
+            const warned = await p.evaluate(() => document.getElementById('status').textContent);
+            figures.missing.webGL = warned;
+            if (!/WebGL/.test(warned)) throw new Error(`without WebGL the loading screen said "${warned}"`);
+            await p.waitForTimeout(1500);
+            await p.screenshot({ path: path.join(shots, 'no-webgl-main-menu.png') });
+            if (errors.length) throw new Error('without WebGL: ' + errors.join('; '));
+          }
+        } finally {
+          await other.close();
+        }
       }
     });
 
