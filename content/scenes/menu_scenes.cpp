@@ -27,6 +27,7 @@
 #include "game/persistence/player_stats_manager.hpp"
 #include "game/scenes/auto_load_scene.hpp"
 #include "game/scenes/game_scene_manager.hpp"
+#include "game/scenes/loading_level.hpp"
 #include "game/scenes/web_addresses.hpp"
 #include "game/story/achievements_winner.hpp"
 #include "game/story/chapter_manager.hpp"
@@ -372,8 +373,14 @@ void BuildLevelsPanel(Object& canvas, const MenuLayout& layout, LevelsManager& l
   const MenuLayout::Place fishIcon = layout.Box("FishIcon", {505, 530}, {72, 56});
   const MenuLayout::Place bar = layout.Box("FishBar", {770, 530}, {420, 26});
   const MenuLayout::Place fishCount = layout.Box("FishCount", {1105, 530}, {170, 50});
-  // Inside the panel's frame, its bottom line clear below it.
-  const MenuLayout::Place comicPlace = layout.Box("ComicButton", {815, 608}, {380, 72});
+  // Inside the panel's frame, its bottom line clear below it, under the line a tapped lock
+  // shows. A chapter with a tutorial has its button beside the comic's.
+  const PlayerStatsManager* player = PlayerStatsManager::Instance();
+  const bool hasTutorial = !LoadingLevel::TutorialOfChapter(player != nullptr ? player->CurrentChapter() : 0).empty();
+  const MenuLayout::Place comicAlone = layout.Box("ComicButton", {815, 622}, {380, 58});
+  const MenuLayout::Place comicBeside = layout.Box("ComicButtonBesideTutorial", {660, 622}, {300, 58});
+  const MenuLayout::Place& comicPlace = hasTutorial ? comicBeside : comicAlone;
+  const MenuLayout::Place tutorialPlace = layout.Box("TutorialButton", {970, 622}, {300, 58});
   LevelsManager* m = &levels;
   ui_kit::Panel(canvas, "Panel", panel.at, panel.size);
   for (int c = 0; c < 5; ++c) levels.chaptersImages[static_cast<size_t>(c)] = ChapterArt(c);
@@ -428,6 +435,12 @@ void BuildLevelsPanel(Object& canvas, const MenuLayout& layout, LevelsManager& l
   auto& comic = LabelledButton(canvas, "ComicButton", comicPlace.at, comicPlace.size, "UI_WatchComic", [m] { m->LoadComic(); });
   comic.GetObject().SetActive(false);
   levels.comicsButton = &comic.GetObject();
+  if (hasTutorial) {
+    auto& tutorial = LabelledButton(canvas, "TutorialButton", tutorialPlace.at, tutorialPlace.size, "UI_ReplayTutorial",
+                                    [m] { m->ReplayTutorial(); });
+    tutorial.GetObject().SetActive(false);
+    levels.tutorialButton = &tutorial.GetObject();
+  }
 }
 
 void BuildLevelsMenu() {
@@ -448,8 +461,8 @@ void BuildLevelsMenu() {
   const MenuLayout layout("LevelsMenu");
   BuildChapterColumn(canvas, layout, chapters, extras, feedback);
   BuildLevelsPanel(canvas, layout, levels, feedback);
-  // What opens a tapped lock, one line under the level buttons.
-  const MenuLayout::Place hint = layout.Box("LockedHint", {815, 490}, {800, 40});
+  // What opens a tapped lock, on its own line under the fish bar.
+  const MenuLayout::Place hint = layout.Box("LockedHint", {815, 572}, {800, 36});
   feedback.hintText = &ui_kit::Text(canvas, "LockedHint", hint.at, hint.size, 28);
   feedback.hintText->GetObject().SetActive(false);
 }

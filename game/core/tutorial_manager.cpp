@@ -5,8 +5,15 @@
 #include "engine/platform.hpp"
 #include "game/persistence/player_stats_manager.hpp"
 #include "game/scenes/game_scene_manager.hpp"
+#include "game/scenes/loading_level.hpp"
 
 void TutorialManager::LoadLevelForCurrentChapter() {
+  // A tutorial asked for again from the levels menu goes back there: no level starts.
+  if (LoadingLevel::IsReplayingTutorial()) {
+    LoadingLevel::ForgetTutorialReplay();
+    if (GameSceneManager* scenes = GameSceneManager::Instance()) scenes->LoadSceneWithSound("LevelsMenu", buttonSound);
+    return;
+  }
   // The level the tutorial leads into: the chapter's first for a new player, a later one for a
   // save that has come further with the tutorial unseen.
   const PlayerStatsManager* stats = PlayerStatsManager::Instance();

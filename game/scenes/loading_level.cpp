@@ -2,6 +2,7 @@
 
 #include <array>
 #include <memory>
+#include <utility>
 
 #include "engine/engine.hpp"
 #include "engine/scene_manager.hpp"
@@ -11,6 +12,16 @@
 namespace {
 
 constexpr int kBossLevel = 4;
+
+struct TutorialReplay {
+  std::string pending;     // the tutorial the next loading scene goes to
+  bool replaying = false;  // the tutorial playing now was asked for again
+};
+
+TutorialReplay& Replay() {
+  static TutorialReplay replay;
+  return replay;
+}
 
 }  // namespace
 
@@ -26,8 +37,31 @@ std::string LoadingLevel::GetLevelNameToLoad(int currentChapter) {
   return GetLevelNameToLoad(currentChapter, stats != nullptr ? stats->CurrentLevelOfChapter() : 0);
 }
 
+std::string LoadingLevel::TutorialOfChapter(int chapter) {
+  if (chapter == 0) return "Tutorial";
+  if (chapter == 1) return "Tutorial2";
+  return "";
+}
+
+void LoadingLevel::RequestTutorialReplay(const std::string& tutorialScene) {
+  if (tutorialScene == "Tutorial" || tutorialScene == "Tutorial2") Replay().pending = tutorialScene;
+}
+
+bool LoadingLevel::IsReplayingTutorial() { return Replay().replaying; }
+
+void LoadingLevel::ForgetTutorialReplay() { Replay() = {}; }
+
 std::string LoadingLevel::ChooseSceneToLoad() {
   PlayerStatsManager* stats = PlayerStatsManager::Instance();
+  if (!Replay().pending.empty()) {
+    std::string tutorial = std::exchange(Replay().pending, {});
+    Replay().replaying = true;
+    // Seen now, as a first visit would mark it; nothing else of the save changes.
+    if (stats != nullptr && tutorial == "Tutorial" && !stats->IsTutorial1Completed()) stats->SetTutorial1Completed();
+    if (stats != nullptr && tutorial == "Tutorial2" && !stats->IsTutorial2Completed()) stats->SetTutorial2Completed();
+    return tutorial;
+  }
+  Replay().replaying = false;
   if (stats == nullptr) return ChapterTable::Of(0).levelScene;
   const int chapter = stats->CurrentChapter();
   // A save can reach a boss fight with its chapter's tutorial unseen (one written before the

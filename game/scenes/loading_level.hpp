@@ -23,6 +23,18 @@ class LoadingLevel : public engine::Component {
   // tutorial plays the current chapter's).
   static std::string MusicOfScene(const std::string& scene);
 
+  // A tutorial asked for again from the menus ("Tutorial" or "Tutorial2"; any other name is
+  // ignored): the next loading scene goes to it whatever the flags say, and its continue control
+  // then leads back to the levels menu instead of on to a level. Progress is left as it is; a
+  // tutorial not yet marked is marked, as on a first visit.
+  static void RequestTutorialReplay(const std::string& tutorialScene);
+  // Whether the tutorial now playing was asked for again (it stays so through its crashes and
+  // restarts, until another scene goes through the loading scene).
+  static bool IsReplayingTutorial();
+  static void ForgetTutorialReplay();
+  // The tutorial of a chapter, or "" for a chapter that has none.
+  static std::string TutorialOfChapter(int chapter);
+
   // The scene being loaded (empty until the first frame).
   const std::string& SceneBeingLoaded() const { return sceneBeingLoaded; }
 

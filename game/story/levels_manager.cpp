@@ -9,6 +9,7 @@
 #include "game/audio/sound_manager.hpp"
 #include "game/persistence/player_stats_manager.hpp"
 #include "game/scenes/game_scene_manager.hpp"
+#include "game/scenes/loading_level.hpp"
 
 namespace {
 void LoadWithSound(const std::string& scene, const Sound& sound) {
@@ -38,6 +39,7 @@ void LevelsManager::Start() {
   ShowOrHideLevelsOfChapters(progressOfCurrentChapter);
   SetFishInCurrentChapter(progressOfFishInCurrentChapter);
   if (ComicSeen() && comicsButton != nullptr) comicsButton->SetActive(true);
+  if (tutorialButton != nullptr) tutorialButton->SetActive(!LoadingLevel::TutorialOfChapter(currentChapter).empty());
 }
 
 bool LevelsManager::ComicSeen() const {
@@ -88,6 +90,14 @@ void LevelsManager::SetCurrentLevelOfChapter(int currentLevel) {
 void LevelsManager::LoadComic() {
   if (MenusMusicManager* music = MenusMusicManager::Instance()) music->PauseMusic();
   LoadWithSound(GetComicSceneName(PlayerStatsManager::Instance()->CurrentChapter()), buttonSound);
+}
+
+void LevelsManager::ReplayTutorial() {
+  const std::string tutorial = LoadingLevel::TutorialOfChapter(PlayerStatsManager::Instance()->CurrentChapter());
+  if (tutorial.empty()) return;
+  if (MenusMusicManager* music = MenusMusicManager::Instance()) music->StopMusic();
+  LoadingLevel::RequestTutorialReplay(tutorial);
+  if (GameSceneManager* scenes = GameSceneManager::Instance()) scenes->LoadLevelSceneAsync(buttonSound);
 }
 
 std::string LevelsManager::GetComicSceneName(int currentLevel) {

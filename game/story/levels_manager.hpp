@@ -30,6 +30,8 @@ class LevelsManager : public engine::Component {
   engine::Transform* fishProgressBar = nullptr;
   // Watches the opening comic again; shown only once it has been seen.
   engine::Object* comicsButton = nullptr;
+  // Plays the chapter's tutorial again (Paris and London have one).
+  engine::Object* tutorialButton = nullptr;
   Sound buttonSound;
 
   std::vector<std::string> textChaptersTitles;
@@ -49,6 +51,8 @@ class LevelsManager : public engine::Component {
   void SetCurrentLevelOfChapter(int currentLevel);
   // Bound to the comic button.
   void LoadComic();
+  // Bound to the tutorial button: the chapter's tutorial through the loading scene, and back here.
+  void ReplayTutorial();
   // The opening comic scene of a chapter; "" for a number outside 0..4.
   static std::string GetComicSceneName(int currentLevel);
 

@@ -26,6 +26,7 @@
 #include "game/core/tuning_file.hpp"
 #include "game/persistence/data_manager.hpp"
 #include "game/persistence/player_stats_manager.hpp"
+#include "game/scenes/loading_level.hpp"
 #endif
 
 namespace {
@@ -96,5 +97,6 @@ void ResetProcessState() {
   ForgetGameSounds();
   TuningFile::SetFolder({});
   ChapterTable::Reload();
+  LoadingLevel::ForgetTutorialReplay();
 #endif
 }

@@ -13,6 +13,7 @@
 #include "engine/audio/audio_clips.hpp"
 #include "game/audio/gameplay_music_player.hpp"
 #include "content/scenes/level_scene.hpp"
+#include "content/scenes/menu_scenes.hpp"
 #include "content/scenes/screen_scenes.hpp"
 #include "engine/find.hpp"
 #include "engine/input.hpp"
@@ -303,6 +304,79 @@ TEST_F(SceneFlowTest, TheFirstVisitToLondonShowsTheSecondTutorialOnceThenLondon)
   scenesSeen.clear();
   ASSERT_TRUE(StepUntilScene("LevelLondon", 10));
   EXPECT_EQ(scenesSeen, (std::vector<std::string>{"Tutorial2", "Loading", "LevelLondon"}));
+}
+
+// A tutorial asked for again from its chapter's levels: through the loading scene to it, then
+// its continue control back to the levels, every save file as it was. Going on to play after it
+// takes the chapter's level again, not the tutorial.
+TEST_F(SceneFlowTest, ATutorialReplayedFromTheLevelsMenuLeavesProgressAsItWas) {
+  RegisterMenuScenes();
+  StubSceneIfMissing("PlayChapter");
+  struct Case {
+    int chapter;
+    const char* tutorial;
+    const char* level;
+  };
+  for (const Case& c : {Case{0, "Tutorial", "LevelParis"}, Case{1, "Tutorial2", "LevelLondon"}}) {
+    SCOPED_TRACE(c.tutorial);
+    Stats().SetCurrentChapter(c.chapter);
+    Stats().SetCurrentLevelOfChapter(2);
+    Stats().SetTutorial1Completed();
+    Stats().SetTutorial2Completed();
+    Stats().playerStats.inkCounter = 7;
+    Stats().SavePlayerData();
+    std::vector<std::string> before;
+    for (const char* file : SaveFiles::All) before.push_back(Store().LoadJSON(file));
+
+    ASSERT_TRUE(world->LoadSceneNow("LevelsMenu"));
+    backend->Step();
+    scenesSeen.clear();
+    ASSERT_TRUE(ButtonNamed("TutorialButton").Click());
+    ASSERT_TRUE(StepUntilScene(c.tutorial, 10));
+    EXPECT_EQ(scenesSeen, (std::vector<std::string>{"LevelsMenu", "Loading", c.tutorial}));
+    ASSERT_TRUE(TutorialContinue().Click());
+    scenesSeen.clear();
+    ASSERT_TRUE(StepUntilScene("LevelsMenu", 10));
+    EXPECT_EQ(scenesSeen, (std::vector<std::string>{c.tutorial, "LevelsMenu"}));
+    EXPECT_TRUE(sent.empty()) << "no level was started";
+
+    std::vector<std::string> after;
+    for (const char* file : SaveFiles::All) after.push_back(Store().LoadJSON(file));
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(Stats().CurrentChapter(), c.chapter);
+    EXPECT_EQ(Stats().CurrentLevelOfChapter(), 2);
+    EXPECT_EQ(LoadingLevel::ChooseSceneToLoad(), c.level);
+  }
+}
+
+TEST_F(SceneFlowTest, AReplayOfAnUnseenTutorialMarksItAsAFirstVisitWouldAndOthersAreRefused) {
+  LoadingLevel::RequestTutorialReplay("LevelCastle");
+  EXPECT_EQ(LoadingLevel::ChooseSceneToLoad(), "Tutorial");
+  EXPECT_FALSE(LoadingLevel::IsReplayingTutorial()) << "only the tutorials can be asked for";
+
+  Stats().SetCurrentChapter(2);
+  LoadingLevel::RequestTutorialReplay("Tutorial2");
+  EXPECT_EQ(LoadingLevel::ChooseSceneToLoad(), "Tutorial2");
+  EXPECT_TRUE(LoadingLevel::IsReplayingTutorial());
+  Stats().InitializeData();
+  EXPECT_TRUE(Stats().IsTutorial2Completed());
+  EXPECT_EQ(Stats().CurrentChapter(), 2);
+  // The next trip through the loading scene is an ordinary one.
+  EXPECT_EQ(LoadingLevel::ChooseSceneToLoad(), "LevelSea");
+  EXPECT_FALSE(LoadingLevel::IsReplayingTutorial());
+}
+
+// The levels of Paris and London offer their tutorial again; the later chapters have none.
+TEST_F(SceneFlowTest, OnlyTheChaptersWithATutorialOfferIt) {
+  RegisterMenuScenes();
+  for (int chapter = 0; chapter < 5; ++chapter) {
+    SCOPED_TRACE(chapter);
+    Stats().SetCurrentChapter(chapter);
+    ASSERT_TRUE(world->LoadSceneNow("LevelsMenu"));
+    backend->Step();
+    Object* button = engine::Find::ByName("TutorialButton");
+    EXPECT_EQ(button != nullptr && button->ActiveInHierarchy(), chapter < 2);
+  }
 }
 
 // The loading screen has the chosen scene's music made before the scene is built (on a first
