@@ -182,7 +182,12 @@ void BuildDupinGallery() {
   ScreenServices();
   CreateMenusMusicObject();
   Object& canvas = ui_kit::Canvas("Canvas");
+  // The menus' night over the Paris roofs, shaded as behind the levels so the reports stand out.
+  const MenuLayout::Place roofs = MenuLayout("MenuBackdrop").Box("Roofs", {1280, 558}, {2560, 324});
   ui_kit::Image(canvas, "Backdrop", "", {640, 360}, {1280, 720}, kNight);
+  ui_kit::Image(canvas, "Sky", "sky_paris", {640, 360}, {1280, 720});
+  ui_kit::Image(canvas, "Roofs", "skyline_paris_near", roofs.at, roofs.size);
+  ui_kit::Image(canvas, "Shade", "white", {640, 360}, {1280, 720}, engine::Color{0, 0, 0, 0.35f});
   ui_kit::Text(canvas, "Title", title.at, title.size, 48, "UI_Reports", ui_kit::kParchment);
   WordForTheControl(ui_kit::Text(canvas, "Hint", hint.at, hint.size, 28, "UI_ReportsHint", ui_kit::kParchment));
 
