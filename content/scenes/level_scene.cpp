@@ -183,6 +183,7 @@ engine::SceneBuild BuildLevel(Level chapter) {
 
   auto& words = stage.gameManager->GetObject().AddComponent<WordManager>();
   words.textWordToComplete = stage.wordDisplay;
+  words.textPhrase = stage.phraseDisplay;
   co_yield engine::kBuildStep;
 
   BuildRedDead();
@@ -239,6 +240,15 @@ engine::SceneBuild BuildLevelStage(LevelStage& stage, Level chapter, bool bossLe
   word.SetColor(ui_kit::kParchment);
   // Found letters stand on the lines of their places, as open places show their line alone.
   word.SetLettersOnLines(true);
+  // Under the word, on the street, the phrase it completes: a player who went quickly through
+  // the introduction still sees in play which word the letters make. It comes and goes with the
+  // word.
+  const MenuLayout::Place phrasePlace = layout.Box("Phrase", {0, 70}, {1100, 44});
+  Object& phraseObject = engine::CreateUiObject("Phrase", &wordObject.GetTransform(), phrasePlace.at, phrasePlace.size);
+  engine::Color band = ui_kit::kInk;
+  band.a = ui_kit::kBandOpacity;
+  phraseObject.AddComponent<engine::UiImage>("white", band);
+  stage.phraseDisplay = &ui_kit::Text(phraseObject, "PhraseText", {0, 0}, phrasePlace.size, 28, "", ui_kit::kParchment);
   // Shown when play starts, not during the countdown.
   word.GetObject().SetActive(false);
   stage.wordDisplay = &word;

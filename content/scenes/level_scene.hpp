@@ -26,6 +26,8 @@ struct LevelStage {
   engine::Object* camera = nullptr;
   engine::Object* canvas = nullptr;
   engine::UiText* wordDisplay = nullptr;
+  // The phrase the word completes, under the word display (levels only).
+  engine::UiText* phraseDisplay = nullptr;
   engine::Object* pause = nullptr;
   PauseManager* pauseManager = nullptr;
   engine::Object* player = nullptr;

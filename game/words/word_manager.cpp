@@ -53,6 +53,13 @@ void WordManager::CheckLettersOfWord() {
   // Without a word (no statistics to ask) the display keeps what it had.
   if (!lettersList.empty()) ShowWord();
   if (stats != nullptr) stats->SetWordPickedUpByPlayer(picked);
+  if (textPhrase != nullptr && stats != nullptr && !lettersList.empty()) {
+    const auto [before, after] =
+        SplitPhrase(engine::Localization::Get(PhraseKey(stats->CurrentChapter(), stats->IndexOfCurrentPhrase())));
+    std::string blanks;
+    WriteShownText(wordToCompleteList, blanks);
+    textPhrase->SetText(PhraseWithWord(before, blanks, after));
+  }
   SetNextTextsAhead();
 }
 

@@ -22,6 +22,9 @@ class WordManager : public engine::Component {
   static constexpr engine::Color otherLetterColor{0x1a / 255.0f, 0x14 / 255.0f, 0x10 / 255.0f, 1};
 
   engine::UiText* textWordToComplete = nullptr;
+  // The phrase with the word's blanks in its place, set at the start, so the player sees in play
+  // which word the letters make. May be unset.
+  engine::UiText* textPhrase = nullptr;
   // One character (UTF-8) per entry; a collected letter's entry becomes "-".
   std::vector<std::string> lettersList;
   std::vector<int> positionsFilledList;

@@ -379,6 +379,34 @@ TEST_F(SceneFlowTest, OnlyTheChaptersWithATutorialOfferIt) {
   }
 }
 
+// In play the word's blanks stand with the phrase they complete, in the player's language; the
+// tutorials have no word and show no phrase.
+TEST_F(SceneFlowTest, ALevelShowsThePhraseWithTheWordsBlanksAndATutorialNone) {
+  Stats().SetCurrentChapter(0);
+  Stats().SetIndexOfCurrentPhrase(3);
+  for (const char* language : {"English", "Spanish"}) {
+    SCOPED_TRACE(language);
+    engine::Localization::SetCurrentLanguage(language);
+    const std::string phrase = engine::Localization::Get("Phrase_0_3");
+    const std::string word = engine::Localization::Get("Word_0_3");
+    const size_t star = phrase.find('*');
+    ASSERT_NE(star, std::string::npos);
+    ASSERT_TRUE(world->LoadSceneNow("LevelParis"));
+    ASSERT_TRUE(backend->StepUntil([] { return engine::Find::ByName("WordToComplete") != nullptr; }, 400));
+    Object* shown = engine::Find::ByName("PhraseText");
+    ASSERT_NE(shown, nullptr) << "the phrase comes with the word";
+    const std::string text = shown->GetComponent<engine::UiText>()->Text();
+    EXPECT_EQ(text.find(phrase.substr(0, star - 1)), 0u) << text;
+    EXPECT_NE(text.find(phrase.substr(star + 1)), std::string::npos) << text;
+    EXPECT_EQ(text.find('*'), std::string::npos) << text;
+    EXPECT_EQ(static_cast<size_t>(std::count(text.begin(), text.end(), '_')), word.size()) << text;
+  }
+  ASSERT_TRUE(world->LoadSceneNow("Loading"));
+  ASSERT_TRUE(StepUntilScene("Tutorial", 10));
+  backend->Step(200);
+  EXPECT_EQ(engine::Find::ByName("PhraseText"), nullptr);
+}
+
 // The loading screen has the chosen scene's music made before the scene is built (on a first
 // start it is synthesised, off the main thread): it must be the track the scene then plays, and
 // the build must not have to make it itself. Nor any other clip the build makes a sound of: each
