@@ -189,8 +189,11 @@ TEST_F(SoundLoaderTest, AFetchedClipIsMadeOffTheAskingThreadAndHandedOverWhole) 
     engine::AudioClips::Clear();
     StartGameSounds(Folder(), names);
     EXPECT_FALSE(engine::AudioClips::Fetch("music_castle")) << "not made in the asking call";
+    // A bound for a hung fetch, not a timing: on a busy machine under the sanitizers the track
+    // takes well over 15 s to make.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(3);
     bool fetched = false;
-    for (int i = 0; i < 3000 && !fetched; ++i) {
+    while (!fetched && std::chrono::steady_clock::now() < giveUp) {
       fetched = engine::AudioClips::Fetch("music_castle");
       if (!fetched) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
