@@ -29,36 +29,13 @@
 
 namespace {
 
-class CrashFeedbackTest : public GameRunFixture {
+class CrashFeedbackTest : public LevelRunFixture {
  protected:
-  void SetUp() override {
-    GameRunFixture::SetUp();
-    engine::Random::Seed(5);
-    ResetSaveSingletons();
-    world = std::make_unique<engine::Engine>();
-    PrepareSavesAtStartup();
-    engine::Time::SetTimeScale(1.3f);
-    backend = std::make_unique<engine::HeadlessBackend>(*world);
-  }
-  void TearDown() override {
-    backend.reset();
-    world.reset();
-    GameRunFixture::TearDown();
-  }
-
-  static int Count(const char* name) {
-    int n = 0;
-    for (const auto& e : engine::Trace::Events()) n += e["event"] == name ? 1 : 0;
-    return n;
-  }
   static CrashFeedback& Feedback() { return *CrashFeedback::Instance(); }
   static bool Shown(const char* name) { return engine::Find::ByName(name) != nullptr; }
   static engine::Vec3 CameraAt() { return engine::Camera::Main()->GetObject().GetTransform().Position(); }
   // Flies nothing: the figure falls onto the first roofs, which every level scene has under it.
   void StepUntilCrash() { ASSERT_TRUE(backend->StepUntil([] { return Count("death") > 0; }, 600)); }
-
-  std::unique_ptr<engine::Engine> world;
-  std::unique_ptr<engine::HeadlessBackend> backend;
 };
 
 TEST_F(CrashFeedbackTest, ACrashFlashesShakesMarksWhatWasHitAndNamesIt) {

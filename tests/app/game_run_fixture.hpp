@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "content/scenes/scenes.hpp"
 #include "content/sound/game_sounds.hpp"
+#include "engine/engine.hpp"
+#include "engine/headless/headless_backend.hpp"
 #include "engine/localization.hpp"
 #include "engine/random.hpp"
+#include "engine/time.hpp"
 #include "engine/trace.hpp"
+#include "game/persistence/prepare_saves.hpp"
 #include "tests/game/support/fresh_data_folder.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -45,4 +50,34 @@ class GameRunFixture : public ::testing::Test {
     }
     return nullptr;
   }
+};
+
+// A headless engine over fresh saves at play's time scale, for tests that load a level scene and
+// step it themselves.
+class LevelRunFixture : public GameRunFixture {
+ protected:
+  void SetUp() override {
+    GameRunFixture::SetUp();
+    engine::Random::Seed(5);
+    ResetSaveSingletons();
+    world = std::make_unique<engine::Engine>();
+    PrepareSavesAtStartup();
+    engine::Time::SetTimeScale(1.3f);
+    backend = std::make_unique<engine::HeadlessBackend>(*world);
+  }
+  void TearDown() override {
+    backend.reset();
+    world.reset();
+    GameRunFixture::TearDown();
+  }
+
+  // How many traced events are called `name`.
+  static int Count(const char* name) {
+    int n = 0;
+    for (const auto& e : engine::Trace::Events()) n += e["event"] == name ? 1 : 0;
+    return n;
+  }
+
+  std::unique_ptr<engine::Engine> world;
+  std::unique_ptr<engine::HeadlessBackend> backend;
 };

@@ -32,31 +32,10 @@ TEST(StartLineRule, OnlyTheFirstChapterShowsItAndACrashsAdviceTakesItsPlace) {
   }
 }
 
-class StartLineTest : public GameRunFixture {
+class StartLineTest : public LevelRunFixture {
  protected:
-  void SetUp() override {
-    GameRunFixture::SetUp();
-    engine::Random::Seed(5);
-    ResetSaveSingletons();
-    world = std::make_unique<engine::Engine>();
-    PrepareSavesAtStartup();
-    engine::Time::SetTimeScale(1.3f);
-    backend = std::make_unique<engine::HeadlessBackend>(*world);
-  }
-  void TearDown() override {
-    backend.reset();
-    world.reset();
-    GameRunFixture::TearDown();
-  }
   static bool Shown(const char* name) { return engine::Find::ByName(name) != nullptr; }
-  static int Deaths() {
-    int n = 0;
-    for (const auto& e : engine::Trace::Events()) n += e["event"] == "death" ? 1 : 0;
-    return n;
-  }
-
-  std::unique_ptr<engine::Engine> world;
-  std::unique_ptr<engine::HeadlessBackend> backend;
+  static int Deaths() { return Count("death"); }
 };
 
 TEST_F(StartLineTest, StandsUnderParissCountdownUntilTheFlightStarts) {
