@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -150,13 +151,18 @@ class BuildingsGeneratorTest : public ::testing::Test {
     engine::Trace::ClearEvents();
   }
   void TearDown() override {
+    engine::StrongRandom::SetSource(nullptr);
     engine::Trace::KeepInMemory(false);
     engine::Trace::ClearEvents();
   }
 
-  // Builds the scene; `tune` adjusts the generator's settings before it wakes.
+  // Builds the scene; `tune` adjusts the generator's settings before it wakes. The row's template
+  // lists are shuffled with strong random bytes, so those are seeded too: a row is the same in every
+  // run of the test.
   void Load(std::uint64_t seed, const std::function<void(LevelBuildingsGenerator&)>& tune = {}) {
     engine::Random::Seed(seed);
+    strongBytes = std::make_unique<engine::SeededBytes>(seed);
+    engine::StrongRandom::SetSource(strongBytes.get());
     engine::SceneManager::Register("Buildings.Test", [this, tune] {
       Object::Create("Pools").AddComponent<PoolManager>();
       Object::Create("Game").AddComponent<GameManager>();
@@ -183,6 +189,7 @@ class BuildingsGeneratorTest : public ::testing::Test {
     for (int i = 0; i < maxFrames && Runs().size() < count; ++i) Frames(1);
   }
 
+  std::unique_ptr<engine::SeededBytes> strongBytes;
   engine::Engine world;
   engine::HeadlessBackend backend{world};
   RowTemplates t;
